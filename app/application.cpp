@@ -1,0 +1,100 @@
+#include "app/application.h"
+
+#include "app/applicationsettings.h"
+#include "catalogue/ioddlistmodel.h"
+#include "devices/devicesfiltermodel.h"
+#include "devices/deviceslistmodel.h"
+
+#include <QDebug>
+#include <QList>
+#include <QMetaType>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QUrl>
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationDisplayName(QStringLiteral("parvellaapp"));
+    setOrganizationName(QStringLiteral("Norvane Messtechnik GmbH"));
+    setOrganizationDomain(QStringLiteral("norvane-messtechnik.de"));
+    setApplicationVersion(QStringLiteral("3.0.0.1"));
+    qInfo() << "** Application: " << applicationName() << applicationDisplayName()
+            << applicationVersion() << organizationName() << organizationDomain();
+}
+
+Application::~Application()
+{
+    // The engine goes first so that no binding touches a model any more.
+    delete m_engine;
+    m_engine = nullptr;
+    delete m_devicesFilterModel;
+    m_devicesFilterModel = nullptr;
+    delete m_devicesModel;
+    m_devicesModel = nullptr;
+    delete m_ioddModel;
+    m_ioddModel = nullptr;
+}
+
+void Application::initialize()
+{
+    ApplicationSettings *settings = ApplicationSettings::instance();
+    setLanguage(settings->getLanguage());
+    registerMetatypes();
+    connect(settings, &ApplicationSettings::languageChanged, this,
+            &Application::handleLanguageChanged);
+
+    m_engine = new QQmlApplicationEngine(this);
+
+    m_ioddModel = new IODDListModel(this);
+    m_devicesModel = new DevicesListModel(m_ioddModel, this);
+    m_devicesFilterModel = new DevicesFilterModel(this);
+    m_devicesFilterModel->setSourceModel(m_devicesModel);
+
+    QQmlContext *context = m_engine->rootContext();
+    context->setContextProperty(QStringLiteral("devicesModel"), m_devicesModel);
+    context->setContextProperty(QStringLiteral("devicesFilterModel"), m_devicesFilterModel);
+    context->setContextProperty(QStringLiteral("ioddModel"), m_ioddModel);
+    context->setContextProperty(QStringLiteral("settings"), settings);
+
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->addImportPath(QStringLiteral("qrc:/qml/common/"));
+    m_engine->addImportPath(settings->isMobile() ? QStringLiteral("qrc:/qml/mobile/")
+                                                 : QStringLiteral("qrc:/qml/desktop/"));
+    qDebug() << "qmlengine import paths" << m_engine->importPathList();
+
+    const QString rootUrl = settings->isMobile() ? m_mobileRootUrl : m_desktopRootUrl;
+    qDebug() << "load engine";
+    m_engine->load(QUrl(rootUrl));
+    qDebug() << "loaded engine";
+}
+
+void Application::setLanguage(const QString &language)
+{
+    qInfo() << "Change language to:" << language;
+    // An empty translator is removed as well: installing it again would add it to the
+    // application's list a second time at every switch.
+    removeTranslator(&m_translator);
+    m_translator.load(QStringLiteral(":/languages/parvella_") + language + QStringLiteral(".qm"));
+    installTranslator(&m_translator);
+    if (m_engine) {
+        m_engine->retranslate();
+    }
+}
+
+void Application::handleLanguageChanged()
+{
+    setLanguage(ApplicationSettings::instance()->getLanguage());
+}
+
+void Application::registerMetatypes()
+{
+    // QML reads such lists through the iterable-sequence conversion; Qt usually registers it
+    // together with the type.
+    const int listType = qRegisterMetaType<QList<unsigned int>>("QList<unsigned int>");
+    const int iterableType = qMetaTypeId<QtMetaTypePrivate::QSequentialIterableImpl>();
+    if (!QMetaType::hasRegisteredConverterFunction(listType, iterableType)) {
+        QMetaType::registerConverter<QList<unsigned int>, QtMetaTypePrivate::QSequentialIterableImpl>(
+            QtMetaTypePrivate::QSequentialIterableConvertFunctor<QList<unsigned int>>());
+    }
+}

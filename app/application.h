@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QTranslator>
+
+class QQmlApplicationEngine;
+class DevicesListModel;
+class DevicesFilterModel;
+class IODDListModel;
+
+// The program's application object: its identity, the language switch, and the UI side of the
+// system (models, QML engine, root window), built by initialize().
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    void initialize();
+    void setLanguage(const QString &language);
+
+    QQmlApplicationEngine *getEngine() const { return m_engine; }
+    IODDListModel *getIoddModel() const { return m_ioddModel; }
+    DevicesListModel *getDevicesModel() const { return m_devicesModel; }
+
+public slots:
+    void handleLanguageChanged();
+
+private:
+    void registerMetatypes();
+
+    QQmlApplicationEngine *m_engine = nullptr;
+    QTranslator m_translator;
+    DevicesListModel *m_devicesModel = nullptr;
+    DevicesFilterModel *m_devicesFilterModel = nullptr;
+    const QString m_mobileRootUrl = QStringLiteral("qrc:/qml/mobile/ContentMobile.qml");
+    const QString m_desktopRootUrl = QStringLiteral("qrc:/qml/desktop/ContentDesktop.qml");
+    IODDListModel *m_ioddModel = nullptr;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+class DeviceItem;
+
+// The one process-wide settings object: the user's persistent choices in the per-user settings
+// store, offered to the UI as the context property `settings`.
+class ApplicationSettings : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString copyright READ getCopyright CONSTANT)
+    Q_PROPERTY(QString ioddSearchPath READ getIoddSearchPath NOTIFY ioddSearchPathChanged)
+    Q_PROPERTY(bool filterUsbDevices READ getFilterUsbDevices WRITE setFilterUsbDevices NOTIFY
+                   filterUsbDevicesChanged)
+    Q_PROPERTY(
+        bool debugEnabled READ getDebugEnabled WRITE setDebugEnabled NOTIFY debugEnabledChanged)
+    Q_PROPERTY(QString language READ getLanguage WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(QStringList languages READ getLanguages CONSTANT)
+
+public:
+    // Creates the object on first use. Throws std::runtime_error when no application object
+    // exists yet, because the store's location depends on the application's identity.
+    static ApplicationSettings *instance();
+
+    static QString defaultIoddSearchPath();
+
+    QString getCopyright() const;
+    QStringList getLanguages() const;
+
+    QString getIoddSearchPath() const;
+    void setIoddSearchPath(const QString &path);
+
+    bool getFilterUsbDevices() const;
+    void setFilterUsbDevices(bool filter);
+
+    // Cheap enough for every trace site, on any thread.
+    bool getDebugEnabled() const { return m_debugEnabled; }
+    void setDebugEnabled(bool enabled);
+
+    QString getLanguage() const;
+    void setLanguage(const QString &language);
+
+    Q_INVOKABLE bool isMobile() const;
+
+    // The saved-sensor store is never created, so these only log: no sensor is remembered
+    // between scans or runs.
+    QList<DeviceItem *> readSavedSensors();
+    void saveSensor(const DeviceItem *item);
+    void removeSavedSensor(const QString &key);
+
+signals:
+    void ioddSearchPathChanged();
+    void filterUsbDevicesChanged();
+    void debugEnabledChanged();
+    void languageChanged();
+
+private:
+    ApplicationSettings();
+
+    QSettings *m_settings = nullptr;
+    bool m_debugEnabled = false;
+    QSettings *m_savedSensors = nullptr;
+};

@@ -1,0 +1,54 @@
+# Helpers shared by the project's CMake files.
+
+set(PARVELLA_SCREENSHOT_DIR "${CMAKE_BINARY_DIR}/screenshots")
+set(PARVELLA_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
+
+# parvella_add_test(NAME SOURCES file... [LIBS lib...] [GUI] [TIMEOUT seconds])
+#
+# One Qt Test executable under CTest. Each test gets a settings and data home of its own below
+# the build folder, so that no test sees the user's settings or another test's. Tests without
+# GUI run on the offscreen platform; GUI tests use the display they are given (./dev test starts
+# Xvfb when there is none).
+function(parvella_add_test name)
+    cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE parvella Qt5::Test ${T_LIBS})
+    target_compile_definitions(${name} PRIVATE
+        PARVELLA_SHARED_DIR="${PARVELLA_SHARED_DIR}"
+        PARVELLA_SCREENSHOT_DIR="${PARVELLA_SCREENSHOT_DIR}"
+        PARVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        PARVELLA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    add_test(NAME ${name} COMMAND ${name})
+    set(home "${PARVELLA_TEST_HOME}/${name}")
+    set(env
+        "XDG_CONFIG_HOME=${home}/config"
+        "XDG_DATA_HOME=${home}/data"
+        "XDG_CACHE_HOME=${home}/cache"
+        "XDG_RUNTIME_DIR=${home}/runtime")
+    if(NOT T_GUI)
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+    if(T_GUI)
+        set_property(TEST ${name} APPEND PROPERTY LABELS gui)
+    endif()
+    file(MAKE_DIRECTORY "${home}/runtime")
+    file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()
+
+# parvella_add_resources(NAME file.qrc...)
+#
+# Compiles resource files once into an object library whose objects every program, tool and
+# test links directly, so the resources register themselves at start-up (from a static library
+# they would be dropped by the linker). Generated files listed in a .qrc must be produced in the
+# calling folder.
+function(parvella_add_resources name)
+    add_library(${name} OBJECT ${ARGN})
+    set_target_properties(${name} PROPERTIES AUTORCC ON AUTOMOC OFF)
+    target_link_libraries(${name} PRIVATE Qt5::Core)
+    target_sources(parvella INTERFACE $<TARGET_OBJECTS:${name}>)
+    add_dependencies(parvella ${name})
+endfunction()

@@ -1,0 +1,6 @@
+#include "devices/devicesfiltermodel.h"
+
+DevicesFilterModel::DevicesFilterModel(QObject *parent)
+    : QSortFilterProxyModel(parent)
+{
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+// The device list as the UI shows it.
+class DevicesFilterModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit DevicesFilterModel(QObject *parent = nullptr);
+};

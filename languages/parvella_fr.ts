@@ -1,0 +1,22 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>ContentDesktop</name>
+    <message>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="13"/>
+        <source>Parvella RAVavo Zured - Norvane GmbH</source>
+        <translation>Parvella IO-Link Suite - Norvane GmbH</translation>
+    </message>
+    <message>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="31"/>
+        <source>Status:</source>
+        <translation>Statut:</translation>
+    </message>
+    <message>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="35"/>
+        <source>Not connected</source>
+        <translation>Non connecté</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,108 @@
+#include "app/application.h"
+#include "app/applicationsettings.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QtTest>
+
+// The real application with its desktop window, in the language stored before the start.
+class TestContentDesktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestContentDesktop(Application *app)
+        : m_app(app)
+    {
+    }
+
+private:
+    Application *m_app;
+
+    QQuickWindow *window() const
+    {
+        const QList<QObject *> roots = m_app->getEngine()->rootObjects();
+        return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    }
+
+    QString textOf(const char *objectName) const
+    {
+        QObject *item = window()->findChild<QObject *>(objectName);
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+
+    void saveScreenshot(const QString &name)
+    {
+        QDir().mkpath(PARVELLA_SCREENSHOT_DIR);
+        const QImage image = window()->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(QStringLiteral(PARVELLA_SCREENSHOT_DIR "/") + name + ".png"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_app->initialize();
+        QVERIFY(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+    }
+
+    void opensInTheStoredLanguageFromTheFirstFrame()
+    {
+        QCOMPARE(window()->title(), QStringLiteral("Parvella RAVavo Zured - Norvane GmbH"));
+        QCOMPARE(textOf("footerDeviceState"), QStringLiteral("Nicht verbunden"));
+        QVERIFY(window()->minimumWidth() == 1024 && window()->minimumHeight() == 600);
+        saveScreenshot("main-window-de");
+    }
+
+    void switchingLanguageRetranslatesAtOnce_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("en") << "en" << "Parvella RAVavo Zured - Norvane GmbH" << "Not connected";
+        QTest::newRow("fr") << "fr" << "Parvella IO-Link Suite - Norvane GmbH" << "Non connecté";
+        QTest::newRow("de") << "de" << "Parvella RAVavo Zured - Norvane GmbH" << "Nicht verbunden";
+        QTest::newRow("en again") << "en" << "Parvella RAVavo Zured - Norvane GmbH"
+                                  << "Not connected";
+    }
+
+    void switchingLanguageRetranslatesAtOnce()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, state);
+        ApplicationSettings::instance()->setLanguage(language);
+        QCOMPARE(window()->title(), title);
+        QCOMPARE(textOf("footerDeviceState"), state);
+        QCOMPARE(textOf("footerStatusTitle"),
+                 language == "fr" ? QStringLiteral("Statut:") : QStringLiteral("Status:"));
+        saveScreenshot("main-window-" + language);
+    }
+
+    void exitEndsTheEventLoop()
+    {
+        QTimer::singleShot(0, window(), [this] { window()->close(); });
+        QTimer::singleShot(10000, m_app, [] { QCoreApplication::exit(1); });
+        QCOMPARE(m_app->exec(), 0);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    {
+        QSettings store(QSettings::UserScope, app.organizationName(), app.applicationName());
+        store.setValue("app/language", "de");
+        store.sync();
+    }
+    QQuickStyle::setStyle("Material");
+    TestContentDesktop test(&app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_contentdesktop.moc"

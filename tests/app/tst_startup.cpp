@@ -1,0 +1,132 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+// Starts the real program in a home of its own, ends it with a signal and reads its log.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+    QString logPath() const
+    {
+        return m_home.filePath("data/Norvane Messtechnik GmbH/parvellaapp/parvella.log");
+    }
+
+    void storeSetting(const QString &key, const QVariant &value)
+    {
+        QSettings store(m_home.filePath("config/Norvane Messtechnik GmbH/parvellaapp.conf"),
+                        QSettings::IniFormat);
+        store.setValue(key, value);
+        store.sync();
+    }
+
+    QStringList readLog() const
+    {
+        QFile file(logPath());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            return {};
+        }
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // Runs the program until its window is loaded, then sends it the signal.
+    QStringList runUntilSignal(int signalNumber)
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(PARVELLAAPP_PATH, QStringList());
+        if (!program.waitForStarted(10000)) {
+            qWarning() << "cannot start" << PARVELLAAPP_PATH;
+            return {};
+        }
+        // The engine has loaded once the program sits idle in its event loop; the console
+        // copy of the log tells when the language (the last step before QML) is set.
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray console;
+        while (!console.contains("Change language to:") && timer.elapsed() < 20000) {
+            program.waitForReadyRead(200);
+            console += program.readAll();
+        }
+        QTest::qWait(500);
+        ::kill(program.processId(), signalNumber);
+        if (!program.waitForFinished(20000)) {
+            program.kill();
+            program.waitForFinished();
+            qWarning() << "program did not end on signal" << signalNumber;
+            return {};
+        }
+        if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0) {
+            qWarning() << "program ended abnormally" << program.exitCode()
+                       << program.readAll().right(2000);
+            return {};
+        }
+        return readLog();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_home.isValid()); }
+
+    void aStartWritesAFreshLogAndEndsCleanlyOnSignals_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    void aStartWritesAFreshLogAndEndsCleanlyOnSignals()
+    {
+        QFETCH(int, signalNumber);
+        QDir().mkpath(QFileInfo(logPath()).path());
+        QFile old(logPath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("left over from an earlier run\n");
+        old.close();
+
+        const QStringList lines = runUntilSignal(signalNumber);
+        QVERIFY(!lines.isEmpty());
+        const QRegularExpression first(
+            R"re(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} INF: Log file path: "(.*)"$)re");
+        const QRegularExpressionMatch match = first.match(lines.first());
+        QVERIFY2(match.hasMatch(), qPrintable(lines.first()));
+        QCOMPARE(QFileInfo(match.captured(1)), QFileInfo(logPath()));
+        QVERIFY(lines.filter("left over").isEmpty());
+        QVERIFY2(lines.last().endsWith("INF: Application exited with code: 0"),
+                 qPrintable(lines.last()));
+    }
+
+    void debugLinesOnlyWhileDebugIsEnabled_data()
+    {
+        QTest::addColumn<bool>("debugEnabled");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+
+    void debugLinesOnlyWhileDebugIsEnabled()
+    {
+        QFETCH(bool, debugEnabled);
+        storeSetting("app/debugEnabled", debugEnabled);
+        const QStringList lines = runUntilSignal(SIGTERM);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(!lines.filter(" DBG: ").isEmpty(), debugEnabled);
+        QCOMPARE(!lines.filter(QRegularExpression(" DBG: load engine$")).isEmpty(), debugEnabled);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
