@@ -1,0 +1,17 @@
+#pragma once
+
+#include "commandline.h"
+
+#include <QStringList>
+
+// Each command takes the arguments after its name and returns the process exit code, or fills
+// failure and returns its code.
+using CommandFunction = int (*)(QStringList args, CommandLine::Failure *failure);
+
+struct Command
+{
+    const char *name;
+    const char *synopsis;
+    const char *help;
+    CommandFunction run;
+};
