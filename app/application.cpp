@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/applicationsettings.h"
+#include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
 #include "devices/devicesfiltermodel.h"
 #include "devices/deviceslistmodel.h"
@@ -89,6 +90,8 @@ void Application::handleLanguageChanged()
 
 void Application::registerMetatypes()
 {
+    qRegisterMetaType<IODDEntry *>("IODDEntry*");
+    qRegisterMetaType<IODDEntry *>("IODDEntry");
     // QML reads such lists through the iterable-sequence conversion; Qt usually registers it
     // together with the type.
     const int listType = qRegisterMetaType<QList<unsigned int>>("QList<unsigned int>");

@@ -1,19 +1,213 @@
 #include "catalogue/ioddlistmodel.h"
 
+#include "app/applicationsettings.h"
+#include "catalogue/ioddentry.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QQmlEngine>
+
+#include <algorithm>
+
+namespace {
+
+bool debugEnabled()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}
+
+} // namespace
+
 IODDListModel::IODDListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+    const QString path = getIoddSearchPath();
+    if (QFileInfo(path).isDir()) {
+        m_watcher.addPath(path);
+    }
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            &IODDListModel::onIoddFolderModified);
+    parseIODDs();
 }
 
 int IODDListModel::rowCount(const QModelIndex &parent) const
 {
-    Q_UNUSED(parent)
-    return 0;
+    return parent.isValid() ? 0 : m_entries.size();
 }
 
 QVariant IODDListModel::data(const QModelIndex &index, int role) const
 {
-    Q_UNUSED(index)
-    Q_UNUSED(role)
-    return {};
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_entries.size()) {
+        return {};
+    }
+    const IODDEntry *entry = m_entries.at(index.row());
+    switch (role) {
+    case ValidRole:
+        return entry->isValid();
+    case NameRole:
+        return entry->getIODDPath();
+    case ProductNameRole:
+        return entry->getProductName();
+    case VendorIdRole:
+        return entry->getVendorId();
+    case DeviceIdRole:
+        return entry->getDeviceId();
+    case VendorNameRole:
+        return entry->getVendorName();
+    case VendorLogoPathRole:
+        return entry->getVendorLogoPath();
+    case DeviceIconPathRole:
+        return entry->getFirstDeviceIconPath();
+    case DeviceSymbolPathRole:
+        return entry->getFirstDeviceSymbolPath();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> IODDListModel::roleNames() const
+{
+    return {
+        {ValidRole, "valid"},
+        {NameRole, "name"},
+        {ProductNameRole, "productName"},
+        {VendorIdRole, "vendorId"},
+        {DeviceIdRole, "deviceId"},
+        {VendorNameRole, "vendorName"},
+        {VendorLogoPathRole, "vendorLogoPath"},
+        {DeviceIconPathRole, "deviceIconPath"},
+        {DeviceSymbolPathRole, "deviceSymbolPath"},
+    };
+}
+
+QObject *IODDListModel::getEntry(int index) const
+{
+    if (debugEnabled()) {
+        qDebug() << Q_FUNC_INFO << index;
+    }
+    if (index < 0 || index >= m_entries.size()) {
+        qWarning() << "entry index out of range, index:" << index;
+        return nullptr;
+    }
+    IODDEntry *entry = m_entries.at(index);
+    // The model owns its entries; QML must never collect one it was handed.
+    QQmlEngine::setObjectOwnership(entry, QQmlEngine::CppOwnership);
+    return entry;
+}
+
+QString IODDListModel::getIoddSearchPath() const
+{
+    return ApplicationSettings::instance()->getIoddSearchPath();
+}
+
+void IODDListModel::setIoddSearchPath(const QString &path)
+{
+    if (debugEnabled()) {
+        qDebug() << Q_FUNC_INFO << path;
+    }
+    const QString current = getIoddSearchPath();
+    if (m_watcher.directories().contains(current)) {
+        m_watcher.removePath(current);
+    }
+    if (QFileInfo(path).isDir()) {
+        m_watcher.addPath(path);
+    }
+    ApplicationSettings::instance()->setIoddSearchPath(path);
+    parseIODDs();
+    emit ioddSearchPathChanged();
+}
+
+void IODDListModel::parseIODDs()
+{
+    const QString path = getIoddSearchPath();
+    qInfo() << "Parsing IODD files in:" << path;
+    beginResetModel();
+    // Device items may still hold pointers to the old entries until they see the reset.
+    for (IODDEntry *entry : qAsConst(m_entries)) {
+        entry->deleteLater();
+    }
+    m_entries.clear();
+    const QFileInfoList files = listIoddFiles(path);
+    for (const QFileInfo &file : files) {
+        if (debugEnabled()) {
+            qDebug() << file;
+        }
+        m_entries.append(readEntry(file, this));
+    }
+    endResetModel();
+    emit countChanged();
+    qInfo() << "Parsing IODD files completed. IODDS found:" << m_entries.size();
+}
+
+void IODDListModel::onIoddFolderModified()
+{
+    if (debugEnabled()) {
+        qDebug() << Q_FUNC_INFO;
+    }
+    parseIODDs();
+}
+
+IODDEntry *IODDListModel::findEntry(const QString &productId, int *matchCount) const
+{
+    return findBestEntry(m_entries, productId, matchCount);
+}
+
+QFileInfoList IODDListModel::listIoddFiles(const QString &searchPath)
+{
+    QFileInfoList files;
+    if (searchPath.isEmpty()) {
+        return files;
+    }
+    const QDir searchFolder(searchPath);
+    if (!searchFolder.exists()) {
+        return files;
+    }
+    QStringList subfolders =
+        searchFolder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::sort(subfolders.begin(), subfolders.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseSensitive) > 0;
+    });
+    QStringList folders;
+    for (const QString &name : qAsConst(subfolders)) {
+        folders << searchFolder.absoluteFilePath(name);
+    }
+    folders << searchFolder.absolutePath();
+
+    const QStringList filter{QStringLiteral("*.xml")};
+    for (const QString &folder : qAsConst(folders)) {
+        // Name filters ignore letter case unless QDir::CaseSensitive is given.
+        files << QDir(folder).entryInfoList(filter, QDir::Files, QDir::Unsorted);
+    }
+    return files;
+}
+
+IODDEntry *IODDListModel::readEntry(const QFileInfo &file, QObject *parent)
+{
+    auto *entry = new IODDEntry(file, parent);
+    entry->read();
+    return entry;
+}
+
+IODDEntry *IODDListModel::findBestEntry(const QList<IODDEntry *> &entries, const QString &productId,
+                                        int *matchCount)
+{
+    int count = 0;
+    IODDEntry *best = nullptr;
+    for (IODDEntry *entry : entries) {
+        if (!entry->isMatchingProductId(productId)) {
+            continue;
+        }
+        ++count;
+        // The standard's YYYY-MM-DD dates order by time as plain strings.
+        if (!best || best->getIODDReleaseDate() < entry->getIODDReleaseDate()) {
+            best = entry;
+        }
+    }
+    if (count > 1) {
+        qWarning() << "IODD: found" << count << "matching for" << productId;
+    }
+    if (matchCount) {
+        *matchCount = count;
+    }
+    return best;
 }

@@ -1,21 +1,71 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QFileInfoList>
+#include <QFileSystemWatcher>
+#include <QList>
+#include <QString>
 
-// The IODDs found in the search folder. Until the catalogue scan exists the list is empty.
+class IODDEntry;
+
+// The catalogue of the IODD files in the search folder and its immediate subfolders, one
+// entry per XML file in scan order. It rescans when the folder itself changes and tells which
+// IODD describes a sensor with a given product ID.
 class IODDListModel : public QAbstractListModel
 {
     Q_OBJECT
+    Q_PROPERTY(QString ioddSearchPath READ getIoddSearchPath WRITE setIoddSearchPath NOTIFY
+                   ioddSearchPathChanged)
     Q_PROPERTY(int count READ getCount NOTIFY countChanged)
 
 public:
+    enum Roles
+    {
+        ValidRole = Qt::UserRole,
+        NameRole,
+        ProductNameRole,
+        VendorIdRole,
+        DeviceIdRole,
+        VendorNameRole,
+        VendorLogoPathRole,
+        DeviceIconPathRole,
+        DeviceSymbolPathRole,
+    };
+
     explicit IODDListModel(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
 
-    int getCount() const { return rowCount(); }
+    int getCount() const { return m_entries.size(); }
+
+    Q_INVOKABLE QObject *getEntry(int index) const;
+    Q_INVOKABLE QString getIoddSearchPath() const;
+    Q_INVOKABLE void setIoddSearchPath(const QString &path);
+    Q_INVOKABLE void parseIODDs();
+
+    // The entry for a sensor with this product ID: of several matches the one with the newest
+    // release date, of equal dates the first in the list. matchCount receives the number of
+    // matching entries.
+    IODDEntry *findEntry(const QString &productId, int *matchCount) const;
+
+    // The IODD files of a search folder in scan order: the subfolders in descending name order,
+    // then the folder itself. Empty for a missing or unreadable folder.
+    static QFileInfoList listIoddFiles(const QString &searchPath);
+    // The scan of one IODD file, as the catalogue makes it.
+    static IODDEntry *readEntry(const QFileInfo &file, QObject *parent);
+    static IODDEntry *findBestEntry(const QList<IODDEntry *> &entries, const QString &productId,
+                                    int *matchCount);
+
+public slots:
+    void onIoddFolderModified();
 
 signals:
+    void ioddSearchPathChanged();
     void countChanged();
+
+private:
+    QList<IODDEntry *> m_entries;
+    QFileSystemWatcher m_watcher;
 };

@@ -19,4 +19,12 @@
         <translation>Nicht verbunden</translation>
     </message>
 </context>
+<context>
+    <name>IODDEntry</name>
+    <message>
+        <location filename="../catalogue/ioddentry.cpp" line="1"/>
+        <source>undefined</source>
+        <translation>Undefiniert</translation>
+    </message>
+</context>
 </TS>

@@ -19,4 +19,12 @@
         <translation>Non connecté</translation>
     </message>
 </context>
+<context>
+    <name>IODDEntry</name>
+    <message>
+        <location filename="../catalogue/ioddentry.cpp" line="1"/>
+        <source>undefined</source>
+        <translation>Non défini</translation>
+    </message>
+</context>
 </TS>

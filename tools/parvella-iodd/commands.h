@@ -15,3 +15,6 @@ struct Command
     const char *help;
     CommandFunction run;
 };
+
+int runScan(QStringList args, CommandLine::Failure *failure);
+int runMatch(QStringList args, CommandLine::Failure *failure);

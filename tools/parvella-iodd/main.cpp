@@ -9,7 +9,19 @@ namespace {
 
 // Every command of the tool, in the order the help shows them.
 const Command commands[] = {
-    {nullptr, nullptr, nullptr, nullptr},
+    {"scan", "scan FOLDER",
+     "    Prints the IODD catalogue that the program builds from FOLDER: one JSON object per\n"
+     "    IODD file, in scan order (the subfolders in descending name order, then FOLDER\n"
+     "    itself; every *.xml in any letter case). Keys: path, valid, readable, vendorName,\n"
+     "    productName, vendorId, deviceId, ioddVersion, ioddReleaseDate, vendorLogo (as\n"
+     "    written in the file), vendorLogoFile (the picture found for it), variants (a list of\n"
+     "    productId, icon and symbol) and files (the files of the IODD's folder).",
+     runScan},
+    {"match", "match FOLDER PRODUCTID",
+     "    Prints which IODD of FOLDER the program takes for a sensor with PRODUCTID, as one\n"
+     "    JSON object: path (null when none matches) and matchCount. Of several matches the\n"
+     "    one with the newest release date wins.",
+     runMatch},
 };
 
 void printUsage()

@@ -1,0 +1,280 @@
+#include "app/applicationsettings.h"
+#include "catalogue/ioddentry.h"
+#include "catalogue/ioddlistmodel.h"
+#include "tests/catalogue/ioddfixture.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray iodd(const QString &productName, const QString &productId = QStringLiteral("FX-100"),
+                const QString &releaseDate = QStringLiteral("2021-05-01"))
+{
+    IoddFixture fixture;
+    fixture.productNameDefault = productName;
+    fixture.variants[0].productId = productId;
+    fixture.releaseDate = releaseDate;
+    return fixture.toXml();
+}
+
+QStringList productNames(const IODDListModel &model)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        names << model.data(model.index(row), IODDListModel::ProductNameRole).toString();
+    }
+    return names;
+}
+
+} // namespace
+
+class TestIODDListModel : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    std::unique_ptr<IODDListModel> modelOver(const QString &path)
+    {
+        ApplicationSettings::instance()->setIoddSearchPath(path);
+        return std::make_unique<IODDListModel>();
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void scansSubfoldersInDescendingOrderThenTheFolder()
+    {
+        const QString root = m_dir->path();
+        QVERIFY(writeFile(root + "/A/a.xml", iodd("in A")));
+        QVERIFY(writeFile(root + "/B/b.xml", iodd("in B")));
+        QVERIFY(writeFile(root + "/a/small-a.xml", iodd("in a")));
+        QVERIFY(writeFile(root + "/top.xml", iodd("top")));
+        // Not scanned: deeper levels, hidden folders, other extensions.
+        QVERIFY(writeFile(root + "/B/deeper/deep.xml", iodd("deeper")));
+        QVERIFY(writeFile(root + "/.hidden/hidden.xml", iodd("hidden")));
+        QVERIFY(writeFile(root + "/notes.txt", iodd("text")));
+        QVERIFY(writeFile(root + "/top.xml.bak", iodd("backup")));
+
+        const auto model = modelOver(root);
+        QCOMPARE(productNames(*model), QStringList({"in a", "in B", "in A", "top"}));
+        QCOMPARE(model->getCount(), 4);
+        QCOMPARE(model->property("count").toInt(), 4);
+    }
+
+    void xmlExtensionInAnyCase()
+    {
+        const QString root = m_dir->path();
+        QVERIFY(writeFile(root + "/X.XML", iodd("upper")));
+        QVERIFY(writeFile(root + "/y.Xml", iodd("mixed")));
+        QVERIFY(writeFile(root + "/z.xml", iodd("lower")));
+        const auto model = modelOver(root);
+        QStringList names = productNames(*model);
+        names.sort();
+        QCOMPARE(names, QStringList({"lower", "mixed", "upper"}));
+    }
+
+    void invalidFilesAreListedToo()
+    {
+        QVERIFY(writeFile(m_dir->filePath("broken.xml"), "<IODevice><Docu"));
+        QVERIFY(writeFile(m_dir->filePath("good.xml"), iodd("good")));
+        const auto model = modelOver(m_dir->path());
+        QCOMPARE(model->rowCount(), 2);
+        int valid = 0;
+        for (int row = 0; row < 2; ++row) {
+            valid += model->data(model->index(row), IODDListModel::ValidRole).toBool();
+        }
+        QCOMPARE(valid, 1);
+    }
+
+    void roles()
+    {
+        IoddFixture fixture;
+        fixture.productNameDefault = QStringLiteral("FX");
+        fixture.variants = {{"P-2", "two-icon.png", "two-pic.png"},
+                            {"P-1", "one-icon.png", "one-pic.png"}};
+        QVERIFY(writeFile(m_dir->filePath("f.xml"), fixture.toXml()));
+        const auto model = modelOver(m_dir->path());
+        QCOMPARE(model->rowCount(), 1);
+        const QModelIndex index = model->index(0);
+        const QString folder = QFileInfo(m_dir->filePath("f.xml")).absolutePath();
+        const QHash<int, QByteArray> names = model->roleNames();
+        const QList<QPair<QByteArray, QVariant>> expected{
+            {"valid", false},
+            {"name", folder + "/f.xml"},
+            {"productName", "FX"},
+            {"vendorId", 26},
+            {"deviceId", 4711},
+            {"vendorName", "Fixture Sensors"},
+            {"vendorLogoPath", "Fixture-logo.png"},
+            {"deviceIconPath", folder + "/one-icon.png"},
+            {"deviceSymbolPath", folder + "/one-pic.png"},
+        };
+        for (int i = 0; i < expected.size(); ++i) {
+            const int role = Qt::UserRole + i;
+            QCOMPARE(names.value(role), expected.at(i).first);
+            QCOMPARE(model->data(index, role), expected.at(i).second);
+        }
+        QVERIFY(!model->data(index, Qt::DisplayRole).isValid());
+        QVERIFY(!model->data(model->index(1), Qt::UserRole).isValid());
+        QVERIFY(!model->data(QModelIndex(), Qt::UserRole).isValid());
+    }
+
+    void getEntry()
+    {
+        QVERIFY(writeFile(m_dir->filePath("f.xml"), iodd("FX")));
+        const auto model = modelOver(m_dir->path());
+        auto *entry = qobject_cast<IODDEntry *>(model->getEntry(0));
+        QVERIFY(entry);
+        QCOMPARE(entry->getProductName(), QStringLiteral("FX"));
+        QCOMPARE(entry->parent(), model.get());
+        for (int index : {-1, 1}) {
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                qPrintable(QStringLiteral("entry index out of range, index: %1").arg(index)));
+            QCOMPARE(model->getEntry(index), nullptr);
+        }
+    }
+
+    void everyScanResetsAndAnnouncesTheCount()
+    {
+        QVERIFY(writeFile(m_dir->filePath("f.xml"), iodd("FX")));
+        const auto model = modelOver(m_dir->path());
+        QPointer<QObject> old = model->getEntry(0);
+        QSignalSpy aboutToReset(model.get(), &QAbstractItemModel::modelAboutToBeReset);
+        QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
+        QSignalSpy count(model.get(), &IODDListModel::countChanged);
+        model->parseIODDs();
+        QCOMPARE(aboutToReset.count(), 1);
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(count.count(), 1);
+        QCOMPARE(model->getCount(), 1);
+        // The old entry survives until the event loop runs, for holders that see the reset.
+        QVERIFY(old);
+        QVERIFY(old != model->getEntry(0));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!old);
+    }
+
+    void missingFolderGivesAnEmptyList()
+    {
+        const auto model = modelOver(m_dir->filePath("does-not-exist"));
+        QCOMPARE(model->rowCount(), 0);
+        QCOMPARE(model->getCount(), 0);
+    }
+
+    void findEntryTakesTheNewestReleaseDate()
+    {
+        QVERIFY(writeFile(m_dir->filePath("B/old.xml"), iodd("old", "FX-1", "2021-05-01")));
+        QVERIFY(writeFile(m_dir->filePath("A/new.xml"), iodd("new", "FX-1", "2022-03-01")));
+        QVERIFY(writeFile(m_dir->filePath("other.xml"), iodd("other", "FX-2", "2023-01-01")));
+        const auto model = modelOver(m_dir->path());
+        QCOMPARE(productNames(*model), QStringList({"old", "new", "other"}));
+
+        int count = -1;
+        QTest::ignoreMessage(QtWarningMsg, "IODD: found 2 matching for \"FX-1\"");
+        IODDEntry *best = model->findEntry("FX-1", &count);
+        QVERIFY(best);
+        QCOMPARE(best->getProductName(), QStringLiteral("new"));
+        QCOMPARE(count, 2);
+
+        QCOMPARE(model->findEntry("FX-2", &count)->getProductName(), QStringLiteral("other"));
+        QCOMPARE(count, 1);
+        QCOMPARE(model->findEntry("FX-3", &count), nullptr);
+        QCOMPARE(count, 0);
+        QCOMPARE(model->findEntry(QString(), &count), nullptr);
+        QCOMPARE(count, 0);
+    }
+
+    void findEntryKeepsTheFirstOfEqualDatesAndIgnoresValidity()
+    {
+        IoddFixture twoVariants;
+        twoVariants.productNameDefault = QStringLiteral("second, invalid");
+        twoVariants.variants = {{"FX-1", "a.png", "a-pic.png"}, {"FX-9", "b.png", "b-pic.png"}};
+        twoVariants.releaseDate = QStringLiteral("2021-05-01");
+        QVERIFY(writeFile(m_dir->filePath("B/first.xml"), iodd("first", "FX-1", "2021-05-01")));
+        QVERIFY(writeFile(m_dir->filePath("A/second.xml"), twoVariants.toXml()));
+        const auto model = modelOver(m_dir->path());
+        int count = 0;
+        QTest::ignoreMessage(QtWarningMsg, "IODD: found 2 matching for \"FX-1\"");
+        QCOMPARE(model->findEntry("FX-1", &count)->getProductName(), QStringLiteral("first"));
+        QCOMPARE(count, 2);
+        const IODDEntry *invalid = model->findEntry("FX-9", &count);
+        QVERIFY(invalid && !invalid->isValid());
+        QCOMPARE(count, 1);
+    }
+
+    void setIoddSearchPathStoresMovesTheWatchAndRescans()
+    {
+        const QString first = m_dir->filePath("first");
+        const QString second = m_dir->filePath("second");
+        QVERIFY(writeFile(first + "/one.xml", iodd("one")));
+        QVERIFY(writeFile(second + "/two.xml", iodd("two")));
+        QVERIFY(writeFile(second + "/three.xml", iodd("three")));
+        const auto model = modelOver(first);
+        QSignalSpy pathChanged(model.get(), &IODDListModel::ioddSearchPathChanged);
+        QSignalSpy settingsChanged(ApplicationSettings::instance(),
+                                   &ApplicationSettings::ioddSearchPathChanged);
+        QSignalSpy count(model.get(), &IODDListModel::countChanged);
+
+        model->setProperty("ioddSearchPath", second);
+        QCOMPARE(ApplicationSettings::instance()->getIoddSearchPath(), second);
+        QCOMPARE(model->getIoddSearchPath(), second);
+        QCOMPARE(model->getCount(), 2);
+        QCOMPARE(pathChanged.count(), 1);
+        QCOMPARE(settingsChanged.count(), 1);
+        QCOMPARE(count.count(), 1);
+
+        model->setIoddSearchPath(second);
+        QCOMPARE(pathChanged.count(), 2);
+        QCOMPARE(count.count(), 2);
+        QCOMPARE(model->getCount(), 2);
+
+        // Only the new folder is watched now.
+        QVERIFY(writeFile(first + "/late.xml", iodd("late")));
+        QVERIFY(!count.wait(1500));
+        QVERIFY(writeFile(second + "/four.xml", iodd("four")));
+        QTRY_COMPARE_WITH_TIMEOUT(model->getCount(), 3, 5000);
+    }
+
+    void rescansOnChangesInTheFolderButNotInSubfolders()
+    {
+        const QString root = m_dir->path();
+        QVERIFY(writeFile(root + "/sub/in-sub.xml", iodd("in sub")));
+        const auto model = modelOver(root);
+        QCOMPARE(model->getCount(), 1);
+        QSignalSpy count(model.get(), &IODDListModel::countChanged);
+
+        QVERIFY(writeFile(root + "/added.xml", iodd("added")));
+        QVERIFY(count.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(model->getCount(), 2, 5000);
+
+        QVERIFY(QFile::remove(root + "/added.xml"));
+        QTRY_COMPARE_WITH_TIMEOUT(model->getCount(), 1, 5000);
+
+        QVERIFY(QDir(root).mkdir("newsub"));
+        QTRY_VERIFY_WITH_TIMEOUT(count.count() >= 3, 5000);
+
+        // Copying an IODD into an existing subfolder needs a rescan by hand.
+        QTest::qWait(200);
+        count.clear();
+        QVERIFY(writeFile(root + "/sub/copied.xml", iodd("copied")));
+        QVERIFY(!count.wait(1500));
+        QCOMPARE(model->getCount(), 1);
+        model->parseIODDs();
+        QCOMPARE(model->getCount(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIODDListModel)
+#include "tst_ioddlistmodel.moc"

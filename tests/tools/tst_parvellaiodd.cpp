@@ -1,0 +1,157 @@
+#include "tests/catalogue/ioddfixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runTool(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(PARVELLA_IODD_PATH), args);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QList<QJsonObject> jsonLines(const QByteArray &out)
+{
+    QList<QJsonObject> objects;
+    for (const QByteArray &line : out.split('\n')) {
+        if (!line.isEmpty()) {
+            objects << QJsonDocument::fromJson(line).object();
+        }
+    }
+    return objects;
+}
+
+QByteArray iodd(const QString &name, const QString &productId, const QString &date)
+{
+    IoddFixture fixture;
+    fixture.productNameDefault = name;
+    fixture.variants[0].productId = productId;
+    fixture.releaseDate = date;
+    return fixture.toXml();
+}
+
+} // namespace
+
+class TestParvellaIodd : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(writeFile(m_dir.filePath("A/old.xml"), iodd("old", "FX-1", "2021-05-01")));
+        QVERIFY(writeFile(m_dir.filePath("B/new.XML"), iodd("new", "FX-1", "2022-03-01")));
+        QVERIFY(writeFile(m_dir.filePath("B/fixture-fx-icon.png"), "png"));
+        QVERIFY(writeFile(m_dir.filePath("broken.xml"), "<IODevice><Document"));
+    }
+
+    void scanPrintsTheCatalogueInScanOrder()
+    {
+        const Run run = runTool({"scan", m_dir.path()});
+        QCOMPARE(run.exitCode, 0);
+        const QList<QJsonObject> lines = jsonLines(run.out);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0).value("productName").toString(), QStringLiteral("new"));
+        QCOMPARE(lines.at(1).value("productName").toString(), QStringLiteral("old"));
+        QCOMPARE(lines.at(2).value("path").toString(), m_dir.filePath("broken.xml"));
+        QCOMPARE(lines.at(2).value("valid").toBool(), false);
+
+        const QJsonObject first = lines.at(0);
+        for (const char *key :
+             {"path", "valid", "vendorName", "productName", "vendorId", "deviceId", "ioddVersion",
+              "ioddReleaseDate", "vendorLogo", "variants", "files"}) {
+            QVERIFY2(first.contains(key), key);
+        }
+        QCOMPARE(first.value("valid").toBool(), true);
+        QCOMPARE(first.value("vendorId").toInt(), 26);
+        QCOMPARE(first.value("deviceId").toInt(), 4711);
+        QCOMPARE(first.value("ioddReleaseDate").toString(), QStringLiteral("2022-03-01"));
+        QCOMPARE(first.value("vendorLogo").toString(), QStringLiteral("Fixture-logo.png"));
+        const QJsonArray variants = first.value("variants").toArray();
+        QCOMPARE(variants.size(), 1);
+        QCOMPARE(variants.at(0).toObject().value("productId").toString(), QStringLiteral("FX-1"));
+        // Written "Fixture-FX-icon.png" in the IODD, found in lower case on disk.
+        QCOMPARE(variants.at(0).toObject().value("icon").toString(),
+                 m_dir.filePath("B/fixture-fx-icon.png"));
+        QCOMPARE(first.value("files").toArray().size(), 2);
+    }
+
+    void matchTakesTheNewestIodd()
+    {
+        Run run = runTool({"match", m_dir.path(), "FX-1"});
+        QCOMPARE(run.exitCode, 0);
+        QJsonObject result = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(result.value("path").toString(), m_dir.filePath("B/new.XML"));
+        QCOMPARE(result.value("matchCount").toInt(), 2);
+
+        run = runTool({"match", m_dir.path(), "NOPE"});
+        QCOMPARE(run.exitCode, 0);
+        result = QJsonDocument::fromJson(run.out).object();
+        QVERIFY(result.value("path").isNull());
+        QCOMPARE(result.value("matchCount").toInt(), 0);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("reason");
+        const QString missing = m_dir.filePath("missing");
+        const QString file = m_dir.filePath("broken.xml");
+        QTest::newRow("scan missing folder")
+            << QStringList{"scan", missing} << 2 << "no such folder";
+        QTest::newRow("scan a file") << QStringList{"scan", file} << 2 << "not a folder";
+        QTest::newRow("match missing folder")
+            << QStringList{"match", missing, "FX-1"} << 2 << "no such folder";
+        QTest::newRow("scan without folder") << QStringList{"scan"} << 1 << "expects one FOLDER";
+        QTest::newRow("match without product")
+            << QStringList{"match", m_dir.path()} << 1 << "expects FOLDER and PRODUCTID";
+    }
+
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, reason);
+        const Run run = runTool(args);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(reason.toUtf8()), run.err);
+    }
+
+    void helpExplainsBothCommands()
+    {
+        const Run run = runTool({"--help"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains("scan FOLDER"));
+        QVERIFY(run.out.contains("match FOLDER PRODUCTID"));
+        QCOMPARE(runTool({"scan", "--help"}).exitCode, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestParvellaIodd)
+#include "tst_parvellaiodd.moc"
