@@ -4,25 +4,166 @@
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="13"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+21"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella RAVavo Zured - Norvane GmbH</translation>
     </message>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="31"/>
+        <location line="+60"/>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Manage IODDs</source>
+        <translation>IODDs verwalten</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Check for Updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Identification</source>
+        <translation>Identifikationsdaten</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+7"/>
+        <source>Quickstart</source>
+        <translation>Quickstart</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Diagnosis</source>
+        <translation>Betriebsdaten</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Parameters</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Process Data</source>
+        <translation>Live Ansicht</translation>
+    </message>
+    <message>
+        <location line="+47"/>
         <source>Status:</source>
         <translation>Status:</translation>
     </message>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="35"/>
+        <location line="+4"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
 </context>
 <context>
+    <name>IODDDetailsPane</name>
+    <message>
+        <location filename="../qml/desktop/IODDDetailsPane.qml" line="+11"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Undefined</source>
+        <translation>Unbestimmt</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Device Details</source>
+        <translation>Gerätedetails</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Product Name</source>
+        <translation>Produktname</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Vendor Name</source>
+        <translation>Herstellername</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>IODD Version</source>
+        <translation>IODD Version</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Device ID</source>
+        <translation>Geräte-ID</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Vendor ID</source>
+        <translation>Hersteller-ID</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>IODD Content</source>
+        <translation>IODD Inhalt</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>No IODDs found in current search path</source>
+        <translation>Keine IODDs im aktuellen Suchpfad gefunden</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Please install the Norvane IODD package and select the folder containing the IODDs. Without IODDs you will not be able to connect to any IOLink devices.</source>
+        <translation>Bitte installieren Sie das Norvane IODD-Paket und wählen Sie den Ordner mit den IODDs. Ohne IODDs können Sie keine Verbindung zu IO-Link Geräten herstellen.</translation>
+    </message>
+</context>
+<context>
+    <name>IODDDialog</name>
+    <message>
+        <location filename="../qml/desktop/IODDDialog.qml" line="+41"/>
+        <source>IODD Management</source>
+        <translation>IODD Verwaltung</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>IODDs available</source>
+        <translation>IODDs verfügbar</translation>
+    </message>
+    <message>
+        <location line="+95"/>
+        <source>Found</source>
+        <translation>Gefunden</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>IODDs in</source>
+        <translation>IODDs in</translation>
+    </message>
+</context>
+<context>
     <name>IODDEntry</name>
     <message>
-        <location filename="../catalogue/ioddentry.cpp" line="1"/>
+        <location filename="../catalogue/ioddentry.cpp" line="+113"/>
         <source>undefined</source>
         <translation>Undefiniert</translation>
     </message>

@@ -4,25 +4,166 @@
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="13"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+21"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella IO-Link Suite - Norvane GmbH</translation>
     </message>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="31"/>
+        <location line="+60"/>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Manage IODDs</source>
+        <translation>Gérer les IODD</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Check for Updates</source>
+        <translation>Rechercher les mises à jour</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>About</source>
+        <translation>A propos de</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Identification</source>
+        <translation>Identification</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+7"/>
+        <source>Quickstart</source>
+        <translation>Réglage simplifié</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Diagnosis</source>
+        <translation>Diagnostique</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Parameters</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Process Data</source>
+        <translation>Vue en direct</translation>
+    </message>
+    <message>
+        <location line="+47"/>
         <source>Status:</source>
         <translation>Statut:</translation>
     </message>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="35"/>
+        <location line="+4"/>
         <source>Not connected</source>
         <translation>Non connecté</translation>
     </message>
 </context>
 <context>
+    <name>IODDDetailsPane</name>
+    <message>
+        <location filename="../qml/desktop/IODDDetailsPane.qml" line="+11"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Undefined</source>
+        <translation>Indéterminé</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Device Details</source>
+        <translation>Détails de l&apos;appareil</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Product Name</source>
+        <translation>Nom de produit</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Vendor Name</source>
+        <translation>Nom fournisseur</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>IODD Version</source>
+        <translation>Version de l&apos;IODD</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Device ID</source>
+        <translation>ID appareil</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Vendor ID</source>
+        <translation>ID fournisseur</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>IODD Content</source>
+        <translation>Contenu de l&apos;IODD</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>No IODDs found in current search path</source>
+        <translation>Aucun IODD trouvé dans le chemin de recherche actuel</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Please install the Norvane IODD package and select the folder containing the IODDs. Without IODDs you will not be able to connect to any IOLink devices.</source>
+        <translation>Veuillez installer le package IODD de Norvane et sélectionner le dossier contenant les IODD. Sans les IODD, vous ne pouvez pas vous connecter aux appareils IO-Link.</translation>
+    </message>
+</context>
+<context>
+    <name>IODDDialog</name>
+    <message>
+        <location filename="../qml/desktop/IODDDialog.qml" line="+41"/>
+        <source>IODD Management</source>
+        <translation>Gestion des IODD</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>IODDs available</source>
+        <translation>IODDs disponibles</translation>
+    </message>
+    <message>
+        <location line="+95"/>
+        <source>Found</source>
+        <translation>Trouvé</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>IODDs in</source>
+        <translation>IODDs en</translation>
+    </message>
+</context>
+<context>
     <name>IODDEntry</name>
     <message>
-        <location filename="../catalogue/ioddentry.cpp" line="1"/>
+        <location filename="../catalogue/ioddentry.cpp" line="+113"/>
         <source>undefined</source>
         <translation>Non défini</translation>
     </message>

@@ -7,6 +7,13 @@ ApplicationWindow {
     id: window
 
     readonly property var device: devicesModel.currentDevice
+    readonly property var iolink: device ? device.ioLink : null
+    readonly property bool deviceConnected: device ? device.state === "connected" : false
+
+    // The settings and about dialogs are added by their own views; until then their menu
+    // entries stay disabled.
+    property var settingsDialog: null
+    property var aboutDialog: null
 
     visible: true
     minimumWidth: 1024
@@ -17,6 +24,209 @@ ApplicationWindow {
     Material.accent: "#ff0000"
     Material.primary: "#d20a11"
     color: "white"
+
+    FontLoader {
+        id: regularFont
+        source: "qrc:/fonts/OpenSans-Regular.ttf"
+    }
+    FontLoader {
+        id: boldFont
+        source: "qrc:/fonts/OpenSans-Bold.ttf"
+    }
+    font.family: regularFont.name
+
+    onDeviceChanged: {
+        if (!device) {
+            tabBar.setCurrentIndex(0)
+        }
+    }
+
+    Component.onCompleted: {
+        if (ioddModel.rowCount() === 0) {
+            ioddDialog.open()
+        }
+    }
+
+    function downloadsUrl() {
+        return "https://www." + Qt.application.domain + "/downloads"
+    }
+
+    function addressText(address) {
+        return address ? address.substring(0, 3) + " Port " + address.substring(3) : ""
+    }
+
+    header: Pane {
+        objectName: "header"
+        height: 48
+        padding: 0
+        Material.elevation: 2
+        background: Rectangle {
+            color: "black"
+        }
+
+        MenuBar {
+            id: menuBar
+            objectName: "menuBar"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            background: Rectangle {
+                color: "black"
+            }
+            delegate: MenuBarItem {
+                Material.foreground: "white"
+            }
+
+            Menu {
+                objectName: "fileMenu"
+                title: qsTr("File")
+                MenuItem {
+                    objectName: "manageIoddsItem"
+                    text: qsTr("Manage IODDs")
+                    onTriggered: ioddDialog.open()
+                }
+                MenuItem {
+                    objectName: "settingsItem"
+                    text: qsTr("Settings")
+                    enabled: window.settingsDialog !== null
+                    onTriggered: window.settingsDialog.open()
+                }
+                MenuItem {
+                    objectName: "exitItem"
+                    text: qsTr("Exit")
+                    onTriggered: Qt.callLater(Qt.quit)
+                }
+            }
+            Menu {
+                objectName: "helpMenu"
+                title: qsTr("Help")
+                MenuItem {
+                    objectName: "checkUpdatesItem"
+                    text: qsTr("Check for Updates")
+                    onTriggered: Qt.openUrlExternally(window.downloadsUrl())
+                }
+                MenuItem {
+                    objectName: "aboutItem"
+                    text: qsTr("About")
+                    enabled: window.aboutDialog !== null
+                    onTriggered: window.aboutDialog.open()
+                }
+            }
+        }
+
+        Image {
+            objectName: "headerLogo"
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            width: 190
+            height: parent.height
+            source: "qrc:/images/logo_invert.svg"
+            sourceSize.width: 380
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            mipmap: true
+        }
+    }
+
+    DevicesPane {
+        id: devicesPane
+        objectName: "devicesPane"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 400
+    }
+
+    Pane {
+        objectName: "pagesPane"
+        anchors.left: devicesPane.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        padding: 0
+        background: Rectangle {
+            color: "#f4f4f4"
+        }
+
+        TabBar {
+            id: tabBar
+            objectName: "tabBar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            Material.accent: "black"
+            Material.primary: "black"
+            Material.foreground: "grey"
+            Material.background: "white"
+
+            PageTabButton {
+                objectName: "tabIdentification"
+                text: qsTr("Identification")
+                icon.source: "qrc:/icons/description_black_24dp.svg"
+            }
+            PageTabButton {
+                objectName: "tabSmartAdjust"
+                text: qsTr("Quickstart")
+                icon.source: "qrc:/icons/widgets-24px.svg"
+                enabled: window.deviceConnected
+                shown: smartAdjustPage.hasContent
+            }
+            PageTabButton {
+                objectName: "tabQuickstart"
+                text: qsTr("Quickstart")
+                icon.source: "qrc:/icons/widgets-24px.svg"
+                enabled: window.deviceConnected
+                shown: quickstartPage.hasContent
+            }
+            PageTabButton {
+                objectName: "tabDiagnosis"
+                text: qsTr("Diagnosis")
+                icon.source: "qrc:/icons/search_black_24dp.svg"
+                enabled: window.deviceConnected
+                shown: diagnosisPage.hasContent
+            }
+            PageTabButton {
+                objectName: "tabParameters"
+                text: qsTr("Parameters")
+                icon.source: "qrc:/icons/baseline-build-24px.svg"
+                shown: window.deviceConnected
+            }
+            PageTabButton {
+                objectName: "tabProcessData"
+                text: qsTr("Process Data")
+                icon.source: "qrc:/icons/show_chart-24px.svg"
+                shown: window.deviceConnected
+            }
+        }
+
+        StackLayout {
+            objectName: "pages"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: tabBar.bottom
+            anchors.bottom: parent.bottom
+            currentIndex: tabBar.currentIndex
+
+            TabIdentification {
+            }
+            TopLevelMenu {
+                id: smartAdjustPage
+                menuId: "M_SmartAdjust"
+            }
+            TopLevelMenu {
+                id: quickstartPage
+                menuId: "M_Quickstart"
+            }
+            TopLevelMenu {
+                id: diagnosisPage
+                menuId: "M_Diagnosis"
+            }
+            TopLevelMenu {
+                menuId: "M_Parameter"
+            }
+            TabProcessData {
+            }
+        }
+    }
 
     footer: Pane {
         height: 32
@@ -35,9 +245,26 @@ ApplicationWindow {
                 objectName: "footerDeviceState"
                 text: window.device ? window.device.state : qsTr("Not connected")
             }
+            Label {
+                objectName: "footerDeviceAddress"
+                text: window.device ? window.addressText(window.device.address) : ""
+            }
+            ProgressBar {
+                objectName: "footerSyncProgress"
+                Layout.preferredWidth: 50
+                visible: window.iolink ? window.iolink.syncTasksTotal > 0 : false
+                from: 0
+                to: window.iolink ? window.iolink.syncTasksTotal : 1
+                value: window.iolink ? window.iolink.syncTasksRemaining : 0
+            }
             Item {
                 Layout.fillWidth: true
             }
         }
+    }
+
+    IODDDialog {
+        id: ioddDialog
+        objectName: "ioddDialog"
     }
 }

@@ -1,0 +1,136 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import "fileurl.js" as FileUrl
+
+// The details of one IODD of the catalogue. The values are copied from the entry, which a
+// rescan deletes, so the pane keeps showing them until another entry is set.
+Item {
+    id: pane
+
+    property string productName: qsTr("Undefined")
+    property string vendorName: qsTr("Undefined")
+    property string ioddVersion: qsTr("Undefined")
+    property string deviceId: qsTr("Undefined")
+    property string vendorId: qsTr("Undefined")
+    property string symbolPath
+    property var files: []
+
+    function setIODD(entry) {
+        if (!entry) {
+            return
+        }
+        productName = entry.productName
+        vendorName = entry.vendorName
+        ioddVersion = entry.ioddVersion + ", " + entry.ioddReleaseDate
+        symbolPath = entry.deviceSymbolPath
+        vendorId = entry.vendorId
+        deviceId = entry.deviceId
+        files = entry.files
+    }
+
+    ColumnLayout {
+        objectName: "ioddDetails"
+        anchors.fill: parent
+        anchors.topMargin: 16
+        spacing: 16
+        visible: ioddModel.count > 0
+
+        SectionHeader {
+            text: qsTr("Device Details")
+        }
+
+        RowLayout {
+            spacing: 32
+
+            Column {
+                spacing: 32
+                Layout.alignment: Qt.AlignTop
+
+                NamedLabel {
+                    objectName: "detailsProductName"
+                    title: qsTr("Product Name")
+                    value: pane.productName
+                }
+                NamedLabel {
+                    objectName: "detailsVendorName"
+                    title: qsTr("Vendor Name")
+                    value: pane.vendorName
+                }
+                NamedLabel {
+                    objectName: "detailsIoddVersion"
+                    title: qsTr("IODD Version")
+                    value: pane.ioddVersion
+                }
+            }
+            Column {
+                spacing: 32
+                Layout.alignment: Qt.AlignTop
+
+                NamedLabel {
+                    objectName: "detailsDeviceId"
+                    title: qsTr("Device ID")
+                    value: pane.deviceId
+                }
+                NamedLabel {
+                    objectName: "detailsVendorId"
+                    title: qsTr("Vendor ID")
+                    value: pane.vendorId
+                }
+            }
+            Image {
+                objectName: "detailsPicture"
+                Layout.preferredWidth: 160
+                Layout.preferredHeight: 160
+                Layout.alignment: Qt.AlignTop
+                sourceSize.width: 320
+                sourceSize.height: 320
+                fillMode: Image.PreserveAspectFit
+                source: FileUrl.fromPath(pane.symbolPath)
+            }
+        }
+
+        SectionHeader {
+            text: qsTr("IODD Content")
+        }
+
+        ListView {
+            objectName: "detailsFiles"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 16
+            model: pane.files
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+            }
+            delegate: Label {
+                text: modelData
+            }
+        }
+    }
+
+    Column {
+        objectName: "noIoddsHint"
+        anchors.centerIn: parent
+        width: 400
+        spacing: 16
+        visible: ioddModel.count === 0
+
+        Label {
+            objectName: "noIoddsTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("No IODDs found in current search path")
+            font.bold: true
+            wrapMode: Text.WordWrap
+        }
+        Label {
+            objectName: "noIoddsText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("Please install the Norvane IODD package and select the folder containing the IODDs. Without IODDs you will not be able to connect to any IOLink devices.")
+            wrapMode: Text.WordWrap
+        }
+    }
+}

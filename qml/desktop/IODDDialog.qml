@@ -1,0 +1,179 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Controls.Material 2.15
+import QtQuick.Layouts 1.15
+import Qt.labs.platform 1.1 as Platform
+import "fileurl.js" as FileUrl
+
+// The IODDs of the search folder: the list, the details of the current one, rescan and the
+// choice of another folder.
+Dialog {
+    id: dialog
+
+    modal: true
+    // A window smaller than the dialog still shows all of it.
+    width: Math.min(1200, parent.width)
+    height: Math.min(800, parent.height)
+    parent: Overlay.overlay
+    x: Math.round((parent.width - width) / 2)
+    y: Math.round((parent.height - height) / 2)
+    padding: 0
+    topPadding: 0
+
+    // Takes a folder chosen in the folder chooser as the new search folder.
+    function chooseFolder(url) {
+        ioddModel.ioddSearchPath = FileUrl.toPath(url)
+    }
+
+    function showCurrentEntry() {
+        if (ioddList.currentIndex >= 0 && ioddList.currentIndex < ioddList.count) {
+            detailsPane.setIODD(ioddModel.getEntry(ioddList.currentIndex))
+        }
+    }
+
+    header: Item {
+        height: 48
+
+        Label {
+            objectName: "ioddDialogTitle"
+            anchors.left: parent.left
+            anchors.leftMargin: 24
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("IODD Management")
+            font.bold: true
+            font.pointSize: 12
+        }
+        ToolButton {
+            objectName: "ioddDialogClose"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            icon.source: "qrc:/icons/close_black_24dp.svg"
+            onClicked: dialog.close()
+        }
+    }
+
+    Pane {
+        id: listPane
+        objectName: "ioddListPane"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 400
+        padding: 0
+        Material.elevation: 1
+
+        RowLayout {
+            id: listHeader
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 16
+            height: 48
+
+            Label {
+                text: qsTr("IODDs available")
+                font.capitalization: Font.AllUppercase
+                font.bold: true
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            ToolButton {
+                objectName: "chooseFolderButton"
+                icon.source: "qrc:/icons/folder_open_black_24dp.svg"
+                onClicked: folderDialog.open()
+            }
+            ToolButton {
+                objectName: "refreshButton"
+                icon.source: "qrc:/icons/baseline-refresh-24px.svg"
+                onClicked: ioddModel.parseIODDs()
+            }
+        }
+
+        ListView {
+            id: ioddList
+            objectName: "ioddList"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: listHeader.bottom
+            anchors.bottom: parent.bottom
+            clip: true
+            model: ioddModel
+            highlightMoveDuration: 120
+            highlight: Rectangle {
+                color: "#e8e8e8"
+            }
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+            }
+            onCurrentIndexChanged: dialog.showCurrentEntry()
+            onCountChanged: dialog.showCurrentEntry()
+
+            delegate: Item {
+                width: ioddList.width
+                height: 64
+
+                Image {
+                    id: icon
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 48
+                    height: 48
+                    sourceSize.width: 96
+                    sourceSize.height: 96
+                    fillMode: Image.PreserveAspectFit
+                    source: FileUrl.fromPath(deviceIconPath)
+                    asynchronous: true
+                }
+                Label {
+                    anchors.left: icon.right
+                    anchors.leftMargin: 16
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: productName
+                    elide: Text.ElideRight
+                }
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 1
+                    color: "#e0e0e0"
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: ioddList.currentIndex = index
+                }
+            }
+        }
+    }
+
+    IODDDetailsPane {
+        id: detailsPane
+        objectName: "ioddDetailsPane"
+        anchors.left: listPane.right
+        anchors.leftMargin: 32
+        anchors.right: parent.right
+        anchors.rightMargin: 24
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+    }
+
+    footer: Label {
+        objectName: "ioddDialogFooter"
+        height: 40
+        leftPadding: 24
+        verticalAlignment: Text.AlignVCenter
+        text: [qsTr("Found"), ioddModel.count, qsTr("IODDs in"), ioddModel.ioddSearchPath].join(" ")
+    }
+
+    Platform.FolderDialog {
+        id: folderDialog
+        objectName: "ioddFolderDialog"
+        folder: ioddModel.ioddSearchPath
+                ? FileUrl.fromPath(ioddModel.ioddSearchPath)
+                : Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
+        onAccepted: dialog.chooseFolder(folder)
+    }
+}
