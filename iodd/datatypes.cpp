@@ -1,0 +1,466 @@
+#include "iodd/datatypes.h"
+
+#include "iodd/iodevicet.h"
+
+namespace {
+
+template<class Typed>
+Typed *attachTyped(IOLinkKlasse *element, std::unique_ptr<Typed> &holder)
+{
+    holder.reset(new Typed);
+    Typed *typed = holder.get();
+    element->attributes.append(typed->attributes);
+    element->childSlots.append(typed->childSlots);
+    return typed;
+}
+
+SimpleDatatypeT *newSimpleIn(Slot<SimpleDatatypeT> &slot)
+{
+    auto *simple = static_cast<SimpleDatatypeT *>(slot.prototype()->clone());
+    slot.append(simple);
+    return simple;
+}
+
+void copyAttribute(const AttributeDescriptor &source, AttributeDescriptor &target)
+{
+    target.name = source.name;
+    target.value = source.value;
+}
+
+void copySingleValues(const Slot<SingleValueT> &source, Slot<SingleValueT> &target)
+{
+    for (const SingleValueT *value : source.items()) {
+        auto *copy = static_cast<SingleValueT *>(target.prototype()->clone());
+        copy->value.value = value->value.value;
+        copy->name.shareElements(value->name);
+        target.append(copy);
+    }
+}
+
+void copyValueRanges(const Slot<ValueRangeT> &source, Slot<ValueRangeT> &target)
+{
+    for (const ValueRangeT *range : source.items()) {
+        auto *copy = static_cast<ValueRangeT *>(target.prototype()->clone());
+        copy->lowerValue.value = range->lowerValue.value;
+        copy->upperValue.value = range->upperValue.value;
+        copy->name.shareElements(range->name);
+        target.append(copy);
+    }
+}
+
+template<class Number>
+void copyNumber(const Number *source, std::unique_ptr<Number> &target)
+{
+    target.reset(new Number);
+    if (source) {
+        copySingleValues(source->singleValue, target->singleValue);
+        copyValueRanges(source->valueRange, target->valueRange);
+    }
+}
+
+const DatatypeT *findSimple(const DatatypeCollectionT *collection, const QString &id)
+{
+    const DatatypeT *found = collection ? collection->find(id) : nullptr;
+    return found && found->simple ? found : nullptr;
+}
+
+DatatypeCollectionT *deviceCollection(IODeviceT *device)
+{
+    return device->profileBody.last()->deviceFunction.last()->datatypeCollection.last();
+}
+
+const DatatypeCollectionT *standardCollection(const IODDStandardDefinitionsT *standard)
+{
+    return standard ? standard->datatypeCollection.last() : nullptr;
+}
+
+// Gives items of record (and the element of array) that name a simple datatype by DatatypeRef
+// and carry none yet a copy of it.
+void resolveItemTypes(RecordT *record, ArrayT *array, const DatatypeCollectionT *device,
+                      const DatatypeCollectionT *standard)
+{
+    auto lookUp = [&](const QString &id) {
+        const DatatypeT *found = findSimple(device, id);
+        return found ? found : findSimple(standard, id);
+    };
+    if (record) {
+        for (RecordItemT *item : record->recordItem.items()) {
+            if (item->datatypeRef.size() != 2 || item->simpleDatatype.isPresent()) {
+                continue;
+            }
+            if (const DatatypeT *found = lookUp(item->datatypeRef.last()->datatypeId.value)) {
+                copySimpleDatatype(found->simple.get(), newSimpleIn(item->simpleDatatype));
+            }
+        }
+    }
+    if (array && array->datatypeRef.size() == 2 && !array->simpleDatatype.isPresent()) {
+        if (const DatatypeT *found = lookUp(array->datatypeRef.last()->datatypeId.value)) {
+            copySimpleDatatype(found->simple.get(), newSimpleIn(array->simpleDatatype));
+        }
+    }
+}
+
+} // namespace
+
+int datatypeKind(const QString &typeText)
+{
+    static const struct
+    {
+        const char *word;
+        int kind;
+    } order[] = {
+        {"UInteger", UIntegerKind},
+        {"Integer", IntegerKind},
+        {"Float", FloatKind},
+        {"Boolean", BooleanKind},
+        {"OctetString", OctetStringKind},
+        {"String", StringKind},
+        {"TimeSpan", TimeSpanKind},
+        {"Time", TimeKind},
+        {"Array", ArrayKind},
+        {"Record", RecordKind},
+        {"ProcessDataIn", ProcessDataInKind},
+        {"ProcessDataOut", ProcessDataOutKind},
+    };
+    for (const auto &test : order) {
+        if (typeText.indexOf(QLatin1String(test.word)) >= 0) {
+            return test.kind;
+        }
+    }
+    return UnknownKind;
+}
+
+void applyDatatypeType(IOLinkKlasse *element, AttributeDescriptor *typeDescriptor,
+                       const QString &typeText)
+{
+    enum Typed
+    {
+        Boolean,
+        UInteger,
+        Integer,
+        Float32,
+        Record,
+        Array,
+        PdIn,
+        PdOut,
+        TimeSpan,
+        Time,
+        OctetString,
+        String,
+        None
+    };
+    static const char *const order[] = {"BooleanT",
+                                        "UIntegerT",
+                                        "IntegerT",
+                                        "Float32T",
+                                        "RecordT",
+                                        "ArrayT",
+                                        "ProcessDataInUnionT",
+                                        "ProcessDataOutUnionT",
+                                        "TimeSpanT",
+                                        "TimeT",
+                                        "OctetStringT",
+                                        "StringT"};
+    int typed = None;
+    for (int i = 0; i < None; ++i) {
+        if (typeText.contains(QLatin1String(order[i]))) {
+            typed = i;
+            break;
+        }
+    }
+    if (typed == None) {
+        return;
+    }
+
+    auto *datatype = dynamic_cast<DatatypeT *>(element);
+    if (typed == Record || typed == Array || typed == PdIn || typed == PdOut) {
+        if (!datatype) {
+            return;
+        }
+        if (typed == PdIn) {
+            datatype->processDataUnion.reset(new ProcessDataInUnionT);
+            return;
+        }
+        if (typed == PdOut) {
+            datatype->processDataUnion.reset(new ProcessDataOutUnionT);
+            return;
+        }
+        datatype->complex.reset(new ComplexDatatypeT);
+        copyAttribute(*typeDescriptor, datatype->complex->xsiType);
+        if (typed == Record) {
+            attachTyped(element, datatype->complex->recordT);
+        } else {
+            attachTyped(element, datatype->complex->arrayT);
+        }
+        return;
+    }
+
+    SimpleDatatypeT *simple = nullptr;
+    if (element->tagName.contains(QLatin1String("Simple"))) {
+        simple = dynamic_cast<SimpleDatatypeT *>(element);
+    } else if (datatype) {
+        datatype->simple.reset(new SimpleDatatypeT);
+        simple = datatype->simple.get();
+    }
+    if (!simple) {
+        return;
+    }
+    if (&simple->xsiType != typeDescriptor) {
+        copyAttribute(*typeDescriptor, simple->xsiType);
+    }
+    switch (typed) {
+    case Boolean:
+        attachTyped(element, simple->booleanT);
+        break;
+    case UInteger:
+        attachTyped(element, simple->uintegerT);
+        break;
+    case Integer:
+        attachTyped(element, simple->integerT);
+        break;
+    case Float32:
+        attachTyped(element, simple->float32T);
+        break;
+    case TimeSpan:
+        attachTyped(element, simple->timeSpanT);
+        break;
+    case Time:
+        attachTyped(element, simple->timeT);
+        break;
+    case OctetString:
+        attachTyped(element, simple->octetStringT);
+        break;
+    case String:
+        attachTyped(element, simple->stringT);
+        break;
+    default:
+        break;
+    }
+}
+
+void copySimpleDatatype(const SimpleDatatypeT *source, SimpleDatatypeT *target)
+{
+    copyAttribute(source->xsiType, target->xsiType);
+    switch (datatypeKind(source->xsiType.value)) {
+    case BooleanKind:
+        target->booleanT.reset(new BooleanT);
+        if (source->booleanT) {
+            copySingleValues(source->booleanT->singleValue, target->booleanT->singleValue);
+        }
+        break;
+    case UIntegerKind:
+        copyNumber(source->uintegerT.get(), target->uintegerT);
+        if (source->uintegerT) {
+            target->uintegerT->bitLength.value = source->uintegerT->bitLength.value;
+        }
+        break;
+    case IntegerKind:
+        copyNumber(source->integerT.get(), target->integerT);
+        if (source->integerT) {
+            target->integerT->bitLength.value = source->integerT->bitLength.value;
+        }
+        break;
+    case FloatKind:
+        copyNumber(source->float32T.get(), target->float32T);
+        break;
+    case StringKind:
+        target->stringT.reset(new StringT);
+        if (source->stringT) {
+            target->stringT->fixedLength.value = source->stringT->fixedLength.value;
+            target->stringT->encoding.value = source->stringT->encoding.value;
+        }
+        break;
+    case OctetStringKind:
+        target->octetStringT.reset(new OctetStringT);
+        if (source->octetStringT) {
+            target->octetStringT->fixedLength.value = source->octetStringT->fixedLength.value;
+        }
+        break;
+    case TimeKind:
+        target->timeT.reset(new TimeT);
+        break;
+    case TimeSpanKind:
+        target->timeSpanT.reset(new TimeSpanT);
+        break;
+    default:
+        break;
+    }
+}
+
+void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *target,
+                         const DatatypeCollectionT *collection)
+{
+    const int kind = datatypeKind(source->xsiType.value);
+    if (kind == ArrayKind) {
+        // Keeps what an array needs to be decoded: its count and element datatype.
+        target->arrayT.reset(new ArrayT);
+        const ArrayT *array = source->arrayT.get();
+        if (!array) {
+            return;
+        }
+        target->arrayT->count.value = array->count.value;
+        target->arrayT->subindexAccessSupported.value = array->subindexAccessSupported.value;
+        if (array->simpleDatatype.isPresent()) {
+            copySimpleDatatype(array->simpleDatatype.last(),
+                               newSimpleIn(target->arrayT->simpleDatatype));
+        } else if (array->datatypeRef.size() == 2) {
+            const DatatypeT *found =
+                findSimple(collection, array->datatypeRef.last()->datatypeId.value);
+            if (found) {
+                copySimpleDatatype(found->simple.get(),
+                                   newSimpleIn(target->arrayT->simpleDatatype));
+            }
+        }
+        return;
+    }
+    if (kind != RecordKind || !source->recordT) {
+        return;
+    }
+    target->recordT.reset(new RecordT);
+    RecordT *record = target->recordT.get();
+    record->bitLength.value = source->recordT->bitLength.value;
+    const Slot<RecordItemT> &items = source->recordT->recordItem;
+    for (int i = 0; i < items.size(); ++i) {
+        const RecordItemT *item = items.at(i);
+        auto newItem = [&]() {
+            auto *copy = static_cast<RecordItemT *>(record->recordItem.prototype()->clone());
+            copy->subindex.value = item->subindex.value;
+            copy->bitOffset.value = item->bitOffset.value;
+            copy->accessRightRestriction.value = item->accessRightRestriction.value;
+            copy->name.shareElements(item->name);
+            copy->description.shareElements(item->description);
+            record->recordItem.append(copy);
+            return newSimpleIn(copy->simpleDatatype);
+        };
+        if (item->datatypeRef.size() == 2) {
+            if (!collection) {
+                continue;
+            }
+            const QString id = item->datatypeRef.last()->datatypeId.value;
+            for (const DatatypeT *datatype : collection->datatype.items()) {
+                if (datatype->id.value == id && datatype->simple) {
+                    copySimpleDatatype(datatype->simple.get(), newItem());
+                }
+            }
+        } else if (item->simpleDatatype.isPresent()) {
+            copySimpleDatatype(item->simpleDatatype.last(), newItem());
+        }
+    }
+}
+
+void resolveDatatypeReferences(IODDStandardDefinitionsT *standard)
+{
+    const DatatypeCollectionT *collection = standard->datatypeCollection.last();
+    for (VariableT *variable : standard->variableCollection.last()->variable.items()) {
+        DatatypeT *datatype = variable->datatype.last();
+        if (datatype->complex) {
+            RecordT *record = datatype->complex->recordT.get();
+            if (!record) {
+                continue;
+            }
+            for (RecordItemT *item : record->recordItem.itemsFrom(0)) {
+                if (item->datatypeRef.size() != 2) {
+                    continue;
+                }
+                const DatatypeT *found =
+                    findSimple(collection, item->datatypeRef.last()->datatypeId.value);
+                if (found) {
+                    SimpleDatatypeT *simple = newSimpleIn(item->simpleDatatype);
+                    copyAttribute(found->xsiType, simple->xsiType);
+                    copySimpleDatatype(found->simple.get(), simple);
+                }
+            }
+        } else if (variable->datatypeRef.size() == 2) {
+            const DatatypeT *found =
+                collection->find(variable->datatypeRef.last()->datatypeId.value);
+            if (!found) {
+                continue;
+            }
+            auto *copy = static_cast<DatatypeT *>(variable->datatype.prototype()->clone());
+            variable->datatype.append(copy);
+            copyAttribute(found->xsiType, copy->xsiType);
+            if (found->simple) {
+                copy->simple.reset(new SimpleDatatypeT);
+                copySimpleDatatype(found->simple.get(), copy->simple.get());
+            } else if (found->complex) {
+                copy->complex.reset(new ComplexDatatypeT);
+                copyComplexDatatype(found->complex.get(), copy->complex.get(), collection);
+            }
+        }
+    }
+}
+
+void resolveProcessDataTypes(IODeviceT *device)
+{
+    const DatatypeCollectionT *deviceTypes = deviceCollection(device);
+    const DeviceFunctionT *function = device->profileBody.last()->deviceFunction.last();
+    const ProcessDataCollectionT *collection = function->processDataCollection.last();
+    for (ProcessDataT *processData : collection->processData.items()) {
+        if (!processData->processDataIn.isPresent()) {
+            continue;
+        }
+        ProcessDataItemT *item = processData->processDataIn.last();
+        if (!item->datatypeRef.isPresent()) {
+            DatatypeT *datatype = item->datatype.last();
+            if (datatype->xsiType.value != QLatin1String("RecordT") || !datatype->complex ||
+                !datatype->complex->recordT) {
+                continue;
+            }
+            for (RecordItemT *recordItem : datatype->complex->recordT->recordItem.itemsFrom(0)) {
+                if (!recordItem->datatypeRef.isPresent()) {
+                    continue;
+                }
+                const DatatypeT *found =
+                    findSimple(deviceTypes, recordItem->datatypeRef.last()->datatypeId.value);
+                if (found) {
+                    copySimpleDatatype(found->simple.get(),
+                                       newSimpleIn(recordItem->simpleDatatype));
+                }
+            }
+            continue;
+        }
+        const QString id = item->datatypeRef.last()->datatypeId.value;
+        const DatatypeCollectionT *where = deviceTypes;
+        const DatatypeT *found = deviceTypes->find(id);
+        if (!found) {
+            where = standardCollection(device->standardDefinitions);
+            found = where ? where->find(id) : nullptr;
+        }
+        if (!found) {
+            continue;
+        }
+        auto *copy = static_cast<DatatypeT *>(item->datatype.prototype()->clone());
+        item->datatype.append(copy);
+        copyAttribute(found->xsiType, copy->xsiType);
+        if (found->simple) {
+            copy->simple.reset(new SimpleDatatypeT);
+            copySimpleDatatype(found->simple.get(), copy->simple.get());
+        }
+        if (found->complex) {
+            copy->complex.reset(new ComplexDatatypeT);
+            copyComplexDatatype(found->complex.get(), copy->complex.get(), where);
+        }
+    }
+}
+
+void resolveDeviceItemTypes(IODeviceT *device, const IODDStandardDefinitionsT *standard)
+{
+    const DatatypeCollectionT *deviceTypes = deviceCollection(device);
+    const DatatypeCollectionT *standardTypes = standardCollection(standard);
+    auto resolve = [&](DatatypeT *datatype) {
+        if (datatype->complex) {
+            resolveItemTypes(datatype->complex->recordT.get(), datatype->complex->arrayT.get(),
+                             deviceTypes, standardTypes);
+        }
+    };
+    for (DatatypeT *datatype : deviceTypes->datatype.items()) {
+        resolve(datatype);
+    }
+    const VariableCollectionT *variables =
+        device->profileBody.last()->deviceFunction.last()->variableCollection.last();
+    for (VariableT *variable : variables->variable.itemsFrom(0)) {
+        if (variable->datatype.isPresent()) {
+            resolve(variable->datatype.last());
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+class AttributeDescriptor;
+class ComplexDatatypeT;
+class DatatypeCollectionT;
+class IODDStandardDefinitionsT;
+class IODeviceT;
+class IOLinkKlasse;
+class SimpleDatatypeT;
+
+// Datatype kinds: 0 Boolean, 1 UInteger, 2 Integer, 3 Float, 4 String, 5 OctetString,
+// 6 Time, 7 TimeSpan, 8 Array, 9 Record, 10 ProcessDataIn, 11 ProcessDataOut, 12 none.
+enum DatatypeKind
+{
+    BooleanKind = 0,
+    UIntegerKind = 1,
+    IntegerKind = 2,
+    FloatKind = 3,
+    StringKind = 4,
+    OctetStringKind = 5,
+    TimeKind = 6,
+    TimeSpanKind = 7,
+    ArrayKind = 8,
+    RecordKind = 9,
+    ProcessDataInKind = 10,
+    ProcessDataOutKind = 11,
+    UnknownKind = 12,
+};
+
+int datatypeKind(const QString &typeText);
+
+// The typed-datatype step: gives a Datatype or SimpleDatatype element being read the typed
+// object its xsi:type names, whose attributes and slots the element then reads.
+void applyDatatypeType(IOLinkKlasse *element, AttributeDescriptor *typeDescriptor,
+                       const QString &typeText);
+
+void copySimpleDatatype(const SimpleDatatypeT *source, SimpleDatatypeT *target);
+// Record items that name their datatype by DatatypeRef are looked up in collection.
+void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *target,
+                         const DatatypeCollectionT *collection);
+
+// Gives the standard variables' record items and DatatypeRef variables datatypes of their own.
+void resolveDatatypeReferences(IODDStandardDefinitionsT *standard);
+// Gives process data inputs that use DatatypeRef (and their record items) their datatypes.
+void resolveProcessDataTypes(IODeviceT *device);
+// Gives record items and array elements of the device's records and arrays (inline in a
+// Variable or in its DatatypeCollection) that name their simple datatype by DatatypeRef a copy
+// of it, from the device collection or else from standard.
+void resolveDeviceItemTypes(IODeviceT *device, const IODDStandardDefinitionsT *standard);

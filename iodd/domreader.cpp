@@ -1,0 +1,61 @@
+#include "iodd/domreader.h"
+
+#include "iodd/datatypes.h"
+#include "iodd/iolinkklasse.h"
+
+#include <QCoreApplication>
+#include <QDomNamedNodeMap>
+#include <QDomNode>
+
+bool readElement(IOLinkKlasse *object, const QDomNode &node, const QString &parentPath)
+{
+    const QString path =
+        parentPath.isEmpty() ? object->tagName : parentPath + QLatin1Char('/') + object->tagName;
+
+    // Large documents are read on the UI thread; keep it responsive.
+    if (QCoreApplication::instance()) {
+        QCoreApplication::processEvents();
+    }
+
+    // The slot list may point at slots of typed objects that readAttributes appended; the
+    // reading below never changes it, so it is walked by index.
+    for (int s = 0; s < object->childSlots.size(); ++s) {
+        ChildSlot *slot = object->childSlots.at(s);
+        const IOLinkKlasse *prototype = slot->prototype();
+        quint32 counter = 0;
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (child.isComment()) {
+                continue;
+            }
+            if (child.isElement() && child.nodeName() == prototype->tagName) {
+                IOLinkKlasse *element = prototype->clone();
+                element->position = counter;
+                slot->append(element);
+                readAttributes(element, object, child, path);
+                readElement(element, child, path);
+            }
+            ++counter;
+        }
+    }
+    return true;
+}
+
+bool readAttributes(IOLinkKlasse *object, IOLinkKlasse *parent, const QDomNode &node,
+                    const QString &parentPath)
+{
+    Q_UNUSED(parent)
+    Q_UNUSED(parentPath)
+    if (node.isNull()) {
+        return false;
+    }
+    const QDomNamedNodeMap domAttributes = node.attributes();
+    // The typed-datatype step appends descriptors while this loop runs.
+    for (int i = 0; i < object->attributes.size(); ++i) {
+        AttributeDescriptor *descriptor = object->attributes.at(i);
+        descriptor->value = domAttributes.namedItem(descriptor->name).nodeValue();
+        if (descriptor->name.contains(QLatin1String("xsi:type"))) {
+            applyDatatypeType(object, descriptor, descriptor->value);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,314 @@
+#include "iodd/iodevicet.h"
+
+#include "app/applicationsettings.h"
+#include "iodd/datatypes.h"
+#include "iodd/domreader.h"
+#include "iodd/variableresolver.h"
+#include "iodd/xmlguard.h"
+
+#include <QDebug>
+#include <QDomDocument>
+#include <QFile>
+
+namespace {
+
+const char resourceFolder[] = ":/iolink/standard/StandardDefinitions/";
+
+void loadLogged(IODeviceT *document, const char *what, IODeviceT::DocumentKind kind,
+                const QString &language = QString())
+{
+    const QString path = IODeviceT::resourcePath(kind, language);
+    qInfo() << what << path;
+    document->loadDocument(path, kind);
+    qInfo() << "Loaded XML:" << path;
+}
+
+// The text of id in language; empty when language is null or has none.
+QString textIn(const PrimaryLanguageT *language, const QString &id)
+{
+    return language ? language->findText(id) : QString();
+}
+
+} // namespace
+
+IODeviceT::IODeviceT()
+{
+    tagName = QStringLiteral("IODevice");
+    // Consumers iterate the four variable lists from index 0; a document whose device IODD
+    // could not be read must offer no variables, not the prototypes.
+    removeVariablePrototypes();
+}
+
+IODeviceT::~IODeviceT()
+{
+    qDeleteAll(eventList);
+    delete standardDefinitions;
+    delete standardDefinitions101;
+    delete standardDefinitionTexts;
+    delete unitDefinitions;
+    delete unitDefinitionTexts;
+}
+
+QString IODeviceT::resourcePath(DocumentKind kind, const QString &language)
+{
+    const QString folder = QLatin1String(resourceFolder);
+    switch (kind) {
+    case StandardDefinitions:
+        return folder + QStringLiteral("IODD-StandardDefinitions1.1.xml");
+    case StandardUnitDefinitions:
+        return folder + QStringLiteral("IODD-StandardUnitDefinitions1.1.xml");
+    case StandardDefinitionTexts:
+        return folder + QStringLiteral("IODD-StandardDefinitions1.1-") + language +
+               QStringLiteral(".xml");
+    case UnitDefinitionTexts:
+        return folder + QStringLiteral("IODD-StandardUnitDefinitions1.1-") + language +
+               QStringLiteral(".xml");
+    case DeviceIodd:
+        break;
+    }
+    return QString();
+}
+
+IODeviceT *IODeviceT::loadStandardDefinitions(const QString &language)
+{
+    auto *document = new IODeviceT;
+    loadLogged(document, "Loading standard definitions XML:", StandardDefinitions);
+    loadLogged(document, "Loading standard unit definitions XML:", StandardUnitDefinitions);
+    auto loadTexts = [document](const QString &code) {
+        loadLogged(document, "Loading standard definitions locale XML:", StandardDefinitionTexts,
+                   code);
+        loadLogged(document, "Loading standard unit definitions locale XML:", UnitDefinitionTexts,
+                   code);
+    };
+    // The current language's texts are loaded last: the lookup reads the last language.
+    for (const QString &code : ApplicationSettings::instance()->getLanguages()) {
+        if (code != QLatin1String("en") && code != language) {
+            loadTexts(code);
+        }
+    }
+    if (language != QLatin1String("en")) {
+        loadTexts(language);
+    }
+    return document;
+}
+
+void IODeviceT::loadDocument(const QString &path, DocumentKind kind)
+{
+    fileName = path;
+    loadError.clear();
+    if (!QFile::exists(path)) {
+        loadError = QStringLiteral("file does not exist");
+        return;
+    }
+    IOLinkKlasse *root = this;
+    switch (kind) {
+    case StandardDefinitions:
+        if (!standardDefinitions) {
+            standardDefinitions = new IODDStandardDefinitionsT;
+        }
+        root = standardDefinitions;
+        break;
+    case StandardUnitDefinitions:
+        if (!unitDefinitions) {
+            unitDefinitions = new IODDStandardUnitDefinitionsT;
+        }
+        root = unitDefinitions;
+        break;
+    case UnitDefinitionTexts:
+        if (!unitDefinitionTexts) {
+            unitDefinitionTexts = new ExternalTextDocumentT;
+        }
+        root = unitDefinitionTexts;
+        break;
+    case StandardDefinitionTexts:
+        if (!standardDefinitionTexts) {
+            standardDefinitionTexts = new ExternalTextDocumentT;
+        }
+        root = standardDefinitionTexts;
+        break;
+    case DeviceIodd:
+        break;
+    }
+
+    QFile file(path);
+    QDomDocument dom;
+    if (!parseGuarded(file, &dom, &loadError)) {
+        qWarning() << "IODD WARNING: cannot read" << path << loadError;
+        return;
+    }
+    const QDomNodeList roots = dom.elementsByTagName(root->tagName);
+    if (roots.size() != 1) {
+        loadError = QStringLiteral("expected one %1 element, found %2")
+                        .arg(root->tagName)
+                        .arg(roots.size());
+        qWarning() << "IODD WARNING: cannot read" << path << loadError;
+        return;
+    }
+    readElement(root, roots.at(0), QString());
+
+    if (kind == StandardDefinitions) {
+        resolveDatatypeReferences(standardDefinitions);
+    } else if (kind == DeviceIodd) {
+        resolveDevice();
+    }
+}
+
+void IODeviceT::removeVariablePrototypes()
+{
+    VariableCollectionT *variables = variableCollection();
+    variables->stdDirectParameterRef.removePrototype();
+    variables->stdVariableRef.removePrototype();
+    variables->directParameterOverlay.removePrototype();
+    variables->variable.removePrototype();
+}
+
+void IODeviceT::resolveDevice()
+{
+    removeVariablePrototypes();
+
+    version = documentInfo.last()->version.value;
+    // This system carries no standard definitions for IODD 1.0.1.
+    IODDStandardDefinitionsT *standard =
+        version.contains(QLatin1String("V1.0.1")) ? standardDefinitions101 : standardDefinitions;
+    resolveProcessDataTypes(this);
+    resolveDeviceItemTypes(this, standard);
+    resolveVariables(standard);
+    buildEventList();
+}
+
+void IODeviceT::resolveVariables(IODDStandardDefinitionsT *standard)
+{
+    VariableCollectionT *variables = variableCollection();
+    for (DirectParameterOverlayT *overlay : variables->directParameterOverlay.itemsFrom(0)) {
+        overlay->variable.index = 1;
+        overlay->variable.id = overlay->id.value;
+        resolveVariable(overlay, this, standard);
+    }
+    for (StdVariableRefT *reference : variables->stdVariableRef.itemsFrom(0)) {
+        resolveStdVariableRef(reference, this, standard);
+    }
+    for (VariableT *variable : variables->variable.itemsFrom(0)) {
+        variable->variable.index = quint16(variable->index.value.toUInt());
+        variable->variable.id = variable->id.value;
+        resolveVariable(variable, this, standard);
+    }
+    for (StdDirectParameterRefT *reference : variables->stdDirectParameterRef.itemsFrom(0)) {
+        reference->variable.index = 1;
+        reference->variable.id = reference->id.value;
+        resolveVariable(reference, this, standard);
+    }
+}
+
+void IODeviceT::buildEventList()
+{
+    qDeleteAll(eventList);
+    eventList.clear();
+    const EventCollectionT *events = deviceFunction()->eventCollection.last();
+    for (const EventDescT *event : events->event.items()) {
+        auto *entry = new EventEntry;
+        entry->code = quint16(event->code.value.toUInt());
+        entry->type = event->type.value;
+        entry->nameTextId = event->name.last()->textId.value;
+        entry->descriptionTextId = event->description.last()->textId.value;
+        eventList.append(entry);
+    }
+    const QList<EventDescT *> standardEvents =
+        standardDefinitions ? standardDefinitions->eventCollection.last()->event.items()
+                            : QList<EventDescT *>();
+    for (const StdEventRefT *reference : events->stdEventRef.items()) {
+        auto *entry = new EventEntry;
+        entry->code = quint16(reference->code.value.toUInt());
+        for (const EventDescT *event : standardEvents) {
+            if (event->code.value.toUInt() == entry->code) {
+                entry->type = event->type.value;
+                entry->nameTextId = event->name.last()->textId.value;
+                entry->descriptionTextId = event->description.last()->textId.value;
+                break;
+            }
+        }
+        eventList.append(entry);
+    }
+}
+
+QString IODeviceT::translate(const QString &textId) const
+{
+    const ExternalTextCollectionT *deviceTexts = externalTextCollection.last();
+    const PrimaryLanguageT *devicePrimary = deviceTexts->primaryLanguage.last();
+
+    const PrimaryLanguageT *deviceLanguage = devicePrimary;
+    const QList<PrimaryLanguageT *> languages = deviceTexts->language.items();
+    for (int i = languages.size() - 1; i >= 0; --i) {
+        if (languages.at(i)->xmlLang.value.indexOf(language) >= 0) {
+            deviceLanguage = languages.at(i);
+            break;
+        }
+    }
+
+    const PrimaryLanguageT *standardLanguage = nullptr;
+    if (language != QLatin1String("en") && standardDefinitionTexts &&
+        standardDefinitionTexts->language.isPresent()) {
+        standardLanguage = standardDefinitionTexts->language.last();
+    } else if (standardDefinitions) {
+        standardLanguage =
+            standardDefinitions->externalTextCollection.last()->primaryLanguage.last();
+    }
+
+    for (const PrimaryLanguageT *source : {deviceLanguage, standardLanguage, devicePrimary}) {
+        const QString text = textIn(source, textId);
+        if (!text.isEmpty()) {
+            return text;
+        }
+    }
+    return QStringLiteral("failed");
+}
+
+QString IODeviceT::translateUnit(const QString &code) const
+{
+    if (!unitDefinitions) {
+        return QString();
+    }
+    for (const UnitT *unit : unitDefinitions->unitCollection.last()->unit.items()) {
+        if (unit->code.value == code) {
+            return unit->abbr.value;
+        }
+    }
+    return QString();
+}
+
+QList<Variable *> IODeviceT::getVariables() const
+{
+    QList<Variable *> result;
+    const VariableCollectionT *variables = variableCollection();
+    auto take = [&result](const ChildSlot &slot) {
+        for (IOLinkKlasse *element : slot.elements()) {
+            result.append(&static_cast<AbstractVariableT *>(element)->variable);
+        }
+    };
+    take(variables->directParameterOverlay);
+    take(variables->stdVariableRef);
+    take(variables->stdDirectParameterRef);
+    take(variables->variable);
+    return result;
+}
+
+DeviceFunctionT *IODeviceT::deviceFunction() const
+{
+    return profileBody.last()->deviceFunction.last();
+}
+
+VariableCollectionT *IODeviceT::variableCollection() const
+{
+    return deviceFunction()->variableCollection.last();
+}
+
+quint32 IODeviceT::takeItemBudget(quint32 wanted)
+{
+    const quint32 granted = qMin(wanted, m_itemBudget);
+    m_itemBudget -= granted;
+    if (granted < wanted && !m_budgetWarned) {
+        m_budgetWarned = true;
+        qWarning() << "IODD WARNING: too many record items and array elements in" << fileName
+                   << "; the rest are left out.";
+    }
+    return granted;
+}

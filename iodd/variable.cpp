@@ -1,0 +1,184 @@
+#include "iodd/variable.h"
+
+#include <QDebug>
+#include <QtAlgorithms>
+
+#include <cstring>
+
+DatatypeInfo::~DatatypeInfo()
+{
+    clearSingleValues();
+    clearValueRanges();
+}
+
+void DatatypeInfo::clearSingleValues()
+{
+    qDeleteAll(singleValues);
+    singleValues.clear();
+}
+
+void DatatypeInfo::clearValueRanges()
+{
+    qDeleteAll(valueRanges);
+    valueRanges.clear();
+}
+
+myRecordItem::myRecordItem()
+    : value(new DatatypeValue)
+    , defaultValue(new DatatypeValue)
+{
+}
+
+myRecordItem::~myRecordItem()
+{
+    delete value;
+    delete defaultValue;
+}
+
+Variable::Variable()
+    : value(new DatatypeValue)
+    , defaultValue(new DatatypeValue)
+{
+    value->bitLength = 8;
+    defaultValue->bitLength = 8;
+}
+
+Variable::~Variable()
+{
+    qDeleteAll(recordItems);
+    qDeleteAll(recordItemInfos);
+    delete value;
+    delete defaultValue;
+}
+
+bool toBool(const QString &text, const QString &context)
+{
+    if (text.isEmpty() && context.isEmpty()) {
+        return false;
+    }
+    const QString lower = text.toLower();
+    if (lower == QLatin1String("false")) {
+        return false;
+    }
+    if (lower == QLatin1String("true")) {
+        return true;
+    }
+    bool ok = false;
+    const int number = text.toInt(&ok, 10);
+    if (!ok) {
+        qWarning() << "WARNING: Can't convert boolean string to integer:" << context << text;
+        return false;
+    }
+    if (number == 1) {
+        return true;
+    }
+    if (number != 0) {
+        qWarning() << "WARNING: Unknown boolean value:" << context << text;
+    }
+    return false;
+}
+
+namespace {
+
+void storeText(const QString &text, DatatypeValue *holder)
+{
+    const QByteArray utf8 = text.toUtf8().left(DatatypeValue::capacity - 1);
+    std::memset(holder->value.octets, 0, DatatypeValue::capacity);
+    std::memcpy(holder->value.octets, utf8.constData(), size_t(utf8.size()));
+}
+
+// "0x12 0x34" or "0x120x34": every piece after a "0x" is one octet.
+void storeOctets(const QString &text, DatatypeValue *holder)
+{
+    QString compact = text;
+    compact.remove(QLatin1Char(' '));
+    int count = 0;
+    const QStringList pieces = compact.split(QStringLiteral("0x"));
+    for (const QString &piece : pieces) {
+        if (piece.isEmpty() || count >= DatatypeValue::capacity) {
+            continue;
+        }
+        holder->value.octets[count++] = quint8(piece.toUInt(nullptr, 16));
+    }
+}
+
+} // namespace
+
+void convertText(const QString &text, DatatypeValue *holder, TextForm form)
+{
+    if (form == TextForm::RecordItemDefault && text.isEmpty()) {
+        return;
+    }
+    switch (holder->code) {
+    case BooleanCode:
+        holder->value.boolean = toBool(text, QString()) ? 1 : 0;
+        break;
+    case UIntegerCode:
+        holder->value.uinteger = text.toUInt(nullptr, 10);
+        break;
+    case IntegerCode:
+        holder->value.integer = text.toInt(nullptr, 10);
+        break;
+    case Float32Code:
+        holder->value.float32 = float(text.toDouble());
+        break;
+    case StringCode:
+        storeText(text, holder);
+        break;
+    case OctetStringCode:
+        if (form == TextForm::RecordItemDefault) {
+            storeOctets(text, holder);
+        } else {
+            storeText(text, holder);
+        }
+        break;
+    default:
+        holder->value.octets[0] = 0;
+        break;
+    }
+}
+
+void resetValue(DatatypeValue *holder)
+{
+    switch (holder->code) {
+    case BooleanCode:
+    case OtherCode:
+        holder->value.boolean = 0;
+        break;
+    case UIntegerCode:
+        holder->value.uinteger = 0;
+        break;
+    case IntegerCode:
+        holder->value.integer = 0;
+        break;
+    case Float32Code:
+        holder->value.float32 = 0.0f;
+        break;
+    case StringCode:
+    case OctetStringCode:
+        storeText(QStringLiteral("-"), holder);
+        break;
+    default:
+        break;
+    }
+}
+
+QString valueText(const DatatypeValue *holder)
+{
+    switch (holder->code) {
+    case BooleanCode:
+        return holder->value.boolean ? QStringLiteral("1") : QStringLiteral("0");
+    case UIntegerCode:
+        return QString::number(holder->value.uinteger);
+    case IntegerCode:
+        return QString::number(holder->value.integer);
+    case Float32Code:
+        return QString::number(double(holder->value.float32), 'g', 6);
+    case StringCode:
+    case OctetStringCode:
+        return QString::fromUtf8(holder->value.text,
+                                 int(qstrnlen(holder->value.text, DatatypeValue::capacity)));
+    default:
+        return QString();
+    }
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Datatype codes of resolved variables and record items.
+enum DatatypeCode : quint32
+{
+    BooleanCode = 0,
+    UIntegerCode = 1,
+    IntegerCode = 2,
+    Float32Code = 3,
+    StringCode = 4,
+    OctetStringCode = 5,
+    OtherCode = 8,
+};
+
+// One value of a datatype: a single value, a range bound, a default or a value holder.
+struct DatatypeValue
+{
+    static constexpr int capacity = 260;
+
+    quint32 bitLength = 0;
+    quint32 fixedLength = 0;
+    quint32 code = OtherCode;
+    // Strings are UTF-8 ended by a zero octet; an octet-string default holds raw octets.
+    union {
+        quint8 octets[capacity];
+        quint8 boolean;
+        quint32 uinteger;
+        qint32 integer;
+        float float32;
+        char text[capacity];
+    } value{};
+};
+
+struct SingleValueEntry
+{
+    DatatypeValue value;
+    QString name;
+    QString nameTextId;
+};
+
+struct ValueRangeEntry
+{
+    DatatypeValue lower;
+    DatatypeValue upper;
+    QString name;
+    QString nameTextId;
+};
+
+struct DatatypeInfo
+{
+    DatatypeInfo() = default;
+    ~DatatypeInfo();
+    DatatypeInfo(const DatatypeInfo &) = delete;
+    DatatypeInfo &operator=(const DatatypeInfo &) = delete;
+
+    void clearSingleValues();
+    void clearValueRanges();
+
+    QString datatypeId;
+    QString typeName;
+    QString encoding;
+    quint32 fixedLength = 0;
+    quint32 bitLength = 0;
+    bool subindexAccessSupported = false;
+    QList<SingleValueEntry *> singleValues;
+    QList<ValueRangeEntry *> valueRanges;
+};
+
+struct RecordItemInfoEntry
+{
+    quint32 subindex = 0;
+    QString defaultValue;
+    bool modifiesOtherVariables = false;
+    bool excludedFromDataStorage = false;
+};
+
+// One resolved record item, or one element of an array.
+class myRecordItem
+{
+public:
+    myRecordItem();
+    ~myRecordItem();
+    myRecordItem(const myRecordItem &) = delete;
+    myRecordItem &operator=(const myRecordItem &) = delete;
+
+    quint32 subindex = 0;
+    quint32 index = 0;
+    quint32 bitOffset = 0;
+    QString accessRights = QStringLiteral("rw");
+    DatatypeInfo datatype;
+    QString name;
+    QString nameTextId;
+    QString description;
+    QString descriptionTextId;
+    DatatypeValue *value;
+    DatatypeValue *defaultValue;
+    bool hasDefault = false;
+};
+
+// A resolved IODD variable: numbers converted, texts translated, one item per record item or
+// array element.
+class Variable
+{
+public:
+    Variable();
+    ~Variable();
+    Variable(const Variable &) = delete;
+    Variable &operator=(const Variable &) = delete;
+
+    QString id;
+    QString accessRights = QStringLiteral("rw");
+    bool dynamic = false;
+    bool modifiesOtherVariables = false;
+    bool excludedFromDataStorage = false;
+    quint16 index = 0;
+    DatatypeInfo datatype;
+    QList<myRecordItem *> recordItems;
+    QList<RecordItemInfoEntry *> recordItemInfos;
+    QString name;
+    QString description;
+    QString nameTextId;
+    QString descriptionTextId;
+    DatatypeValue *value;
+    DatatypeValue *defaultValue;
+    bool hasDefault = false;
+};
+
+// How convertText reads the text of an octet-string holder.
+enum class TextForm
+{
+    Plain,
+    // Record item defaults: "0x12 0x34" as raw octets; an empty text changes nothing.
+    RecordItemDefault,
+};
+
+// "true"/"false" in any case, or 1/0; everything else is false with a warning naming context.
+bool toBool(const QString &text, const QString &context);
+void convertText(const QString &text, DatatypeValue *holder, TextForm form = TextForm::Plain);
+void resetValue(DatatypeValue *holder);
+QString valueText(const DatatypeValue *holder);

@@ -1,0 +1,509 @@
+#include "iodd/variableresolver.h"
+
+#include "iodd/datatypes.h"
+#include "iodd/iodevicet.h"
+
+#include <QDebug>
+
+#include <cstring>
+
+namespace {
+
+// Arrays larger than this cannot travel in one ISDU (232 octets of single bits).
+constexpr quint32 maxArrayElements = 232 * 8;
+
+bool isTrue(const AttributeDescriptor &attribute)
+{
+    return attribute.value == QLatin1String("true");
+}
+
+quint32 toUInt32(const QString &text)
+{
+    return quint32(text.toLongLong(nullptr, 10));
+}
+
+QString textIdOf(const Slot<TextRefT> &slot)
+{
+    return slot.last() ? slot.last()->textId.value : QString();
+}
+
+void setTexts(const Slot<TextRefT> &slot, IODeviceT *document, QString *text, QString *textId)
+{
+    *textId = textIdOf(slot);
+    *text = document->translate(*textId);
+}
+
+// Reads a bound or a value as the named type: UInteger and Integer as 64-bit decimals cut to
+// 32 bits, Float as float, Bool by toBool; anything else leaves the holder fresh.
+void readByTypeName(const QString &text, const QString &typeName, DatatypeValue *holder)
+{
+    if (typeName.contains(QLatin1String("UInteger"))) {
+        holder->code = UIntegerCode;
+        holder->value.uinteger = toUInt32(text);
+    } else if (typeName.contains(QLatin1String("Integer"))) {
+        holder->code = IntegerCode;
+        holder->value.uinteger = toUInt32(text);
+    } else if (typeName.contains(QLatin1String("Float"))) {
+        holder->code = Float32Code;
+        holder->value.float32 = float(text.toDouble());
+    } else if (typeName.contains(QLatin1String("Bool"))) {
+        holder->code = BooleanCode;
+        holder->value.boolean = toBool(text, QString()) ? 1 : 0;
+    }
+}
+
+void replaceValueRanges(DatatypeInfo *info, const Slot<ValueRangeT> &ranges, IODeviceT *document)
+{
+    info->clearValueRanges();
+    for (const ValueRangeT *range : ranges.items()) {
+        auto *entry = new ValueRangeEntry;
+        setTexts(range->name, document, &entry->name, &entry->nameTextId);
+        readByTypeName(range->lowerValue.value, info->typeName, &entry->lower);
+        readByTypeName(range->upperValue.value, info->typeName, &entry->upper);
+        info->valueRanges.append(entry);
+    }
+}
+
+// Keeps the single values that stdRefs name and appends own ones; without either the
+// existing single values stay.
+void filterSingleValues(DatatypeInfo *info, const Slot<StdSingleValueRefT> &stdRefs,
+                        const Slot<SingleValueT> &own, IODeviceT *document)
+{
+    if (!stdRefs.isPresent() && !own.isPresent()) {
+        return;
+    }
+    QList<SingleValueEntry *> kept;
+    for (SingleValueEntry *entry : qAsConst(info->singleValues)) {
+        const QString text = valueText(&entry->value);
+        bool named = false;
+        for (const StdSingleValueRefT *ref : stdRefs.items()) {
+            named = named || ref->value.value == text;
+        }
+        if (named) {
+            kept.append(entry);
+        } else {
+            delete entry;
+        }
+    }
+    info->singleValues = kept;
+    for (const SingleValueT *value : own.items()) {
+        auto *entry = new SingleValueEntry;
+        setTexts(value->name, document, &entry->name, &entry->nameTextId);
+        readByTypeName(value->value.value, info->typeName, &entry->value);
+        info->singleValues.append(entry);
+    }
+}
+
+void setRecordItemDefault(Variable *variable, quint32 subindex, const QString &text)
+{
+    for (myRecordItem *item : qAsConst(variable->recordItems)) {
+        if (item->subindex == subindex) {
+            item->hasDefault = true;
+            convertText(text, item->defaultValue, TextForm::RecordItemDefault);
+            convertText(text, item->value, TextForm::RecordItemDefault);
+        }
+    }
+}
+
+// Applies what a StdVariableRef says about single record items of the standard variable.
+void applyStdRecordItemRefs(StdVariableRefT *element, IODeviceT *document)
+{
+    Variable *variable = &element->variable;
+    for (const StdRecordItemRefT *ref : element->stdRecordItemRef.items()) {
+        const quint32 subindex = ref->subindex.value.toUInt();
+        if (!ref->defaultValue.value.isEmpty()) {
+            setRecordItemDefault(variable, subindex, ref->defaultValue.value);
+        }
+        for (myRecordItem *item : qAsConst(variable->recordItems)) {
+            if (item->subindex != subindex) {
+                continue;
+            }
+            if (ref->valueRange.isPresent()) {
+                replaceValueRanges(&item->datatype, ref->valueRange, document);
+            }
+            filterSingleValues(&item->datatype, ref->stdSingleValueRef, ref->singleValue, document);
+        }
+    }
+}
+
+// The last bitLength attribute declared in the subtree of element (the elements read, from
+// index 1 of each slot); false when there is none.
+bool findBitLength(const IOLinkKlasse *element, QString *found)
+{
+    bool any = false;
+    for (const AttributeDescriptor *attribute : element->attributes) {
+        if (attribute->name == QLatin1String("bitLength")) {
+            *found = attribute->value;
+            any = true;
+        }
+    }
+    for (const ChildSlot *slot : element->childSlots) {
+        for (int i = 1; i < slot->size(); ++i) {
+            any = findBitLength(slot->elements().at(i), found) || any;
+        }
+    }
+    return any;
+}
+
+int typeCode(const QString &typeText, bool recordItem)
+{
+    if (typeText.contains(QLatin1String("Boolean"))) {
+        return BooleanCode;
+    }
+    if (typeText.contains(QLatin1String("UInteger"))) {
+        return UIntegerCode;
+    }
+    if (typeText.contains(QLatin1String("Integer"))) {
+        return IntegerCode;
+    }
+    if (typeText.contains(QLatin1String("Float"))) {
+        return Float32Code;
+    }
+    // Variables test String first, so an OctetStringT variable is shown as text.
+    const bool isString = typeText.contains(QLatin1String("String"));
+    const bool isOctet = typeText.contains(QLatin1String("Octet"));
+    if (recordItem) {
+        return isOctet ? OctetStringCode : isString ? StringCode : OtherCode;
+    }
+    return isString ? StringCode : isOctet ? OctetStringCode : OtherCode;
+}
+
+void setTypeOf(DatatypeInfo *info, DatatypeValue *value, DatatypeValue *defaultValue,
+               const QString &typeText, bool recordItem)
+{
+    info->typeName = typeText;
+    const quint32 code = quint32(typeCode(typeText, recordItem));
+    value->code = code;
+    defaultValue->code = code;
+    const quint32 bits = code == BooleanCode ? 1 : code == Float32Code ? 32 : 0;
+    if (bits) {
+        info->bitLength = bits;
+        value->bitLength = bits;
+        defaultValue->bitLength = bits;
+    }
+}
+
+void copyLengths(const DatatypeInfo &info, DatatypeValue *holder)
+{
+    holder->bitLength = info.bitLength;
+    holder->fixedLength = info.fixedLength;
+}
+
+DatatypeT *lookUpDatatype(const QString &id, IODeviceT *document,
+                          IODDStandardDefinitionsT *standard)
+{
+    DatatypeT *found = document->deviceFunction()->datatypeCollection.last()->find(id);
+    if (!found && standard) {
+        found = standard->datatypeCollection.last()->find(id);
+    }
+    return found;
+}
+
+} // namespace
+
+void setType(Variable *variable, const QString &typeText)
+{
+    setTypeOf(&variable->datatype, variable->value, variable->defaultValue, typeText, false);
+}
+
+void setType(myRecordItem *item, const QString &typeText)
+{
+    setTypeOf(&item->datatype, item->value, item->defaultValue, typeText, true);
+}
+
+void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODeviceT *document,
+                      DatatypeValue *defaultHolder)
+{
+    target->fixedLength = 0;
+    target->bitLength = 0;
+    const int kind = datatypeKind(simple->xsiType.value);
+    auto addSingleValue = [&](const SingleValueT *value, quint32 code) {
+        auto *entry = new SingleValueEntry;
+        setTexts(value->name, document, &entry->name, &entry->nameTextId);
+        entry->value.code = code;
+        if (code == BooleanCode) {
+            entry->value.value.boolean = toBool(value->value.value, entry->nameTextId) ? 1 : 0;
+        } else if (code == Float32Code) {
+            entry->value.value.float32 = float(value->value.value.toDouble());
+        } else {
+            // Read wide, so that unsigned values of the upper half keep their bits.
+            entry->value.value.uinteger = toUInt32(value->value.value);
+        }
+        if (defaultHolder && code != BooleanCode) {
+            defaultHolder->value.uinteger = entry->value.value.uinteger;
+        }
+        target->singleValues.append(entry);
+    };
+    auto addValueRange = [&](const ValueRangeT *range, quint32 code) {
+        auto *entry = new ValueRangeEntry;
+        setTexts(range->name, document, &entry->name, &entry->nameTextId);
+        entry->lower.code = code;
+        entry->upper.code = code;
+        if (code == Float32Code) {
+            entry->lower.value.float32 = float(range->lowerValue.value.toDouble());
+            entry->upper.value.float32 = float(range->upperValue.value.toDouble());
+        } else {
+            entry->lower.value.uinteger = toUInt32(range->lowerValue.value);
+            entry->upper.value.uinteger = toUInt32(range->upperValue.value);
+        }
+        if (defaultHolder) {
+            defaultHolder->value.uinteger = entry->lower.value.uinteger;
+        }
+        target->valueRanges.append(entry);
+    };
+    auto addNumber = [&](const NumberT *number, quint32 code) {
+        for (const SingleValueT *value : number->singleValue.items()) {
+            addSingleValue(value, code);
+        }
+        for (const ValueRangeT *range : number->valueRange.items()) {
+            addValueRange(range, code);
+        }
+    };
+
+    switch (kind) {
+    case BooleanKind:
+        target->bitLength = 1;
+        if (simple->booleanT) {
+            for (const SingleValueT *value : simple->booleanT->singleValue.items()) {
+                addSingleValue(value, BooleanCode);
+            }
+        }
+        break;
+    case UIntegerKind:
+        if (simple->uintegerT) {
+            target->bitLength = simple->uintegerT->bitLength.value.toUInt();
+            addNumber(simple->uintegerT.get(), UIntegerCode);
+        }
+        break;
+    case IntegerKind:
+        if (simple->integerT) {
+            target->bitLength = simple->integerT->bitLength.value.toUInt();
+            addNumber(simple->integerT.get(), IntegerCode);
+        }
+        break;
+    case FloatKind:
+        target->bitLength = 32;
+        if (simple->float32T) {
+            addNumber(simple->float32T.get(), Float32Code);
+        }
+        break;
+    case StringKind:
+        if (simple->stringT) {
+            target->fixedLength = simple->stringT->fixedLength.value.toUInt();
+            target->encoding = simple->stringT->encoding.value;
+        }
+        break;
+    case OctetStringKind:
+        if (simple->octetStringT) {
+            target->fixedLength = simple->octetStringT->fixedLength.value.toUInt();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
+                            IODeviceT *document)
+{
+    const int kind = datatypeKind(complex->xsiType.value);
+    if (kind == ArrayKind) {
+        const ArrayT *array = complex->arrayT.get();
+        if (!array || !array->simpleDatatype.isPresent()) {
+            return;
+        }
+        const SimpleDatatypeT *element = array->simpleDatatype.last();
+        quint32 count = array->count.value.toUInt();
+        if (count > maxArrayElements) {
+            qWarning() << "IODD WARNING: array of" << variable->id << "has" << count
+                       << "elements; only the first" << maxArrayElements << "are used.";
+            count = maxArrayElements;
+        }
+        count = document->takeItemBudget(count);
+        const bool bySubindex =
+            !array->subindexAccessSupported.value.contains(QLatin1String("false"));
+        variable->datatype.subindexAccessSupported = bySubindex;
+        quint32 elementBits = 0;
+        quint32 elementOctets = 0;
+        for (quint32 i = 0; i < count; ++i) {
+            auto *item = new myRecordItem;
+            variable->recordItems.append(item);
+            fillDatatypeInfo(element, &item->datatype, document);
+            setType(item, element->xsiType.value);
+            copyLengths(item->datatype, item->value);
+            item->index = variable->index;
+            elementBits = item->datatype.bitLength;
+            elementOctets = item->datatype.fixedLength;
+            if (bySubindex) {
+                item->subindex = i + 1;
+                item->bitOffset = 0;
+            } else {
+                item->subindex = 0;
+                item->bitOffset = elementBits < 1 ? i * elementOctets * 8 : i * elementBits;
+            }
+        }
+        variable->datatype.bitLength = count * elementBits;
+        variable->datatype.fixedLength = count * elementOctets;
+        return;
+    }
+    if (kind != RecordKind || !complex->recordT) {
+        return;
+    }
+    const RecordT *record = complex->recordT.get();
+    variable->datatype.subindexAccessSupported =
+        !record->subindexAccessSupported.value.contains(QLatin1String("false"));
+    variable->datatype.bitLength = record->bitLength.value.toUInt();
+    variable->datatype.typeName = complex->xsiType.value;
+    for (const RecordItemT *recordItem : record->recordItem.items()) {
+        const QString nameTextId = textIdOf(recordItem->name);
+        if (nameTextId.toLower().contains(QLatin1String("reserved"))) {
+            continue;
+        }
+        if (document->takeItemBudget(1) == 0) {
+            break;
+        }
+        auto *item = new myRecordItem;
+        variable->recordItems.append(item);
+        item->nameTextId = nameTextId;
+        item->name = document->translate(nameTextId);
+        if (!recordItem->simpleDatatype.isPresent()) {
+            continue;
+        }
+        const SimpleDatatypeT *simple = recordItem->simpleDatatype.last();
+        setType(item, simple->xsiType.value);
+        item->bitOffset = recordItem->bitOffset.value.toUInt();
+        item->subindex = recordItem->subindex.value.toUInt();
+        item->index = variable->index;
+        item->hasDefault = false;
+        fillDatatypeInfo(simple, &item->datatype, document);
+        copyLengths(item->datatype, item->value);
+        copyLengths(item->datatype, item->defaultValue);
+        resetValue(item->defaultValue);
+        item->value->value = item->defaultValue->value;
+        if (recordItem->description.isPresent()) {
+            setTexts(recordItem->description, document, &item->description,
+                     &item->descriptionTextId);
+        }
+        if (!recordItem->accessRightRestriction.value.isEmpty()) {
+            item->accessRights = recordItem->accessRightRestriction.value;
+        } else if (!variable->accessRights.isEmpty()) {
+            item->accessRights = variable->accessRights;
+        } else {
+            item->accessRights = QStringLiteral("rw");
+            variable->accessRights = QStringLiteral("rw");
+        }
+        QString bitLength;
+        if (findBitLength(recordItem, &bitLength)) {
+            item->datatype.bitLength = bitLength.toUInt();
+        }
+    }
+}
+
+void resolveVariable(AbstractVariableT *element, IODeviceT *document,
+                     IODDStandardDefinitionsT *standard)
+{
+    Variable *variable = &element->variable;
+    if (element->accessRights.value.isEmpty()) {
+        element->accessRights.value = QStringLiteral("rw");
+    }
+    variable->accessRights = element->accessRights.value;
+    variable->dynamic = isTrue(element->dynamic);
+    variable->modifiesOtherVariables = isTrue(element->modifiesOtherVariables);
+    variable->excludedFromDataStorage = isTrue(element->excludedFromDataStorage);
+
+    const QString datatypeId =
+        element->datatypeRef.last() ? element->datatypeRef.last()->datatypeId.value : QString();
+    if (!datatypeId.isEmpty()) {
+        if (DatatypeT *found = lookUpDatatype(datatypeId, document, standard)) {
+            element->datatype.replaceLastShared(found);
+        }
+    }
+    const DatatypeT *datatype = element->datatype.last();
+    setType(variable, datatype->xsiType.value);
+    variable->datatype.datatypeId = datatype->id.value;
+
+    if (auto *plain = dynamic_cast<VariableT *>(element)) {
+        variable->hasDefault = !plain->defaultValue.value.isEmpty();
+        if (variable->hasDefault) {
+            convertText(plain->defaultValue.value, variable->defaultValue);
+        } else {
+            resetValue(variable->defaultValue);
+        }
+    }
+
+    if (datatype->simple) {
+        fillDatatypeInfo(datatype->simple.get(), &variable->datatype, document,
+                         variable->defaultValue);
+    } else if (datatype->complex) {
+        resolveComplexDatatype(datatype->complex.get(), variable, document);
+    }
+    copyLengths(variable->datatype, variable->value);
+    variable->value->value = variable->defaultValue->value;
+
+    for (const RecordItemInfoT *info : element->recordItemInfo.items()) {
+        auto *entry = new RecordItemInfoEntry;
+        entry->subindex = info->subindex.value.toUInt();
+        entry->modifiesOtherVariables = isTrue(info->modifiesOtherVariables);
+        entry->excludedFromDataStorage = isTrue(info->excludedFromDataStorage);
+        entry->defaultValue = info->defaultValue.value;
+        variable->recordItemInfos.append(entry);
+        if (!entry->defaultValue.isEmpty()) {
+            setRecordItemDefault(variable, entry->subindex, entry->defaultValue);
+        }
+    }
+
+    setTexts(element->name, document, &variable->name, &variable->nameTextId);
+    if (element->description.isPresent()) {
+        setTexts(element->description, document, &variable->description,
+                 &variable->descriptionTextId);
+    } else {
+        variable->description.clear();
+        variable->descriptionTextId.clear();
+    }
+}
+
+void resolveStdVariableRef(StdVariableRefT *element, IODeviceT *document,
+                           IODDStandardDefinitionsT *standard)
+{
+    if (!standard || element->id.value.isEmpty()) {
+        return;
+    }
+    VariableT *definition = nullptr;
+    for (VariableT *candidate : standard->variableCollection.last()->variable.items()) {
+        if (candidate->id.value == element->id.value) {
+            definition = candidate;
+            break;
+        }
+    }
+    if (!definition) {
+        return;
+    }
+    Variable *variable = &element->variable;
+    variable->index = quint16(definition->index.value.toUInt());
+    variable->id = element->id.value;
+    setType(variable, definition->datatype.last()->xsiType.value);
+    variable->hasDefault = !element->defaultValue.value.isEmpty();
+    if (variable->hasDefault) {
+        convertText(element->defaultValue.value, variable->defaultValue);
+    } else {
+        resetValue(variable->defaultValue);
+    }
+
+    element->datatype.shareElements(definition->datatype);
+    element->datatypeRef.shareElements(definition->datatypeRef);
+    element->recordItemInfo.shareElements(definition->recordItemInfo);
+    element->name.shareElements(definition->name);
+    if (!element->description.isPresent()) {
+        element->description.shareElements(definition->description);
+    }
+    element->accessRights.value = definition->accessRights.value;
+    element->dynamic.value = definition->dynamic.value;
+    element->modifiesOtherVariables.value = definition->modifiesOtherVariables.value;
+
+    resolveVariable(element, document, standard);
+
+    replaceValueRanges(&variable->datatype, element->valueRange, document);
+    filterSingleValues(&variable->datatype, element->stdSingleValueRef, element->singleValue,
+                       document);
+    applyStdRecordItemRefs(element, document);
+}

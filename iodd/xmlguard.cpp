@@ -1,0 +1,68 @@
+#include "iodd/xmlguard.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace {
+
+QString at(const QString &message, qint64 line, qint64 column)
+{
+    return QStringLiteral("%1 at line %2, column %3").arg(message).arg(line).arg(column);
+}
+
+bool checkStructure(const QByteArray &content, QString *error)
+{
+    QXmlStreamReader reader(content);
+    // Names are compared as written, like the DOM parse that follows.
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > maxXmlDepth) {
+                *error = at(QStringLiteral("elements nested deeper than %1").arg(maxXmlDepth),
+                            reader.lineNumber(), reader.columnNumber());
+                return false;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    if (reader.hasError()) {
+        *error = at(reader.errorString(), reader.lineNumber(), reader.columnNumber());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool parseGuarded(QFile &file, QDomDocument *dom, QString *error)
+{
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (file.size() > maxXmlFileSize) {
+        *error = QStringLiteral("file larger than %1 octets").arg(maxXmlFileSize);
+        return false;
+    }
+    const QByteArray content = file.read(maxXmlFileSize + 1);
+    file.close();
+    if (content.size() > maxXmlFileSize) {
+        *error = QStringLiteral("file larger than %1 octets").arg(maxXmlFileSize);
+        return false;
+    }
+    if (!checkStructure(content, error)) {
+        return false;
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!dom->setContent(content, false, &message, &line, &column)) {
+        *error = at(message, line, column);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,654 @@
+#include "iodd/datatypes.h"
+#include "iodd/domreader.h"
+#include "iodd/iodevicet.h"
+#include "ioddtestsupport.h"
+
+#include <QDomDocument>
+#include <QtTest>
+
+#include <functional>
+#include <typeinfo>
+
+using namespace IoddTest;
+
+namespace {
+
+using Factory = std::function<IOLinkKlasse *()>;
+
+QString attributeNames(const IOLinkKlasse &object)
+{
+    QStringList names;
+    for (const AttributeDescriptor *attribute : object.attributes) {
+        names << attribute->name;
+    }
+    return names.join(' ');
+}
+
+QString slotTags(const IOLinkKlasse &object)
+{
+    QStringList tags;
+    for (const ChildSlot *slot : object.childSlots) {
+        tags << slot->prototype()->tagName;
+    }
+    return tags.join(' ');
+}
+
+// Reads xml into a fresh object of the root's class, the way the loader does.
+template<class Root>
+std::unique_ptr<Root> readXml(const QByteArray &xml, const QString &tag = QString())
+{
+    std::unique_ptr<Root> root(new Root);
+    if (!tag.isEmpty()) {
+        root->tagName = tag;
+    }
+    QDomDocument dom;
+    if (!dom.setContent(xml, false)) {
+        return nullptr;
+    }
+    const QDomNodeList roots = dom.elementsByTagName(root->tagName);
+    if (roots.size() != 1) {
+        return nullptr;
+    }
+    readElement(root.get(), roots.at(0), QString());
+    return root;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Factory)
+
+class TestIoddElements : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void declarations_data();
+    void declarations();
+    void freshObjectsHoldPrototypes();
+    void cloneGivesAnEmptyObjectOfTheSameClass();
+    void missingChildrenReadAsEmpty();
+    void repeatedChildrenFollowThePrototype();
+    void positionsSkipCommentsOnly();
+    void tagsAndAttributesMatchExactly();
+    void readingTwiceAppends();
+    void typedStep_data();
+    void typedStep();
+    void simpleDatatypeIsFilledInPlace();
+    void recordReadThroughTheDatatype();
+    void datatypeKind_data();
+    void datatypeKind();
+    void copiesOfStandardDatatypes();
+    void processDataTypes();
+    void eventListPutsDeviceEventsFirst();
+    void userInterfaceAndProfile();
+};
+
+void TestIoddElements::declarations_data()
+{
+    QTest::addColumn<Factory>("create");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QString>("childTags");
+
+    // Tag, attribute names and child tags as the IODD schema spells them, in declaration order.
+#define ROW(Class, tag, attributes, children)                                                      \
+    QTest::newRow(#Class) << Factory([] { return new Class; }) << QString(tag)                     \
+                          << QString(attributes) << QString(children)
+    ROW(IODeviceT, "IODevice", "",
+        "DocumentInfo ProfileHeader ProfileBody CommNetworkProfile ExternalTextCollection Stamp");
+    ROW(IODDStandardDefinitionsT, "IODDStandardDefinitions", "",
+        "DocumentInfo DatatypeCollection VariableCollection ErrorTypeCollection EventCollection "
+        "ExternalTextCollection Stamp");
+    ROW(IODDStandardUnitDefinitionsT, "IODDStandardUnitDefinitions", "",
+        "DocumentInfo UnitCollection ExternalTextCollection Stamp");
+    ROW(ExternalTextDocumentT, "ExternalTextDocument", "", "DocumentInfo Language Stamp");
+    ROW(DocumentInfoT, "", "version releaseDate copyright", "");
+    ROW(ProfileHeaderT, "",
+        "ProfileIdentification ProfileRevision ProfileName ProfileSource ProfileClassID",
+        "ISO15745Reference");
+    ROW(IOS15745ReferenceT, "", "ISO15745Part ISO15745Edition ProfileTechnology", "");
+    ROW(ProfileBodyT, "", "", "DeviceIdentity DeviceFunction");
+    ROW(DeviceIdentityT, "", "vendorId vendorName deviceId additionalDeviceIds",
+        "VendorText VendorUrl DeviceName DeviceFamily DeviceVariantCollection");
+    ROW(DeviceVariantCollectionT, "", "", "DeviceVariant");
+    ROW(DeviceVariantT, "", "productId deviceSymbol deviceIcon",
+        "Name Description ProductName ProductText");
+    ROW(DeviceFunctionT, "", "",
+        "Features DatatypeCollection VariableCollection ProcessDataCollection "
+        "ErrorTypeCollection EventCollection UserInterface");
+    ROW(FeaturesT, "", "blockParameter dataStorage profileCharacteristic", "SupportedAccessLocks");
+    ROW(SupportedAccessLocksT, "", "parameter dataStorage localParameterization localUserInterface",
+        "");
+    ROW(ExternalTextCollectionT, "", "", "PrimaryLanguage Language");
+    ROW(PrimaryLanguageT, "", "xml:lang", "Text TextRedefine");
+    ROW(TextDefinitionT, "", "id value", "");
+    ROW(TextRefT, "", "textId", "");
+    ROW(UnitCollectionT, "", "", "Unit");
+    ROW(UnitT, "", "code abbr textId", "");
+    ROW(StampT, "", "crc", "Checker");
+    ROW(CheckerT, "", "name version", "");
+
+    ROW(DatatypeCollectionT, "", "", "Datatype");
+    ROW(DatatypeT, "", "id xsi:type", "");
+    ROW(DatatypeRefT, "", "datatypeId", "");
+    ROW(SimpleDatatypeT, "", "xsi:type", "");
+    ROW(ComplexDatatypeT, "", "", "");
+    ROW(BooleanT, "", "", "SingleValue");
+    ROW(UIntegerT, "", "bitLength", "SingleValue ValueRange");
+    ROW(IntegerT, "", "bitLength", "SingleValue ValueRange");
+    ROW(Float32T, "", "", "SingleValue ValueRange");
+    ROW(StringT, "", "fixedLength encoding", "");
+    ROW(OctetStringT, "", "fixedLength", "");
+    ROW(TimeT, "", "", "");
+    ROW(TimeSpanT, "", "", "");
+    ROW(ArrayT, "", "count subindexAccessSupported", "SimpleDatatype DatatypeRef");
+    ROW(RecordT, "", "bitLength subindexAccessSupported", "RecordItem");
+    ROW(RecordItemT, "", "subindex bitOffset accessRightRestriction",
+        "SimpleDatatype DatatypeRef Name Description");
+    ROW(SingleValueT, "", "value", "Name");
+    ROW(ValueRangeT, "", "lowerValue upperValue", "Name");
+    ROW(ProcessDataInUnionT, "", "", "");
+    ROW(ProcessDataOutUnionT, "", "", "");
+    ROW(VariableCollectionT, "", "",
+        "StdDirectParameterRef StdVariableRef DirectParameterOverlay Variable");
+    ROW(VariableT, "",
+        "accessRights dynamic modifiesOtherVariables excludedFromDataStorage index id "
+        "defaultValue",
+        "Datatype DatatypeRef RecordItemInfo Name Description");
+    ROW(StdVariableRefT, "",
+        "accessRights dynamic modifiesOtherVariables excludedFromDataStorage id defaultValue "
+        "fixedLengthRestriction excludedFromDataStorage",
+        "Datatype DatatypeRef RecordItemInfo Name Description StdSingleValueRef SingleValue "
+        "ValueRange StdRecordItemRef");
+    ROW(DirectParameterOverlayT, "",
+        "accessRights dynamic modifiesOtherVariables excludedFromDataStorage id",
+        "Datatype DatatypeRef RecordItemInfo Name Description");
+    ROW(StdDirectParameterRefT, "",
+        "accessRights dynamic modifiesOtherVariables excludedFromDataStorage id",
+        "Datatype DatatypeRef RecordItemInfo Name Description");
+    ROW(StdSingleValueRefT, "", "value", "");
+    ROW(StdRecordItemRefT, "", "defaultValue subindex", "StdSingleValueRef SingleValue ValueRange");
+    ROW(RecordItemInfoT, "", "subindex defaultValue modifiesOtherVariables excludedFromDataStorage",
+        "");
+
+    ROW(UserInterfaceT, "", "",
+        "ProcessDataRefCollection MenuCollection ObserverRoleMenuSet MaintenanceRoleMenuSet "
+        "SpecialistRoleMenuSet");
+    ROW(MenuCollectionT, "", "", "Menu");
+    ROW(MenuT, "", "id", "Name VariableRef RecordItemRef MenuRef");
+    ROW(MenuSetT, "", "", "IdentificationMenu ParameterMenu ObservationMenu DiagnosisMenu");
+    ROW(UIMenuRefSimpleT, "", "menuId", "");
+    ROW(UIMenuRefT, "", "menuId", "Condition");
+    ROW(UIVariableRefT, "",
+        "variableId gradient offset unitCode accessRightRestriction displayFormat", "Button");
+    ROW(UIRecordItemRefT, "",
+        "variableId subindex gradient offset unitCode accessRightRestriction displayFormat",
+        "Button");
+    ROW(ButtonT, "", "buttonValue", "Description ActionStartedMessage");
+    ROW(ConditionT, "", "variableId subindex value", "");
+    ROW(ProcessDataCollectionT, "", "", "ProcessData");
+    ROW(ProcessDataT, "", "id", "Condition ProcessDataIn ProcessDataOut");
+    ROW(ProcessDataItemT, "", "id bitLength", "Name Datatype DatatypeRef");
+    ROW(ProcessDataRefCollectionT, "", "", "ProcessDataRef");
+    ROW(ProcessDataRefT, "", "processDataId", "ProcessDataInfo ProcessDataRecordItemInfo");
+    ROW(ProcessDataInfoT, "", "gradient offset unitCode displayFormat", "");
+    ROW(ProcessDataRecordItemInfoT, "", "gradient offset unitCode displayFormat subindex", "");
+    ROW(EventCollectionT, "", "", "StdEventRef Event");
+    ROW(EventDescT, "", "code type", "Name Description");
+    ROW(StdEventRefT, "", "code", "");
+    ROW(ErrorTypeCollectionT, "", "", "StdErrorTypeRef ErrorType");
+    ROW(ErrorType129T, "", "code additionalCode", "Name Description");
+    ROW(StdErrorTypeRefT, "", "code additionalCode", "");
+    ROW(IOLinkCommNetworkProfileT, "", "iolinkRevision compatibleWith", "TransportLayers Test");
+    ROW(IOLinkTransportLayersT, "", "", "PhysicalLayer");
+    ROW(IOLinkPhysicalLayerT, "", "bitrate minCycleTime sioSupported mSequenceCapability",
+        "Connection");
+    ROW(ConnectionT, "", "connectionSymbol", "ProductRef Description WireX");
+    ROW(ProductRefT, "", "productId", "");
+    ROW(WireT, "", "color function", "Name");
+    ROW(IOLinkTestT, "", "", "Config1 Config2 Config3 Config7");
+    ROW(IOLinkTestConfigT, "", "index testValue", "");
+    ROW(IOLinkTestConfig7T, "", "index", "EventTrigger");
+    ROW(IOLinkTestEventT, "", "appearValue disappearValue", "");
+#undef ROW
+}
+
+void TestIoddElements::declarations()
+{
+    QFETCH(Factory, create);
+    QFETCH(QString, tag);
+    QFETCH(QString, attributes);
+    QFETCH(QString, childTags);
+    std::unique_ptr<IOLinkKlasse> object(create());
+    QCOMPARE(object->tagName, tag);
+    QCOMPARE(attributeNames(*object), attributes);
+    QCOMPARE(slotTags(*object), childTags);
+}
+
+void TestIoddElements::freshObjectsHoldPrototypes()
+{
+    IODeviceT device;
+    ProfileBodyT *body = device.profileBody.last();
+    QCOMPARE(device.profileBody.size(), 1);
+    QCOMPARE(body, device.profileBody.prototype());
+    QCOMPARE(body->tagName, QString("ProfileBody"));
+    // The whole subtree of prototypes exists below a fresh root.
+    MenuT *menu =
+        body->deviceFunction.last()->userInterface.last()->menuCollection.last()->menu.last();
+    QCOMPARE(menu->tagName, QString("Menu"));
+    QCOMPARE(menu->variableRef.last()->button.last()->description.last()->tagName,
+             QString("Description"));
+    QVERIFY(menu->id.value.isEmpty());
+    // One class under two tags gets one slot per tag.
+    ExternalTextCollectionT texts;
+    QCOMPARE(texts.primaryLanguage.prototype()->tagName, QString("PrimaryLanguage"));
+    QCOMPARE(texts.language.prototype()->tagName, QString("Language"));
+    QVERIFY(texts.primaryLanguage.prototype() != texts.language.prototype());
+}
+
+void TestIoddElements::cloneGivesAnEmptyObjectOfTheSameClass()
+{
+    auto document = readXml<IODeviceT>(
+        deviceXml("<VariableCollection><Variable id=\"V_A\" index=\"5\"><Name textId=\"T\"/>"
+                  "</Variable></VariableCollection>"));
+    QVERIFY(document);
+    VariableT *variable = document->deviceFunction()->variableCollection.last()->variable.last();
+    QCOMPARE(variable->id.value, QString("V_A"));
+    std::unique_ptr<IOLinkKlasse> copy(variable->clone());
+    QCOMPARE(typeid(*copy), typeid(VariableT));
+    auto *fresh = static_cast<VariableT *>(copy.get());
+    QCOMPARE(fresh->tagName, QString("Variable"));
+    QVERIFY(fresh->id.value.isEmpty());
+    QVERIFY(fresh->index.value.isEmpty());
+    QCOMPARE(fresh->name.size(), 1);
+    QCOMPARE(fresh->position, 0u);
+    QCOMPARE(fresh->attributes.size(), variable->attributes.size());
+    QVERIFY(fresh->attributes.first() != variable->attributes.first());
+}
+
+void TestIoddElements::missingChildrenReadAsEmpty()
+{
+    auto document = readXml<IODeviceT>(deviceXml("<VariableCollection/>"));
+    QVERIFY(document);
+    ProfileBodyT *body = document->profileBody.last();
+    QCOMPARE(body->deviceIdentity.size(), 1);
+    QCOMPARE(body->deviceIdentity.last()->vendorId.value, QString());
+    QCOMPARE(body->deviceFunction.size(), 2);
+    ProcessDataT fresh;
+    QCOMPARE(fresh.processDataOut.size(), 1);
+    QVERIFY(fresh.processDataOut.last()->id.value.isEmpty());
+    QVERIFY(fresh.processDataOut.last()->bitLength.value.isEmpty());
+}
+
+void TestIoddElements::repeatedChildrenFollowThePrototype()
+{
+    auto document =
+        readXml<IODeviceT>("<IODevice><ExternalTextCollection><PrimaryLanguage xml:lang=\"en\"/>"
+                           "<Language xml:lang=\"de\"><Text id=\"a\" value=\"A\"/></Language>"
+                           "<Language xml:lang=\"fr\"/></ExternalTextCollection></IODevice>");
+    QVERIFY(document);
+    const ExternalTextCollectionT *texts = document->externalTextCollection.last();
+    QCOMPARE(texts->language.size(), 3);
+    QCOMPARE(texts->language.at(1)->xmlLang.value, QString("de"));
+    QCOMPARE(texts->language.at(2)->xmlLang.value, QString("fr"));
+    QCOMPARE(texts->language.at(1)->text.size(), 2);
+    QCOMPARE(texts->primaryLanguage.size(), 2);
+}
+
+void TestIoddElements::positionsSkipCommentsOnly()
+{
+    auto document = readXml<IODeviceT>(
+        deviceXml("<VariableCollection><Variable id=\"a\"/><!-- note --><Variable id=\"b\"/>"
+                  "text<Variable id=\"c\"/><?pi data?><Variable id=\"d\"/></VariableCollection>"
+                  "<UserInterface><MenuCollection><Menu id=\"m\"><VariableRef variableId=\"x\"/>"
+                  "<MenuRef menuId=\"n\"/><!-- between --><VariableRef variableId=\"y\"/></Menu>"
+                  "</MenuCollection></UserInterface>"));
+    QVERIFY(document);
+    const VariableCollectionT *variables = document->deviceFunction()->variableCollection.last();
+    QCOMPARE(variables->variable.size(), 5);
+    QCOMPARE(variables->variable.at(1)->position, 0u);
+    QCOMPARE(variables->variable.at(2)->position, 1u);
+    // A text node and a processing instruction count.
+    QCOMPARE(variables->variable.at(3)->position, 3u);
+    QCOMPARE(variables->variable.at(4)->position, 5u);
+
+    const MenuT *menu =
+        document->deviceFunction()->userInterface.last()->menuCollection.last()->menu.last();
+    const quint32 first = menu->variableRef.at(1)->position;
+    const quint32 between = menu->menuRef.at(1)->position;
+    const quint32 second = menu->variableRef.at(2)->position;
+    QVERIFY(first < between && between < second);
+}
+
+void TestIoddElements::tagsAndAttributesMatchExactly()
+{
+    auto document = readXml<IODeviceT>(deviceXml(
+        "<VariableCollection><variable id=\"lower\"/><Variable id=\"V\" mandatory=\"true\" "
+        "ID=\"upper\"/></VariableCollection>"));
+    QVERIFY(document);
+    const VariableCollectionT *variables = document->deviceFunction()->variableCollection.last();
+    QCOMPARE(variables->variable.size(), 2);
+    const VariableT *variable = variables->variable.last();
+    QCOMPARE(variable->id.value, QString("V"));
+    for (const AttributeDescriptor *attribute : variable->attributes) {
+        QVERIFY(attribute->name != "mandatory");
+    }
+}
+
+void TestIoddElements::readingTwiceAppends()
+{
+    ExternalTextDocumentT document;
+    for (const QByteArray lang : {"de", "fr"}) {
+        QDomDocument dom;
+        QVERIFY(dom.setContent("<ExternalTextDocument><DocumentInfo version=\"" + lang +
+                               "\"/><Language xml:lang=\"" + lang + "\"/></ExternalTextDocument>"));
+        readElement(&document, dom.documentElement(), QString());
+    }
+    QCOMPARE(document.language.size(), 3);
+    QCOMPARE(document.language.at(1)->xmlLang.value, QString("de"));
+    QCOMPARE(document.language.at(2)->xmlLang.value, QString("fr"));
+    QCOMPARE(document.documentInfo.size(), 3);
+}
+
+void TestIoddElements::typedStep_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("holder");
+    QTest::newRow("UIntegerT") << "UIntegerT"
+                               << "uinteger";
+    QTest::newRow("IntegerT") << "IntegerT"
+                              << "integer";
+    QTest::newRow("BooleanT") << "BooleanT"
+                              << "boolean";
+    QTest::newRow("Float32T") << "Float32T"
+                              << "float32";
+    QTest::newRow("OctetStringT") << "OctetStringT"
+                                  << "octetString";
+    QTest::newRow("StringT") << "StringT"
+                             << "string";
+    QTest::newRow("TimeSpanT") << "TimeSpanT"
+                               << "timeSpan";
+    QTest::newRow("TimeT") << "TimeT"
+                           << "time";
+    QTest::newRow("RecordT") << "RecordT"
+                             << "record";
+    QTest::newRow("ArrayT") << "ArrayT"
+                            << "array";
+    QTest::newRow("ProcessDataInUnionT") << "ProcessDataInUnionT"
+                                         << "pdIn";
+    QTest::newRow("ProcessDataOutUnionT") << "ProcessDataOutUnionT"
+                                          << "pdOut";
+    QTest::newRow("prefixed") << "iodd:UIntegerT"
+                              << "uinteger";
+    QTest::newRow("unknown") << "Unsigned8T"
+                             << "";
+    QTest::newRow("lower case") << "uintegert"
+                                << "";
+}
+
+void TestIoddElements::typedStep()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, holder);
+    auto collection = readXml<DatatypeCollectionT>(
+        "<DatatypeCollection><Datatype id=\"D\" xsi:type=\"" + type.toUtf8() +
+            "\" bitLength=\"8\"/></DatatypeCollection>",
+        "DatatypeCollection");
+    QVERIFY(collection);
+    const DatatypeT *datatype = collection->find("D");
+    QVERIFY(datatype);
+    QCOMPARE(datatype->xsiType.value, type);
+    QStringList found;
+    if (const SimpleDatatypeT *simple = datatype->simple.get()) {
+        QCOMPARE(simple->xsiType.value, type);
+        if (simple->uintegerT)
+            found << "uinteger";
+        if (simple->integerT)
+            found << "integer";
+        if (simple->booleanT)
+            found << "boolean";
+        if (simple->float32T)
+            found << "float32";
+        if (simple->octetStringT)
+            found << "octetString";
+        if (simple->stringT)
+            found << "string";
+        if (simple->timeSpanT)
+            found << "timeSpan";
+        if (simple->timeT)
+            found << "time";
+        if (simple->uintegerT) {
+            QCOMPARE(simple->uintegerT->bitLength.value, QString("8"));
+        }
+    }
+    if (const ComplexDatatypeT *complex = datatype->complex.get()) {
+        QCOMPARE(complex->xsiType.value, type);
+        if (complex->recordT)
+            found << "record";
+        if (complex->arrayT)
+            found << "array";
+    }
+    if (dynamic_cast<ProcessDataInUnionT *>(datatype->processDataUnion.get()))
+        found << "pdIn";
+    if (dynamic_cast<ProcessDataOutUnionT *>(datatype->processDataUnion.get()))
+        found << "pdOut";
+    QCOMPARE(found.join(' '), holder);
+}
+
+void TestIoddElements::simpleDatatypeIsFilledInPlace()
+{
+    auto collection = readXml<DatatypeCollectionT>(
+        "<DatatypeCollection><Datatype id=\"D\" xsi:type=\"UIntegerT\" bitLength=\"8\">"
+        "<SingleValue value=\"1\"><Name textId=\"one\"/></SingleValue></Datatype>"
+        "<Datatype id=\"R\" xsi:type=\"RecordT\"><RecordItem subindex=\"1\">"
+        "<SimpleDatatype xsi:type=\"StringT\" fixedLength=\"4\" encoding=\"UTF-8\"/>"
+        "</RecordItem></Datatype></DatatypeCollection>",
+        "DatatypeCollection");
+    QVERIFY(collection);
+    const DatatypeT *datatype = collection->find("D");
+    QVERIFY(datatype->simple);
+    QCOMPARE(datatype->id.value, QString("D"));
+    QCOMPARE(datatype->simple->uintegerT->bitLength.value, QString("8"));
+    QCOMPARE(datatype->simple->uintegerT->singleValue.size(), 2);
+    QCOMPARE(datatype->simple->uintegerT->singleValue.last()->name.last()->textId.value,
+             QString("one"));
+
+    const RecordItemT *item = collection->find("R")->complex->recordT->recordItem.last();
+    const SimpleDatatypeT *simple = item->simpleDatatype.last();
+    QCOMPARE(simple->tagName, QString("SimpleDatatype"));
+    QVERIFY(simple->stringT);
+    QCOMPARE(simple->stringT->fixedLength.value, QString("4"));
+    QCOMPARE(simple->stringT->encoding.value, QString("UTF-8"));
+    // The element reads the typed object's attributes as its own.
+    QCOMPARE(attributeNames(*simple), QString("xsi:type fixedLength encoding"));
+}
+
+void TestIoddElements::recordReadThroughTheDatatype()
+{
+    auto collection = readXml<DatatypeCollectionT>(
+        "<DatatypeCollection><Datatype id=\"R\" xsi:type=\"RecordT\" bitLength=\"16\" "
+        "subindexAccessSupported=\"false\"><RecordItem subindex=\"1\" bitOffset=\"8\"/>"
+        "<RecordItem subindex=\"2\" bitOffset=\"0\"/></Datatype></DatatypeCollection>",
+        "DatatypeCollection");
+    QVERIFY(collection);
+    const DatatypeT *datatype = collection->find("R");
+    QCOMPARE(attributeNames(*datatype), QString("id xsi:type bitLength subindexAccessSupported"));
+    QCOMPARE(slotTags(*datatype), QString("RecordItem"));
+    const RecordT *record = datatype->complex->recordT.get();
+    QCOMPARE(record->bitLength.value, QString("16"));
+    QCOMPARE(record->subindexAccessSupported.value, QString("false"));
+    QCOMPARE(record->recordItem.size(), 3);
+    QCOMPARE(record->recordItem.at(1)->bitOffset.value, QString("8"));
+}
+
+void TestIoddElements::datatypeKind_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("UIntegerT") << "UIntegerT" << 1;
+    QTest::newRow("IntegerT") << "IntegerT" << 2;
+    QTest::newRow("Float32T") << "Float32T" << 3;
+    QTest::newRow("BooleanT") << "BooleanT" << 0;
+    QTest::newRow("OctetStringT") << "OctetStringT" << 5;
+    QTest::newRow("StringT") << "StringT" << 4;
+    QTest::newRow("TimeSpanT") << "TimeSpanT" << 7;
+    QTest::newRow("TimeT") << "TimeT" << 6;
+    QTest::newRow("ArrayT") << "ArrayT" << 8;
+    QTest::newRow("RecordT") << "RecordT" << 9;
+    QTest::newRow("ProcessDataInUnionT") << "ProcessDataInUnionT" << 10;
+    QTest::newRow("ProcessDataOutUnionT") << "ProcessDataOutUnionT" << 11;
+    QTest::newRow("empty") << "" << 12;
+    QTest::newRow("lower case") << "booleant" << 12;
+}
+
+void TestIoddElements::datatypeKind()
+{
+    QFETCH(QString, type);
+    QFETCH(int, kind);
+    QCOMPARE(::datatypeKind(type), kind);
+}
+
+void TestIoddElements::copiesOfStandardDatatypes()
+{
+    auto document = fixtureDocument("en");
+    const DatatypeCollectionT *standard = document->standardDefinitions->datatypeCollection.last();
+
+    SimpleDatatypeT lockCopy;
+    copySimpleDatatype(standard->find("STD_D_LockUnlock")->simple.get(), &lockCopy);
+    QCOMPARE(lockCopy.xsiType.value, QString("BooleanT"));
+    QVERIFY(lockCopy.booleanT);
+    QCOMPARE(lockCopy.booleanT->singleValue.size(), 3);
+    QCOMPARE(lockCopy.booleanT->singleValue.at(1)->value.value, QString("true"));
+    QCOMPARE(lockCopy.booleanT->singleValue.at(2)->name.last()->textId.value,
+             QString("STD_TN_unlocked"));
+
+    auto device = readXml<DatatypeCollectionT>(
+        "<DatatypeCollection><Datatype id=\"I\" xsi:type=\"IntegerT\" bitLength=\"12\">"
+        "<ValueRange lowerValue=\"-5\" upperValue=\"5\"/></Datatype></DatatypeCollection>",
+        "DatatypeCollection");
+    SimpleDatatypeT integerCopy;
+    copySimpleDatatype(device->find("I")->simple.get(), &integerCopy);
+    QVERIFY(integerCopy.integerT);
+    QCOMPARE(integerCopy.integerT->bitLength.value, QString("12"));
+    QCOMPARE(integerCopy.integerT->valueRange.size(), 2);
+    QCOMPARE(integerCopy.integerT->valueRange.last()->lowerValue.value, QString("-5"));
+
+    // The standard record items that name STD_D_LockUnlock got a copy of it after loading.
+    const VariableCollectionT *variables = document->standardDefinitions->variableCollection.last();
+    const VariableT *locks = nullptr;
+    const VariableT *command = nullptr;
+    for (const VariableT *variable : variables->variable.items()) {
+        if (variable->id.value == "V_DeviceAccessLocks")
+            locks = variable;
+        if (variable->id.value == "V_SystemCommand")
+            command = variable;
+    }
+    QVERIFY(locks && command);
+    const RecordT *record = locks->datatype.last()->complex->recordT.get();
+    QCOMPARE(record->recordItem.size(), 5);
+    for (const RecordItemT *item : record->recordItem.items()) {
+        QCOMPARE(item->simpleDatatype.size(), 2);
+        QVERIFY(item->simpleDatatype.last()->booleanT);
+    }
+    QCOMPARE(command->datatype.size(), 2);
+    const DatatypeT *commandType = command->datatype.last();
+    QCOMPARE(commandType->xsiType.value, QString("UIntegerT"));
+    QCOMPARE(commandType->simple->uintegerT->bitLength.value, QString("8"));
+    QCOMPARE(commandType->simple->uintegerT->singleValue.size(), 5);
+    QCOMPARE(commandType->simple->uintegerT->valueRange.size(), 3);
+}
+
+void TestIoddElements::processDataTypes()
+{
+    auto document = loadDevice(dataPath("device.xml"));
+    const QList<ProcessDataT *> all =
+        document->deviceFunction()->processDataCollection.last()->processData.items();
+    QCOMPARE(all.size(), 4);
+
+    // By DatatypeRef to a device record: a copy whose record items carry their datatypes.
+    const ProcessDataItemT *a = all.at(0)->processDataIn.last();
+    QCOMPARE(a->datatype.size(), 2);
+    const DatatypeT *copy = a->datatype.last();
+    QCOMPARE(copy->xsiType.value, QString("RecordT"));
+    const RecordT *record = copy->complex->recordT.get();
+    QCOMPARE(record->bitLength.value, QString("32"));
+    QCOMPARE(record->recordItem.size(), 3);
+    QCOMPARE(record->recordItem.at(1)->simpleDatatype.last()->integerT->bitLength.value,
+             QString("24"));
+    QCOMPARE(record->recordItem.at(2)->bitOffset.value, QString("0"));
+    QVERIFY(record->recordItem.at(2)->simpleDatatype.last()->booleanT);
+    QCOMPARE(record->recordItem.at(2)->name.last()->textId.value, QString("TI_Switch"));
+    // ProcessDataOut is used as written.
+    QCOMPARE(all.at(0)->processDataOut.last()->datatype.size(), 2);
+    QVERIFY(all.at(0)->processDataOut.last()->datatype.last()->simple->uintegerT);
+
+    // An inline record whose items use DatatypeRef.
+    const RecordItemT *item =
+        all.at(1)->processDataIn.last()->datatype.last()->complex->recordT->recordItem.last();
+    QCOMPARE(item->simpleDatatype.size(), 2);
+    QCOMPARE(item->simpleDatatype.last()->uintegerT->bitLength.value, QString("16"));
+
+    // A reference to nothing keeps the prototype only.
+    QCOMPARE(all.at(2)->processDataIn.last()->datatype.size(), 1);
+
+    // An array by reference keeps its count and element type.
+    const ArrayT *array = all.at(3)->processDataIn.last()->datatype.last()->complex->arrayT.get();
+    QVERIFY(array);
+    QCOMPARE(array->count.value, QString("3"));
+    QCOMPARE(array->subindexAccessSupported.value, QString("false"));
+    QCOMPARE(array->simpleDatatype.size(), 2);
+    QCOMPARE(array->simpleDatatype.last()->integerT->bitLength.value, QString("16"));
+}
+
+void TestIoddElements::eventListPutsDeviceEventsFirst()
+{
+    auto document = loadDevice(dataPath("device.xml"));
+    QStringList seen;
+    for (const EventEntry *entry : document->eventList) {
+        seen << QString("%1 %2 %3").arg(entry->code).arg(entry->type, entry->nameTextId);
+    }
+    QCOMPARE(seen,
+             QStringList({"36000 Warning TI_EventOwn", "4464 Notification TI_EventBig",
+                          "16384 Error STD_TN_0x4000", "16912 Warning STD_TN_0x4210",
+                          "16928 Warning STD_TN_0x4220", "20480 Error STD_TN_0x5000", "20497  "}));
+    QCOMPARE(document->eventList.at(0)->descriptionTextId, QString("TI_EventOwnDesc"));
+    QCOMPARE(document->eventList.at(2)->descriptionTextId, QString("STD_TD_0x4000"));
+    QVERIFY(document->eventList.last()->descriptionTextId.isEmpty());
+}
+
+void TestIoddElements::userInterfaceAndProfile()
+{
+    auto document = loadDevice(dataPath("device.xml"));
+    const UserInterfaceT *ui = document->deviceFunction()->userInterface.last();
+    const MenuT *main = ui->menuCollection.last()->menu.at(1);
+    QCOMPARE(main->id.value, QString("M_Main"));
+    QCOMPARE(main->variableRef.size(), 3);
+    QCOMPARE(main->menuRef.last()->condition.last()->value.value, QString("2"));
+    QCOMPARE(main->variableRef.at(2)->button.last()->buttonValue.value, QString("128"));
+    QCOMPARE(main->recordItemRef.last()->displayFormat.value, QString("Dec.2"));
+    QCOMPARE(ui->specialistRoleMenuSet.last()->observationMenu.last()->menuId.value,
+             QString("M_Sub"));
+    QCOMPARE(ui->processDataRefCollection.last()
+                 ->processDataRef.last()
+                 ->processDataRecordItemInfo.last()
+                 ->unitCode.value,
+             QString("1001"));
+
+    const ConnectionT *connection = document->commNetworkProfile.last()
+                                        ->transportLayers.last()
+                                        ->physicalLayer.last()
+                                        ->connection.last();
+    QCOMPARE(connection->connectionSymbol.value, QString("fx-con-pic.png"));
+    QCOMPARE(connection->productRef.size(), 2);
+    QCOMPARE(connection->wireX.size(), 1);
+    // Element text is never read.
+    QVERIFY(document->profileHeader.last()->profileIdentification.value.isEmpty());
+    QCOMPARE(document->profileBody.last()
+                 ->deviceIdentity.last()
+                 ->deviceVariantCollection.last()
+                 ->deviceVariant.size(),
+             3);
+}
+
+QTEST_GUILESS_MAIN(TestIoddElements)
+#include "tst_ioddelements.moc"

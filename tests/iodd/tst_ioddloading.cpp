@@ -1,0 +1,209 @@
+#include "iodd/iodevicet.h"
+#include "ioddtestsupport.h"
+
+#include <QtTest>
+
+using namespace IoddTest;
+
+namespace {
+
+QStringList captured;
+
+void capture(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtInfoMsg) {
+        captured << message;
+    }
+}
+
+QString germanText(const QString &id)
+{
+    QFile file(QStringLiteral(PARVELLA_SHARED_DIR "/iolink-standard-facts/texts-de.tsv"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    while (!file.atEnd()) {
+        const QStringList cells = QString::fromUtf8(file.readLine()).split('\t');
+        if (cells.size() >= 2 && cells.at(0) == id) {
+            return cells.at(1);
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestIoddLoading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void translate_data();
+    void translate();
+    void currentLanguageIsLoadedLast_data();
+    void currentLanguageIsLoadedLast();
+    void translateUnit();
+    void missingFileLeavesTheDocument();
+    void standardDefinitionsAreLoggedInOrder();
+    void builtInStandardDefinitions();
+};
+
+void TestIoddLoading::translate_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("en device") << "en"
+                               << "TI_ModeName"
+                               << "Mode";
+    QTest::newRow("en standard") << "en"
+                                 << "STD_TN_SystemCommand_DeviceReset"
+                                 << "Fixture reset";
+    QTest::newRow("en device before standard") << "en"
+                                               << "STD_TN_locked"
+                                               << "Device's own locked";
+    QTest::newRow("en nowhere") << "en"
+                                << "TI_Nowhere"
+                                << "failed";
+    QTest::newRow("en empty value") << "en"
+                                    << "TI_Empty"
+                                    << "failed";
+    QTest::newRow("en empty id") << "en"
+                                 << ""
+                                 << "failed";
+    QTest::newRow("de device") << "de"
+                               << "TI_ModeName"
+                               << "Betriebsart";
+    QTest::newRow("de primary only") << "de"
+                                     << "TI_OnlyPrimary"
+                                     << "Only in the primary language";
+    QTest::newRow("de standard") << "de"
+                                 << "STD_TN_SystemCommand_DeviceReset"
+                                 << "Fixture-Rücksetzen";
+    QTest::newRow("de standard before primary") << "de"
+                                                << "STD_TN_locked"
+                                                << "Fixture gesperrt";
+    QTest::newRow("de no English standard fallback") << "de"
+                                                     << "STD_TN_V_VendorName"
+                                                     << "failed";
+    QTest::newRow("fr device primary") << "fr"
+                                       << "TI_ModeName"
+                                       << "Mode";
+    QTest::newRow("fr standard") << "fr"
+                                 << "STD_TN_SystemCommand_DeviceReset"
+                                 << "Fixture remise à zéro";
+    // A language outside the list: the last text document loaded (French) answers.
+    QTest::newRow("es standard") << "es"
+                                 << "STD_TN_SystemCommand_DeviceReset"
+                                 << "Fixture remise à zéro";
+}
+
+void TestIoddLoading::translate()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, id);
+    QFETCH(QString, text);
+    auto document = loadDevice(dataPath("device.xml"), language);
+    QCOMPARE(document->translate(id), text);
+}
+
+void TestIoddLoading::currentLanguageIsLoadedLast_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("en") << "en"
+                        << "de fr";
+    QTest::newRow("de") << "de"
+                        << "fr de";
+    QTest::newRow("fr") << "fr"
+                        << "de fr";
+}
+
+void TestIoddLoading::currentLanguageIsLoadedLast()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, order);
+    auto document = fixtureDocument(language);
+    for (const ExternalTextDocumentT *texts :
+         {document->standardDefinitionTexts, document->unitDefinitionTexts}) {
+        QStringList languages;
+        for (const PrimaryLanguageT *element : texts->language.items()) {
+            languages << element->xmlLang.value;
+        }
+        QCOMPARE(languages.join(' '), order);
+    }
+}
+
+void TestIoddLoading::translateUnit()
+{
+    auto document = fixtureDocument("de");
+    QCOMPARE(document->translateUnit("1001"), QString("°C"));
+    QCOMPARE(document->translateUnit("1000"), QString("K"));
+    QCOMPARE(document->translateUnit(""), QString());
+    QCOMPARE(document->translateUnit("9999"), QString());
+    QCOMPARE(document->translateUnit(" 1001"), QString());
+    IODeviceT bare;
+    QCOMPARE(bare.translateUnit("1001"), QString());
+}
+
+void TestIoddLoading::missingFileLeavesTheDocument()
+{
+    auto document = loadDevice(dataPath("device.xml"));
+    const int variables = document->getVariables().size();
+    const int events = document->eventList.size();
+    document->loadDocument(dataPath("no-such-file.xml"), IODeviceT::DeviceIodd);
+    QCOMPARE(document->fileName, dataPath("no-such-file.xml"));
+    QCOMPARE(document->getVariables().size(), variables);
+    QCOMPARE(document->eventList.size(), events);
+    QCOMPARE(document->version, QString("V1.2.3"));
+    QVERIFY(!document->loadError.isEmpty());
+}
+
+void TestIoddLoading::standardDefinitionsAreLoggedInOrder()
+{
+    captured.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    std::unique_ptr<IODeviceT> document(IODeviceT::loadStandardDefinitions("de"));
+    qInstallMessageHandler(previous);
+
+    const QString folder = ":/iolink/standard/StandardDefinitions/";
+    QStringList expected;
+    const QList<QPair<QString, QString>> steps = {
+        {"Loading standard definitions XML:", "IODD-StandardDefinitions1.1.xml"},
+        {"Loading standard unit definitions XML:", "IODD-StandardUnitDefinitions1.1.xml"},
+        {"Loading standard definitions locale XML:", "IODD-StandardDefinitions1.1-fr.xml"},
+        {"Loading standard unit definitions locale XML:", "IODD-StandardUnitDefinitions1.1-fr.xml"},
+        {"Loading standard definitions locale XML:", "IODD-StandardDefinitions1.1-de.xml"},
+        {"Loading standard unit definitions locale XML:", "IODD-StandardUnitDefinitions1.1-de.xml"},
+    };
+    for (const auto &step : steps) {
+        const QString path = '"' + folder + step.second + '"';
+        expected << step.first + ' ' + path << "Loaded XML: " + path;
+    }
+    QCOMPARE(captured, expected);
+    QVERIFY(document->fileName.endsWith("IODD-StandardUnitDefinitions1.1-de.xml"));
+}
+
+void TestIoddLoading::builtInStandardDefinitions()
+{
+    if (!QFile::exists(IODeviceT::resourcePath(IODeviceT::StandardDefinitions))) {
+        QSKIP("the built-in standard definitions are not part of this build");
+    }
+    std::unique_ptr<IODeviceT> document(IODeviceT::loadStandardDefinitions("de"));
+    document->language = "de";
+    QVERIFY(document->standardDefinitions);
+    QVERIFY(document->unitDefinitions);
+    QCOMPARE(document->translateUnit("1001"), QString("°C"));
+    const QString german = document->translate("STD_TN_SystemCommand_DeviceReset");
+    QVERIFY(german != "failed");
+    const QString expected = germanText("STD_TN_SystemCommand_DeviceReset");
+    if (!expected.isEmpty()) {
+        QCOMPARE(german, expected);
+    }
+    document->language = "en";
+    QVERIFY(document->translate("STD_TN_SystemCommand_DeviceReset") != german);
+}
+
+QTEST_GUILESS_MAIN(TestIoddLoading)
+#include "tst_ioddloading.moc"
