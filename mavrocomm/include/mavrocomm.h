@@ -1,0 +1,244 @@
+#ifndef MAVROCOMM_H
+#define MAVROCOMM_H
+
+/*
+ * mavrocomm: IO-Link master operations of the mavroInterface adapter.
+ *
+ * The adapter is reached through a link: a COM port (link numbers 0 to 127) or a TCP
+ * connection (128 to 255). Every operation is one or more request/confirmation telegram
+ * exchanges, in places with a polling wait on the master status (every 50 ms).
+ *
+ * Error handling
+ *   Every function returns a signed 16-bit result: 0 or a count on success, one of the
+ *   MAVROCOMM_ERROR_* codes (negative) on failure. The last argument is the caller's error
+ *   text buffer of at least MAVROCOMM_ERROR_TEXT_SIZE bytes; a failing step writes one
+ *   NUL-terminated message into it (at most 255 characters), replacing what was there. Its
+ *   contents are meaningful only after a negative result. A null buffer is allowed and gets
+ *   no message. Where the operating system gave a reason, it follows the message in
+ *   parentheses.
+ *
+ * Thread safety
+ *   The library starts no threads and takes no locks. One link must be used from one thread
+ *   at a time; different links may be used from different threads. The table of open ports
+ *   and of port device paths is process-wide.
+ *
+ * Memory
+ *   Nothing is allocated across this interface: all buffers belong to the caller and are
+ *   not kept after a call returns. Pointer arguments must be valid unless said otherwise.
+ *
+ * Debugging
+ *   The telegrams of a link can be watched with the simulated adapter's trace (mavrosim
+ *   --trace), which shows every request and confirmation in hexadecimal.
+ *
+ * COM ports on Linux
+ *   COM port number n is the device "/dev/ttyUSB<n>" unless comm_SetPortDevice() gave it
+ *   another path. The port is opened exclusively (TIOCEXCL and an advisory flock), at
+ *   115200 baud, 8N1, without flow control.
+ */
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#include "mavrocomm_version.h"
+
+#if defined(mavrocomm_EXPORTS)
+#define MAVROCOMM_API __attribute__((visibility("default")))
+#else
+#define MAVROCOMM_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Results. */
+#define MAVROCOMM_OK 0
+/* An awaited answer did not come in time, or a confirmation carried no data. */
+#define MAVROCOMM_ERROR_NO_ANSWER (-1)
+/* No adapter answered in the searched range of COM ports. */
+#define MAVROCOMM_ERROR_NOT_FOUND (-2)
+/* A receive buffer (the caller's or the library's) is too small for the data. */
+#define MAVROCOMM_ERROR_BUFFER_TOO_SMALL (-3)
+/* Port number out of range, no open handle, data too long. */
+#define MAVROCOMM_ERROR_INVALID_ARGUMENT (-4)
+/* An operating-system call failed or timed out, a sensor ISDU error, a state change that
+ * did not happen in time. */
+#define MAVROCOMM_ERROR_FAILED (-5)
+/* Checksum, error-channel or wrong confirmation, wrongly sized data, value out of range. */
+#define MAVROCOMM_ERROR_PROTOCOL (-6)
+
+/* Size of the caller's error text buffer. */
+#define MAVROCOMM_ERROR_TEXT_SIZE 256
+
+/* Highest COM port number; link numbers from 128 on are TCP connections. */
+#define MAVROCOMM_MAX_COM_PORT 127
+
+/* Bits of the master status byte (mst_GetStatus). */
+#define MST_STATUS_PORT_STATE_MASK 0x07u /* state of the adapter's IO-Link port */
+#define MST_STATUS_PD_OUT_INVALID 0x08u  /* process data output marked invalid */
+#define MST_STATUS_PD_IN_INVALID 0x10u   /* process data input marked invalid */
+#define MST_STATUS_EVENT_PENDING 0x20u   /* an event of the sensor waits to be fetched */
+#define MST_STATUS_ISDU_BUSY 0x40u       /* an ISDU request is still being processed */
+#define MST_STATUS_PD_OUT_PENDING 0x80u  /* new process data output not yet sent */
+
+/* Largest ISDU write (mst_StartWriteOD, mst_WriteOD). */
+#define MST_MAX_ISDU_WRITE_LENGTH 232
+
+/* Serial number of MstConfig: at most 16 characters and the terminating NUL. */
+#define MST_SERIAL_NUMBER_SIZE 17
+
+/* The 32-bit enumerations of MstConfig; only the low byte goes to the adapter. */
+typedef enum MstRevisionId
+{
+    MST_REVISION_ID_1_0 = 0x10,
+    MST_REVISION_ID_1_1 = 0x11,
+    MST_REVISION_ID_FORCE_32BIT = 0x7FFFFFFF
+} MstRevisionId;
+
+typedef enum MstInspectionLevel
+{
+    MST_INSPECTION_NO_CHECK = 0,
+    MST_INSPECTION_TYPE_COMPATIBLE = 1,
+    MST_INSPECTION_IDENTICAL = 2,
+    MST_INSPECTION_FORCE_32BIT = 0x7FFFFFFF
+} MstInspectionLevel;
+
+typedef enum MstBaudrate
+{
+    MST_BAUDRATE_COM1 = 0,
+    MST_BAUDRATE_COM2 = 1,
+    MST_BAUDRATE_COM3 = 2,
+    MST_BAUDRATE_FORCE_32BIT = 0x7FFFFFFF
+} MstBaudrate;
+
+typedef enum MstDsActivationState
+{
+    MST_DS_ACTIVATION_FORCE_32BIT = 0x7FFFFFFF
+} MstDsActivationState;
+
+/* The adapter's IO-Link master configuration (mst_GetConfig, mst_SetConfig). */
+typedef struct MstConfig
+{
+    uint16_t stackVersion;           /* read only: master stack firmware version */
+    uint16_t cycleTimeOperate;       /* 0.1 ms units, at most 1328 */
+    uint16_t restOfCycleTimeOperate; /* 0.1 ms units, at most 1328 */
+    MstRevisionId revisionId;        /* IO-Link revision the master expects */
+    MstInspectionLevel inspectionLevel;
+    uint16_t vendorId;
+    uint32_t deviceId; /* at most 0xFFFFFF */
+    uint16_t functionId;
+    char serialNumber[MST_SERIAL_NUMBER_SIZE]; /* NUL-terminated */
+    uint8_t serialNumberLength;                /* at most 16 */
+    MstBaudrate realBaudrate;                  /* read only: IO-Link transmission rate in use */
+    MstDsActivationState dsActivationState;
+    bool dsUploadEnable;
+    bool dsDownloadEnable;
+} MstConfig;
+
+/* Writes the library version (2.0). Always 0. */
+MAVROCOMM_API int16_t mst_GetVersion(uint16_t *major, uint16_t *minor);
+
+/*
+ * Searches COM ports firstPort..lastPort for an adapter (reading its interface mode with a
+ * 200 ms time-out), opens the first that answers with a 1000 ms time-out, sets the host link
+ * state 5 and master mode. Result: the link number (the port number). -2 when no adapter
+ * answered; when the master mode write fails its result is returned and the port stays open
+ * (the next search of that port frees it).
+ */
+MAVROCOMM_API int16_t mst_Connect(uint8_t firstPort, uint8_t lastPort, char *errorText);
+
+/* Reads the adapter kind (adapter parameter 0x08). */
+MAVROCOMM_API int16_t mst_GetGadgetID(uint16_t link, uint8_t *gadgetId, char *errorText);
+
+/* Reads the master configuration parameter by parameter; fields read before a failure keep
+ * their new values. A value of the wrong width gives -6. */
+MAVROCOMM_API int16_t mst_GetConfig(uint16_t link, MstConfig *config, char *errorText);
+
+/* Checks and writes the configurable fields in order, stopping at the first failure (-6 for
+ * a value above its maximum, else the write's result with "<name>: <message> "). */
+MAVROCOMM_API int16_t mst_SetConfig(uint16_t link, const MstConfig *config, char *errorText);
+
+/* Sends the port power control value unchanged. */
+MAVROCOMM_API int16_t mst_PowerControl(uint16_t link, uint8_t value, char *errorText);
+
+/*
+ * Reads the status once, sends the operating mode, and with a state pointer waits up to 10 s
+ * for port state expectedState (storing the state of every poll in *state; 500 ms more after
+ * a match for mode 0). -5 when the state did not come in time. state may be null.
+ */
+MAVROCOMM_API int16_t mst_SetOperatingMode(uint16_t link, uint8_t mode, uint8_t expectedState,
+                                           uint8_t *state, char *errorText);
+
+/*
+ * Reads the master status: *status receives the status byte, pdBuffer the process data input.
+ * Result: the number of process data bytes; -3 when they exceed capacity (the status byte is
+ * stored all the same), -6 for an empty confirmation.
+ */
+MAVROCOMM_API int16_t mst_GetStatus(uint16_t link, uint8_t *status, uint8_t *pdBuffer,
+                                    uint16_t capacity, char *errorText);
+
+/* Sends process data output and waits up to 2 s until the adapter has passed it on. */
+MAVROCOMM_API int16_t mst_SetPDValue(uint16_t link, const uint8_t *data, uint16_t count,
+                                     char *errorText);
+
+/* Sends the sensor's MasterCommand (1: ProcessDataOutputOperate, else DeviceOperate) and
+ * waits up to 2 s for the output validity bit to follow. */
+MAVROCOMM_API int16_t mst_SetPDValidity(uint16_t link, uint8_t valid, char *errorText);
+
+/* Starts an ISDU read of the sensor and reads the status once. */
+MAVROCOMM_API int16_t mst_StartReadOD(uint16_t link, uint16_t index, uint8_t subindex,
+                                      char *errorText);
+
+/* Waits up to 5 s for the ISDU request to finish (-1 at the deadline). */
+MAVROCOMM_API int16_t mst_WaitODRsp(uint16_t link, char *errorText);
+
+/*
+ * Fetches the ISDU read result. Result: the number of data bytes. A sensor ISDU error gives
+ * -5 and stores the code (error code high, additional code low) in *isduError, which is
+ * written only then.
+ */
+MAVROCOMM_API int16_t mst_GetReadODRsp(uint16_t link, uint8_t *data, uint16_t capacity,
+                                       uint16_t *isduError, char *errorText);
+
+/* mst_StartReadOD, mst_WaitODRsp and mst_GetReadODRsp; stops at the first failure. */
+MAVROCOMM_API int16_t mst_ReadOD(uint16_t link, uint16_t index, uint8_t subindex, uint8_t *data,
+                                 uint16_t capacity, uint16_t *isduError, char *errorText);
+
+/* Starts an ISDU write of at most MST_MAX_ISDU_WRITE_LENGTH bytes (else -4, nothing sent)
+ * and reads the status once. */
+MAVROCOMM_API int16_t mst_StartWriteOD(uint16_t link, uint16_t index, uint8_t subindex,
+                                       const uint8_t *data, uint16_t count, char *errorText);
+
+/* Fetches the ISDU write result; a sensor ISDU error gives -5 and stores its code. */
+MAVROCOMM_API int16_t mst_GetWriteODRsp(uint16_t link, uint16_t *isduError, char *errorText);
+
+/* mst_StartWriteOD, mst_WaitODRsp and mst_GetWriteODRsp; stops at the first failure. */
+MAVROCOMM_API int16_t mst_WriteOD(uint16_t link, uint16_t index, uint8_t subindex,
+                                  const uint8_t *data, uint16_t count, uint16_t *isduError,
+                                  char *errorText);
+
+/* Waits up to 1 s for a pending event (-1 at the deadline) and fetches it. */
+MAVROCOMM_API int16_t mst_ReadEvent(uint16_t link, uint8_t *qualifier, uint16_t *code,
+                                    char *errorText);
+
+/* Resets the adapter's parameters to their defaults. */
+MAVROCOMM_API int16_t mst_ResetParameters2Default(uint16_t link, char *errorText);
+
+/* Reboots the adapter. */
+MAVROCOMM_API int16_t mst_Reboot(uint16_t link, char *errorText);
+
+/* Sets mode 0 and host link state 0 (results ignored) and closes the link. */
+MAVROCOMM_API int16_t mst_Disconnect(uint16_t link, char *errorText);
+
+/*
+ * Sets the device path of COM port number port (0 to 127; else -4). A null or empty path
+ * gives the port its default "/dev/ttyUSB<port>" again. A port that is open keeps its handle;
+ * the path counts from the next open.
+ */
+MAVROCOMM_API int16_t comm_SetPortDevice(uint8_t port, const char *devicePath, char *errorText);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

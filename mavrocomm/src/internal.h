@@ -1,0 +1,120 @@
+#ifndef MAVROCOMM_INTERNAL_H
+#define MAVROCOMM_INTERNAL_H
+
+/* The link layer under the exported operations: none of this is exported. */
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "mavrocomm.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define MVC_CHANNEL_MASK 0xC0u
+#define MVC_CHANNEL_CONFIRMATION 0x40u
+#define MVC_CHANNEL_ERROR 0x00u
+#define MVC_CHECKSUM_MASK 0x3Fu
+#define MVC_CONFIRMATION_BIT 0x80u
+
+/* The length byte counts the command byte, the channel byte and the payload. */
+#define MVC_MAX_REQUEST_PAYLOAD 253
+#define MVC_MAX_CONFIRMATION_PAYLOAD 253
+#define MVC_MAX_PARAMETER_LENGTH 32
+
+#define MVC_SEARCH_TIMEOUT_MS 200
+#define MVC_WORKING_TIMEOUT_MS 1000
+
+/* Command codes of the adapter. */
+enum
+{
+    MVC_CMD_WRITE_PARAMETER = 0x11,
+    MVC_CMD_READ_PARAMETER = 0x12,
+    MVC_CMD_POWER_CONTROL = 0x13,
+    MVC_CMD_SET_OPERATING_MODE = 0x21,
+    MVC_CMD_MASTER_STATUS = 0x22,
+    MVC_CMD_SET_PD_OUTPUT = 0x23,
+    MVC_CMD_ISDU_WRITE_START = 0x24,
+    MVC_CMD_ISDU_WRITE_RESULT = 0x25,
+    MVC_CMD_ISDU_READ_START = 0x26,
+    MVC_CMD_ISDU_READ_RESULT = 0x27,
+    MVC_CMD_READ_EVENT = 0x28
+};
+
+/* Adapter parameter ids. */
+enum
+{
+    MVC_PARAM_INTERFACE_MODE = 0x01,
+    MVC_PARAM_GADGET_ID = 0x08,
+    MVC_PARAM_HOST_LINK_STATE = 0x09,
+    MVC_PARAM_STACK_VERSION = 0x10,
+    MVC_PARAM_CYCLE_TIME = 0x16,
+    MVC_PARAM_REST_OF_CYCLE_TIME = 0x17,
+    MVC_PARAM_REVISION_ID = 0x18,
+    MVC_PARAM_INSPECTION_LEVEL = 0x19,
+    MVC_PARAM_VENDOR_ID = 0x1A,
+    MVC_PARAM_DEVICE_ID = 0x1B,
+    MVC_PARAM_FUNCTION_ID = 0x1C,
+    MVC_PARAM_SERIAL_NUMBER = 0x1D,
+    MVC_PARAM_REBOOT = 0x26,
+    MVC_PARAM_DEFAULTS = 0x27,
+    MVC_PARAM_REAL_BAUDRATE = 0x37,
+    MVC_PARAM_DS_ACTIVATION_STATE = 0x3C,
+    MVC_PARAM_DS_DOWNLOAD_ENABLE = 0x3D,
+    MVC_PARAM_DS_UPLOAD_ENABLE = 0x3E
+};
+
+/* Error text (errortext.c). Both accept a null buffer. */
+void mvc_setError(char *errorText, const char *format, ...) __attribute__((format(printf, 2, 3)));
+/* The message followed by the operating system's reason for osError (an errno value). */
+void mvc_setOsError(char *errorText, int osError, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+/* Deadlines on the monotonic millisecond clock (timing.c). */
+typedef struct MvcDeadline
+{
+    int64_t endMs;
+} MvcDeadline;
+
+int64_t mvc_nowMs(void);
+void mvc_sleepMs(unsigned milliseconds);
+MvcDeadline mvc_deadlineIn(int64_t milliseconds);
+int mvc_deadlineExpired(MvcDeadline deadline);
+/* Milliseconds left, 0 once expired. */
+int64_t mvc_deadlineRemaining(MvcDeadline deadline);
+
+/* A byte stream under the telegrams: exact-length send and receive, and close. */
+typedef struct MvcTransport
+{
+    int16_t (*send)(uint16_t link, const uint8_t *data, uint16_t count, char *errorText);
+    int16_t (*receive)(uint16_t link, uint8_t *buffer, uint16_t count, char *errorText);
+    int16_t (*close)(uint16_t link, char *errorText);
+} MvcTransport;
+
+/* The transport of a link number: the COM port below 128, the network from 128 on. */
+const MvcTransport *mvc_transportFor(uint16_t link);
+/* Replaces the transport of links from 128 on; null restores the built-in one. */
+void mvc_setNetworkTransport(const MvcTransport *transport);
+
+/* COM ports (comport.c). */
+int16_t comm_OpenPort(uint8_t port, uint16_t timeoutMs, char *errorText);
+int16_t comm_ClosePort(uint8_t port, char *errorText);
+int16_t comm_ReadPort(uint8_t port, uint8_t *buffer, uint16_t count, char *errorText);
+int16_t comm_WritePort(uint8_t port, const uint8_t *buffer, uint16_t count, char *errorText);
+
+/* Telegrams (transact.c). */
+uint8_t comm_Checksum6(uint8_t channelBits, uint8_t code, const uint8_t *payload, uint16_t length);
+/* Result: the confirmation's payload length, copied to response. */
+int16_t comm_Transact(uint16_t link, uint8_t command, const uint8_t *request,
+                      uint16_t requestLength, uint8_t *response, uint16_t responseCapacity,
+                      uint8_t retries, char *errorText);
+int16_t comm_WriteParameter(uint16_t link, uint8_t id, const uint8_t *value, uint16_t valueLength,
+                            char *errorText);
+int16_t comm_FindInterface(uint8_t firstPort, uint8_t lastPort, char *errorText);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,554 @@
+#include <stdio.h>
+#include <string.h>
+
+#include "internal.h"
+
+#define RETRIES 3
+#define STATUS_CAPACITY 33
+#define POLL_INTERVAL_MS 50
+#define MAX_CYCLE_TIME 1328
+#define MAX_DEVICE_ID 0xFFFFFFu
+#define MAX_SERIAL_LENGTH 16
+
+#define OPERATING_MODE_WAIT_S 10
+#define OPERATING_MODE_ZERO_PAUSE_MS 500
+#define PD_WAIT_S 2
+#define ISDU_WAIT_S 5
+#define EVENT_WAIT_S 1
+
+#define MASTER_COMMAND_PD_OUT_OPERATE 0x98
+#define MASTER_COMMAND_DEVICE_OPERATE 0x99
+
+static int16_t readParameter(uint16_t link, uint8_t id, uint8_t *value, uint16_t capacity,
+                             char *errorText)
+{
+    return comm_Transact(link, MVC_CMD_READ_PARAMETER, &id, 1, value, capacity, RETRIES, errorText);
+}
+
+static int16_t writeByteParameter(uint16_t link, uint8_t id, uint8_t value, char *errorText)
+{
+    return comm_WriteParameter(link, id, &value, 1, errorText);
+}
+
+/* One master status transaction: the status byte and the process data after it. */
+static int16_t readStatus(uint16_t link, uint8_t *buffer, char *errorText)
+{
+    int16_t received = comm_Transact(link, MVC_CMD_MASTER_STATUS, NULL, 0, buffer, STATUS_CAPACITY,
+                                     RETRIES, errorText);
+    if (received == 0) {
+        mvc_setError(errorText, "Zero bytes has been received.");
+        return MAVROCOMM_ERROR_PROTOCOL;
+    }
+    return received;
+}
+
+typedef int (*StatusCondition)(uint8_t status, const void *context);
+
+/*
+ * Polls the status every 50 ms until the condition holds (0), the deadline passes (1), or a
+ * status read fails (its result). The deadline is checked before each poll.
+ */
+static int16_t waitForStatus(uint16_t link, int64_t timeoutMs, StatusCondition condition,
+                             const void *context, char *errorText)
+{
+    MvcDeadline deadline = mvc_deadlineIn(timeoutMs);
+    for (;;) {
+        if (mvc_deadlineExpired(deadline)) {
+            return 1;
+        }
+        uint8_t buffer[STATUS_CAPACITY];
+        int16_t received = readStatus(link, buffer, errorText);
+        if (received < 0) {
+            return received;
+        }
+        if (condition(buffer[0], context)) {
+            return 0;
+        }
+        mvc_sleepMs(POLL_INTERVAL_MS);
+    }
+}
+
+static int bitsClear(uint8_t status, const void *context)
+{
+    return (status & *(const uint8_t *)context) == 0;
+}
+
+static int bitsSet(uint8_t status, const void *context)
+{
+    return (status & *(const uint8_t *)context) != 0;
+}
+
+static int never(uint8_t status, const void *context)
+{
+    (void)status;
+    (void)context;
+    return 0;
+}
+
+int16_t mst_GetVersion(uint16_t *major, uint16_t *minor)
+{
+    *major = MAVROCOMM_VERSION_MAJOR;
+    *minor = MAVROCOMM_VERSION_MINOR;
+    return MAVROCOMM_OK;
+}
+
+int16_t mst_Connect(uint8_t firstPort, uint8_t lastPort, char *errorText)
+{
+    int16_t port = comm_FindInterface(firstPort, lastPort, errorText);
+    if (port < 0) {
+        return port;
+    }
+    int16_t result = comm_OpenPort((uint8_t)port, MVC_WORKING_TIMEOUT_MS, errorText);
+    if (result < 0) {
+        return result;
+    }
+    writeByteParameter((uint16_t)port, MVC_PARAM_HOST_LINK_STATE, 5, errorText);
+    result = writeByteParameter((uint16_t)port, MVC_PARAM_INTERFACE_MODE, 1, errorText);
+    if (result < 0) {
+        return result;
+    }
+    return port;
+}
+
+int16_t mst_GetGadgetID(uint16_t link, uint8_t *gadgetId, char *errorText)
+{
+    int16_t received = readParameter(link, MVC_PARAM_GADGET_ID, gadgetId, 1, errorText);
+    return received < 0 ? received : MAVROCOMM_OK;
+}
+
+/* Reads an adapter parameter that must have exactly width bytes, high byte first. */
+static int16_t readNumber(uint16_t link, uint8_t id, const char *name, uint16_t width,
+                          uint32_t *value, char *errorText)
+{
+    uint8_t buffer[MVC_MAX_PARAMETER_LENGTH];
+    int16_t received = readParameter(link, id, buffer, sizeof buffer, errorText);
+    if (received < 0) {
+        return received;
+    }
+    if (received != width) {
+        mvc_setError(errorText,
+                     "Wrong data length read from mavroInterface of %s mavroParamter - %d bytes "
+                     "(should be %d).",
+                     name, received, width);
+        return MAVROCOMM_ERROR_PROTOCOL;
+    }
+    uint32_t number = 0;
+    for (uint16_t i = 0; i < width; ++i) {
+        number = number << 8 | buffer[i];
+    }
+    *value = number;
+    return MAVROCOMM_OK;
+}
+
+int16_t mst_GetConfig(uint16_t link, MstConfig *config, char *errorText)
+{
+    uint32_t value = 0;
+    int16_t result;
+#define READ_FIELD(id, name, width, assignment)                                                    \
+    result = readNumber(link, id, name, width, &value, errorText);                                 \
+    if (result < 0) {                                                                              \
+        return result;                                                                             \
+    }                                                                                              \
+    assignment
+
+    READ_FIELD(MVC_PARAM_STACK_VERSION, "master mavroStack version", 2,
+               config->stackVersion = (uint16_t)value;);
+    READ_FIELD(MVC_PARAM_CYCLE_TIME, "config cycle time operate", 2,
+               config->cycleTimeOperate = (uint16_t)value;);
+    READ_FIELD(MVC_PARAM_REST_OF_CYCLE_TIME, "config rest of cycle time operate", 2,
+               config->restOfCycleTimeOperate = (uint16_t)value;);
+    READ_FIELD(MVC_PARAM_REVISION_ID, "config revision ID", 1,
+               config->revisionId = (MstRevisionId)value;);
+    READ_FIELD(MVC_PARAM_INSPECTION_LEVEL, "inspection level", 1,
+               config->inspectionLevel = (MstInspectionLevel)value;);
+    READ_FIELD(MVC_PARAM_VENDOR_ID, "config device vendor ID", 2,
+               config->vendorId = (uint16_t)value;);
+    READ_FIELD(MVC_PARAM_DEVICE_ID, "config device ID", 3, config->deviceId = value;);
+    READ_FIELD(MVC_PARAM_FUNCTION_ID, "config device function ID", 2,
+               config->functionId = (uint16_t)value;);
+
+    /* The serial number: a length byte, then the characters. */
+    uint8_t serial[1 + MAX_SERIAL_LENGTH] = {0};
+    result = readParameter(link, MVC_PARAM_SERIAL_NUMBER, serial, sizeof serial, errorText);
+    if (result < 0) {
+        return result;
+    }
+    if (serial[0] > MAX_SERIAL_LENGTH) {
+        mvc_setError(errorText, "Config device serial number length is greater than its maximum %d",
+                     MAX_SERIAL_LENGTH);
+        return MAVROCOMM_ERROR_PROTOCOL;
+    }
+    memcpy(config->serialNumber, serial + 1, serial[0]);
+    config->serialNumber[serial[0]] = '\0';
+    config->serialNumberLength = serial[0];
+
+    READ_FIELD(MVC_PARAM_REAL_BAUDRATE, "real sdci communication baudrate", 1,
+               config->realBaudrate = (MstBaudrate)value;);
+    READ_FIELD(MVC_PARAM_DS_ACTIVATION_STATE, "DS activation state", 1,
+               config->dsActivationState = (MstDsActivationState)value;);
+    READ_FIELD(MVC_PARAM_DS_UPLOAD_ENABLE, "DS upload enable flag", 1,
+               config->dsUploadEnable = value != 0;);
+    READ_FIELD(MVC_PARAM_DS_DOWNLOAD_ENABLE, "DS download enable flag", 1,
+               config->dsDownloadEnable = value != 0;);
+#undef READ_FIELD
+    return MAVROCOMM_OK;
+}
+
+/* Writes a parameter of width bytes, high byte first; a failure names the write. */
+static int16_t writeNamedNumber(uint16_t link, uint8_t id, const char *name, uint32_t value,
+                                uint16_t width, char *errorText)
+{
+    uint8_t bytes[4];
+    for (uint16_t i = 0; i < width; ++i) {
+        bytes[i] = (uint8_t)(value >> (8 * (width - 1 - i)));
+    }
+    int16_t result = comm_WriteParameter(link, id, bytes, width, errorText);
+    if (result < 0 && errorText) {
+        char message[MAVROCOMM_ERROR_TEXT_SIZE];
+        memcpy(message, errorText, sizeof message);
+        mvc_setError(errorText, "%s: %s ", name, message);
+    }
+    return result;
+}
+
+int16_t mst_SetConfig(uint16_t link, const MstConfig *config, char *errorText)
+{
+    int16_t result;
+#define WRITE_FIELD(id, name, value, width)                                                        \
+    result = writeNamedNumber(link, id, name, value, width, errorText);                            \
+    if (result < 0) {                                                                              \
+        return result;                                                                             \
+    }
+
+    if (config->cycleTimeOperate > MAX_CYCLE_TIME) {
+        mvc_setError(errorText, "Config cycle time operate is greater than its maximum %d",
+                     MAX_CYCLE_TIME);
+        return MAVROCOMM_ERROR_PROTOCOL;
+    }
+    WRITE_FIELD(MVC_PARAM_CYCLE_TIME, "Config cycle time operate", config->cycleTimeOperate, 2);
+    if (config->restOfCycleTimeOperate > MAX_CYCLE_TIME) {
+        mvc_setError(errorText, "Config rest of cycle time operate is greater than its maximum %d",
+                     MAX_CYCLE_TIME);
+        return MAVROCOMM_ERROR_PROTOCOL;
+    }
+    WRITE_FIELD(MVC_PARAM_REST_OF_CYCLE_TIME, "Config rest of cycle time operate",
+                config->restOfCycleTimeOperate, 2);
+    WRITE_FIELD(MVC_PARAM_REVISION_ID, "Config revision ID", (uint8_t)config->revisionId, 1);
+    WRITE_FIELD(MVC_PARAM_INSPECTION_LEVEL, "Inspection level", (uint8_t)config->inspectionLevel,
+                1);
+    WRITE_FIELD(MVC_PARAM_VENDOR_ID, "Config device vendor ID", config->vendorId, 2);
+    if (config->deviceId > MAX_DEVICE_ID) {
+        mvc_setError(errorText, "Device id is greater than its maximum %d", (int)MAX_DEVICE_ID);
+        return MAVROCOMM_ERROR_PROTOCOL;
+    }
+    WRITE_FIELD(MVC_PARAM_DEVICE_ID, "Config device ID", config->deviceId, 3);
+    WRITE_FIELD(MVC_PARAM_FUNCTION_ID, "Config device function ID", config->functionId, 2);
+
+    if (config->serialNumberLength > MAX_SERIAL_LENGTH) {
+        mvc_setError(errorText, "Config device serial number length is greater than its maximum %d",
+                     MAX_SERIAL_LENGTH);
+        return MAVROCOMM_ERROR_PROTOCOL;
+    }
+    uint8_t serial[1 + MAX_SERIAL_LENGTH];
+    serial[0] = config->serialNumberLength;
+    memcpy(serial + 1, config->serialNumber, config->serialNumberLength);
+    result = comm_WriteParameter(link, MVC_PARAM_SERIAL_NUMBER, serial,
+                                 (uint16_t)(1 + config->serialNumberLength), errorText);
+    if (result < 0) {
+        if (errorText) {
+            char message[MAVROCOMM_ERROR_TEXT_SIZE];
+            memcpy(message, errorText, sizeof message);
+            mvc_setError(errorText, "%s: %s ", "Config device serial number", message);
+        }
+        return result;
+    }
+
+    WRITE_FIELD(MVC_PARAM_DS_ACTIVATION_STATE, "DS activation state",
+                (uint8_t)config->dsActivationState, 1);
+    WRITE_FIELD(MVC_PARAM_DS_UPLOAD_ENABLE, "DS upload enable", config->dsUploadEnable ? 0xFF : 0,
+                1);
+    WRITE_FIELD(MVC_PARAM_DS_DOWNLOAD_ENABLE, "DS download enable",
+                config->dsDownloadEnable ? 0xFF : 0, 1);
+#undef WRITE_FIELD
+    return MAVROCOMM_OK;
+}
+
+int16_t mst_PowerControl(uint16_t link, uint8_t value, char *errorText)
+{
+    int16_t result =
+        comm_Transact(link, MVC_CMD_POWER_CONTROL, &value, 1, NULL, 0, RETRIES, errorText);
+    return result < 0 ? result : MAVROCOMM_OK;
+}
+
+typedef struct PortStateWait
+{
+    uint8_t expected;
+    uint8_t *state;
+} PortStateWait;
+
+/* Hands every state seen to the caller, not only the last. */
+static int portStateIs(uint8_t status, const void *context)
+{
+    const PortStateWait *wait = context;
+    *wait->state = status & MST_STATUS_PORT_STATE_MASK;
+    return *wait->state == wait->expected;
+}
+
+int16_t mst_SetOperatingMode(uint16_t link, uint8_t mode, uint8_t expectedState, uint8_t *state,
+                             char *errorText)
+{
+    uint8_t buffer[STATUS_CAPACITY];
+    int16_t result = readStatus(link, buffer, errorText);
+    if (result < 0) {
+        return result;
+    }
+    result = comm_Transact(link, MVC_CMD_SET_OPERATING_MODE, &mode, 1, NULL, 0, RETRIES, errorText);
+    if (result < 0) {
+        return result;
+    }
+    if (!state) {
+        return MAVROCOMM_OK;
+    }
+    const PortStateWait wait = {expectedState, state};
+    result = waitForStatus(link, OPERATING_MODE_WAIT_S * 1000, portStateIs, &wait, errorText);
+    if (result < 0) {
+        return result;
+    }
+    if (result == 1) {
+        mvc_setError(errorText, "The state hasn't changed during timeout (%d sec).",
+                     OPERATING_MODE_WAIT_S);
+        return MAVROCOMM_ERROR_FAILED;
+    }
+    if (mode == 0) {
+        mvc_sleepMs(OPERATING_MODE_ZERO_PAUSE_MS);
+    }
+    return MAVROCOMM_OK;
+}
+
+int16_t mst_GetStatus(uint16_t link, uint8_t *status, uint8_t *pdBuffer, uint16_t capacity,
+                      char *errorText)
+{
+    uint8_t buffer[STATUS_CAPACITY];
+    int16_t received = readStatus(link, buffer, errorText);
+    if (received < 0) {
+        return received;
+    }
+    *status = buffer[0];
+    uint16_t length = (uint16_t)(received - 1);
+    if (length > capacity) {
+        mvc_setError(errorText, "Too small PD input buffer depth ('%d', but '%d' is needed).",
+                     capacity, length);
+        return MAVROCOMM_ERROR_BUFFER_TOO_SMALL;
+    }
+    if (length > 0) {
+        memcpy(pdBuffer, buffer + 1, length);
+    }
+    return (int16_t)length;
+}
+
+int16_t mst_SetPDValue(uint16_t link, const uint8_t *data, uint16_t count, char *errorText)
+{
+    int16_t result =
+        comm_Transact(link, MVC_CMD_SET_PD_OUTPUT, data, count, NULL, 0, RETRIES, errorText);
+    if (result < 0) {
+        return result;
+    }
+    static const uint8_t pending = MST_STATUS_PD_OUT_PENDING;
+    result = waitForStatus(link, PD_WAIT_S * 1000, bitsClear, &pending, errorText);
+    if (result == 1) {
+        mvc_setError(errorText, "Process data isn't sent during timeout (%d sec).", PD_WAIT_S);
+        return MAVROCOMM_ERROR_FAILED;
+    }
+    return result;
+}
+
+int16_t mst_SetPDValidity(uint16_t link, uint8_t valid, char *errorText)
+{
+    /* An ISDU write to index 0, subindex 1: the MasterCommand of the direct parameter page. */
+    const uint8_t request[4] = {0x00, 0x00, 0x01,
+                                valid == 1 ? MASTER_COMMAND_PD_OUT_OPERATE
+                                           : MASTER_COMMAND_DEVICE_OPERATE};
+    int16_t result = comm_Transact(link, MVC_CMD_ISDU_WRITE_START, request, sizeof request, NULL, 0,
+                                   RETRIES, errorText);
+    if (result < 0) {
+        return result;
+    }
+    static const uint8_t invalid = MST_STATUS_PD_OUT_INVALID;
+    StatusCondition condition = valid == 1 ? bitsClear : valid == 0 ? bitsSet : never;
+    result = waitForStatus(link, PD_WAIT_S * 1000, condition, &invalid, errorText);
+    if (result == 1) {
+        mvc_setError(errorText, "Process data isn't change it's validity during timeout (%d sec).",
+                     PD_WAIT_S);
+        return MAVROCOMM_ERROR_FAILED;
+    }
+    return result;
+}
+
+int16_t mst_StartReadOD(uint16_t link, uint16_t index, uint8_t subindex, char *errorText)
+{
+    const uint8_t request[3] = {(uint8_t)(index & 0xFF), (uint8_t)(index >> 8), subindex};
+    int16_t result = comm_Transact(link, MVC_CMD_ISDU_READ_START, request, sizeof request, NULL, 0,
+                                   RETRIES, errorText);
+    if (result < 0) {
+        return result;
+    }
+    uint8_t buffer[STATUS_CAPACITY];
+    result = readStatus(link, buffer, errorText);
+    return result < 0 ? result : MAVROCOMM_OK;
+}
+
+int16_t mst_WaitODRsp(uint16_t link, char *errorText)
+{
+    static const uint8_t busy = MST_STATUS_ISDU_BUSY;
+    int16_t result = waitForStatus(link, ISDU_WAIT_S * 1000, bitsClear, &busy, errorText);
+    if (result == 1) {
+        mvc_setError(errorText, "ISDU request timeout (%d sec).", ISDU_WAIT_S);
+        return MAVROCOMM_ERROR_NO_ANSWER;
+    }
+    return result;
+}
+
+int16_t mst_GetReadODRsp(uint16_t link, uint8_t *data, uint16_t capacity, uint16_t *isduError,
+                         char *errorText)
+{
+    uint8_t buffer[256] = {0};
+    int16_t received = comm_Transact(link, MVC_CMD_ISDU_READ_RESULT, NULL, 0, buffer, sizeof buffer,
+                                     RETRIES, errorText);
+    if (received < 0) {
+        return received;
+    }
+    if (received == 0) {
+        mvc_setError(errorText, "On-request read data response size is zero.");
+        return MAVROCOMM_ERROR_NO_ANSWER;
+    }
+    if (buffer[0] != 0) {
+        uint16_t code = (uint16_t)(buffer[0] << 8 | buffer[1]);
+        *isduError = code;
+        mvc_setError(errorText, "On-request read data response fail (ISDU error '0x%04X').", code);
+        return MAVROCOMM_ERROR_FAILED;
+    }
+    uint16_t length = (uint16_t)(received - 1);
+    if (length > capacity) {
+        mvc_setError(errorText,
+                     "Too small on-request receive buffer depth ('%d', but '%d' is needed).",
+                     capacity, length);
+        return MAVROCOMM_ERROR_BUFFER_TOO_SMALL;
+    }
+    if (length > 0) {
+        memcpy(data, buffer + 1, length);
+    }
+    return (int16_t)length;
+}
+
+int16_t mst_ReadOD(uint16_t link, uint16_t index, uint8_t subindex, uint8_t *data,
+                   uint16_t capacity, uint16_t *isduError, char *errorText)
+{
+    int16_t result = mst_StartReadOD(link, index, subindex, errorText);
+    if (result < 0) {
+        return result;
+    }
+    result = mst_WaitODRsp(link, errorText);
+    if (result < 0) {
+        return result;
+    }
+    return mst_GetReadODRsp(link, data, capacity, isduError, errorText);
+}
+
+int16_t mst_StartWriteOD(uint16_t link, uint16_t index, uint8_t subindex, const uint8_t *data,
+                         uint16_t count, char *errorText)
+{
+    if (count > MST_MAX_ISDU_WRITE_LENGTH) {
+        mvc_setError(errorText, "ISDU length is too large (%d, but must be not greater than %d).",
+                     count, MST_MAX_ISDU_WRITE_LENGTH);
+        return MAVROCOMM_ERROR_INVALID_ARGUMENT;
+    }
+    uint8_t request[3 + MST_MAX_ISDU_WRITE_LENGTH];
+    request[0] = (uint8_t)(index & 0xFF);
+    request[1] = (uint8_t)(index >> 8);
+    request[2] = subindex;
+    if (count > 0) {
+        memcpy(request + 3, data, count);
+    }
+    int16_t result = comm_Transact(link, MVC_CMD_ISDU_WRITE_START, request, (uint16_t)(3 + count),
+                                   NULL, 0, RETRIES, errorText);
+    if (result < 0) {
+        return result;
+    }
+    uint8_t buffer[STATUS_CAPACITY];
+    result = readStatus(link, buffer, errorText);
+    return result < 0 ? result : MAVROCOMM_OK;
+}
+
+int16_t mst_GetWriteODRsp(uint16_t link, uint16_t *isduError, char *errorText)
+{
+    uint8_t buffer[2] = {0, 0};
+    int16_t received = comm_Transact(link, MVC_CMD_ISDU_WRITE_RESULT, NULL, 0, buffer,
+                                     sizeof buffer, RETRIES, errorText);
+    if (received < 0) {
+        return received;
+    }
+    if (received == 0) {
+        mvc_setError(errorText, "On-request write data respose size is zero.");
+        return MAVROCOMM_ERROR_NO_ANSWER;
+    }
+    if (buffer[0] != 0) {
+        uint16_t code = (uint16_t)(buffer[0] << 8 | buffer[1]);
+        *isduError = code;
+        mvc_setError(errorText, "On-request write data response fail (ISDU error '0x%04X').", code);
+        return MAVROCOMM_ERROR_FAILED;
+    }
+    return MAVROCOMM_OK;
+}
+
+int16_t mst_WriteOD(uint16_t link, uint16_t index, uint8_t subindex, const uint8_t *data,
+                    uint16_t count, uint16_t *isduError, char *errorText)
+{
+    int16_t result = mst_StartWriteOD(link, index, subindex, data, count, errorText);
+    if (result < 0) {
+        return result;
+    }
+    result = mst_WaitODRsp(link, errorText);
+    if (result < 0) {
+        return result;
+    }
+    return mst_GetWriteODRsp(link, isduError, errorText);
+}
+
+int16_t mst_ReadEvent(uint16_t link, uint8_t *qualifier, uint16_t *code, char *errorText)
+{
+    static const uint8_t pending = MST_STATUS_EVENT_PENDING;
+    int16_t result = waitForStatus(link, EVENT_WAIT_S * 1000, bitsSet, &pending, errorText);
+    if (result == 1) {
+        mvc_setError(errorText, "No received event after timeout (%d sec).", EVENT_WAIT_S);
+        return MAVROCOMM_ERROR_NO_ANSWER;
+    }
+    if (result < 0) {
+        return result;
+    }
+    uint8_t event[3] = {0, 0, 0};
+    result =
+        comm_Transact(link, MVC_CMD_READ_EVENT, NULL, 0, event, sizeof event, RETRIES, errorText);
+    if (result < 0) {
+        return result;
+    }
+    *qualifier = event[0];
+    *code = (uint16_t)(event[1] << 8 | event[2]);
+    return MAVROCOMM_OK;
+}
+
+int16_t mst_ResetParameters2Default(uint16_t link, char *errorText)
+{
+    return writeByteParameter(link, MVC_PARAM_DEFAULTS, 0, errorText);
+}
+
+int16_t mst_Reboot(uint16_t link, char *errorText)
+{
+    return writeByteParameter(link, MVC_PARAM_REBOOT, 0, errorText);
+}
+
+int16_t mst_Disconnect(uint16_t link, char *errorText)
+{
+    mst_SetOperatingMode(link, 0, 0, NULL, errorText);
+    writeByteParameter(link, MVC_PARAM_HOST_LINK_STATE, 0, errorText);
+    return mvc_transportFor(link)->close(link, errorText);
+}

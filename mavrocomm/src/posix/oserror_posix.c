@@ -1,0 +1,14 @@
+#define _GNU_SOURCE
+#include <string.h>
+
+#include "platform.h"
+
+void mvc_osErrorText(int osError, char *buffer, size_t size)
+{
+    /* The GNU strerror_r may return a static string instead of filling the buffer. */
+    const char *text = strerror_r(osError, buffer, size);
+    if (text != buffer) {
+        strncpy(buffer, text, size - 1);
+        buffer[size - 1] = '\0';
+    }
+}

@@ -1,0 +1,257 @@
+// The simulated adapter on its own: raw telegrams on its terminal, malformed and truncated
+// input, the sensor file, and the program started and stopped by its process id.
+
+#include "mavrosim/options.h"
+#include "mavrosim/sensor.h"
+#include "simulatedadapter.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The terminal as a test peer that writes and reads raw bytes, without the library.
+class RawTerminal
+{
+public:
+    explicit RawTerminal(const QString &path)
+    {
+        fd = open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0) {
+            termios line{};
+            tcgetattr(fd, &line);
+            cfmakeraw(&line);
+            tcsetattr(fd, TCSANOW, &line);
+        }
+    }
+    ~RawTerminal()
+    {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    bool isOpen() const { return fd >= 0; }
+    void send(const QByteArray &bytes)
+    {
+        QCOMPARE(write(fd, bytes.constData(), bytes.size()), ssize_t(bytes.size()));
+    }
+
+    // Everything that arrives until nothing more comes for quietMs.
+    QByteArray receive(int quietMs = 300)
+    {
+        QByteArray received;
+        pollfd watched{fd, POLLIN, 0};
+        while (poll(&watched, 1, quietMs) > 0) {
+            char chunk[512];
+            const ssize_t got = read(fd, chunk, sizeof chunk);
+            if (got <= 0) {
+                break;
+            }
+            received.append(chunk, static_cast<int>(got));
+        }
+        return received;
+    }
+
+private:
+    int fd = -1;
+};
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+} // namespace
+
+class TestMavrosim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersTheWorkedExample();
+    void survivesMalformedAndTruncatedRequests_data();
+    void survivesMalformedAndTruncatedRequests();
+    void refusesUnknownCommandsOnTheErrorChannel();
+    void sensorFileErrorsNameTheLine_data();
+    void sensorFileErrorsNameTheLine();
+    void sensorFileDescribesTheIsduStore();
+    void helpTellsHowToStartAndConnect();
+    void programRunsUntilTerminatedAndRemovesItsLink();
+};
+
+void TestMavrosim::answersTheWorkedExample()
+{
+    SimulatedAdapter adapter(30);
+    QVERIFY(adapter.isStarted());
+    RawTerminal terminal(adapter.devicePath());
+    QVERIFY(terminal.isOpen());
+    terminal.send(hex("03511201"));
+    QCOMPARE(terminal.receive(), hex("03799201"));
+}
+
+void TestMavrosim::survivesMalformedAndTruncatedRequests_data()
+{
+    QTest::addColumn<QByteArray>("garbage");
+    QTest::newRow("length bytes below 2") << hex("000101");
+    QTest::newRow("wrong checksum") << hex("03521201");
+    QTest::newRow("wrong channel") << hex("03111201");
+    QTest::newRow("truncated") << hex("035112");
+    QTest::newRow("long announcement, few bytes") << hex("FF7022");
+    QByteArray noise;
+    for (int i = 0; i < 700; ++i) {
+        noise.append(static_cast<char>((i * 37 + 11) & 0xFF));
+    }
+    QTest::newRow("noise") << noise;
+}
+
+void TestMavrosim::survivesMalformedAndTruncatedRequests()
+{
+    QFETCH(QByteArray, garbage);
+    SimulatedAdapter adapter(31);
+    QVERIFY(adapter.isStarted());
+    RawTerminal terminal(adapter.devicePath());
+    QVERIFY(terminal.isOpen());
+    terminal.send(garbage);
+    // Whatever the garbage held, a complete request after a pause is answered as ever.
+    terminal.receive(250);
+    terminal.send(hex("03511201"));
+    QCOMPARE(terminal.receive(), hex("03799201"));
+}
+
+void TestMavrosim::refusesUnknownCommandsOnTheErrorChannel()
+{
+    SimulatedAdapter adapter(32);
+    QVERIFY(adapter.isStarted());
+    RawTerminal terminal(adapter.devicePath());
+    // Command 0x7E, framed here by hand.
+    terminal.send(hex("024C7E"));
+    const QByteArray answer = terminal.receive();
+    QCOMPARE(answer,
+             bytesOf(mavrosim::frameTelegram(mavrosim::Channel::Error, 0xFE, {0x00, 0x01})));
+}
+
+void TestMavrosim::sensorFileErrorsNameTheLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unknown statement") << "pd-out 2\nsensor x\n"
+                                       << "test:2: unknown statement 'sensor'";
+    QTest::newRow("bad access") << "isdu 16 0 rx string \"a\"\n"
+                                << "test:1: access must be ro, wo or rw";
+    QTest::newRow("unquoted string") << "isdu 16 0 ro string abc\n"
+                                     << "test:1: a string value must be in double quotes";
+    QTest::newRow("open quote") << "isdu 16 0 ro string \"abc\n"
+                                << "test:1: unterminated string";
+    QTest::newRow("too much process data") << "pd-in ramp:32,ramp:32,ramp:32,ramp:32,ramp:32,"
+                                              "ramp:32,ramp:32,ramp:32,ramp:8\n"
+                                           << "test:1: process data input is longer than 32 bytes";
+}
+
+void TestMavrosim::sensorFileErrorsNameTheLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    mavrosim::SensorConfig config;
+    std::string message;
+    QVERIFY(!mavrosim::parseSensorText(text.toStdString(), "test", config, message));
+    QCOMPARE(QString::fromStdString(message), error);
+}
+
+void TestMavrosim::sensorFileDescribesTheIsduStore()
+{
+    mavrosim::SensorConfig config;
+    std::string message;
+    QVERIFY2(mavrosim::parseSensorText("pd-in const:16=0x1234,const:8=7\n"
+                                       "syscmd 0x80\n"
+                                       "isdu 16 0 ro string \"Say \\\"hi\\\"\"\n"
+                                       "isdu 40 1 rw u16 7 range 0 9\n"
+                                       "isdu 40 2 rw i8 -2\n",
+                                       "test", config, message),
+             message.c_str());
+    mavrosim::Sensor sensor(config);
+    mavrosim::Bytes data;
+    QCOMPARE(sensor.read(16, 0, data), uint16_t{0});
+    QCOMPARE(bytesOf(data), QByteArray("Say \"hi\""));
+    // Subindex 0 of a record is the whole record.
+    QCOMPARE(sensor.read(40, 0, data), uint16_t{0});
+    QCOMPARE(bytesOf(data), hex("0007FE"));
+    QCOMPARE(sensor.read(40, 3, data), mavrosim::isduerror::SubindexNotAvailable);
+    QCOMPARE(sensor.read(41, 0, data), mavrosim::isduerror::IndexNotAvailable);
+    QCOMPARE(sensor.write(40, 1, {0x00, 0x0A}), mavrosim::isduerror::ValueOutOfRange);
+    QCOMPARE(sensor.write(40, 1, {0x0A}), mavrosim::isduerror::LengthUnderrun);
+    QCOMPARE(sensor.write(40, 1, {0x00, 0x00, 0x01}), mavrosim::isduerror::LengthOverrun);
+    QCOMPARE(sensor.write(16, 0, {'x'}), mavrosim::isduerror::AccessDenied);
+    QCOMPARE(sensor.write(2, 0, {0x81}), mavrosim::isduerror::FunctionNotAvailable);
+    QCOMPARE(sensor.write(2, 0, {0x80}), uint16_t{0});
+    QCOMPARE(sensor.getLastSystemCommand(), 0x80);
+    QCOMPARE(sensor.read(2, 0, data), mavrosim::isduerror::AccessDenied);
+    QCOMPARE(bytesOf(sensor.getProcessDataInput(1234)), hex("123407"));
+}
+
+void TestMavrosim::helpTellsHowToStartAndConnect()
+{
+    QProcess program;
+    program.start(MAVROSIM_PROGRAM, {"--help"});
+    QVERIFY(program.waitForFinished(5000));
+    QCOMPARE(program.exitCode(), 0);
+    const QString help = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY(help.contains("mavrosim --link /tmp/mavro0"));
+    QVERIFY(help.contains("comm_SetPortDevice(9, \"/tmp/mavro0\", errorText);"));
+    QVERIFY(help.contains("/dev/ttyUSB<n>"));
+
+    program.start(MAVROSIM_PROGRAM, {"--silent", "some"});
+    QVERIFY(program.waitForFinished(5000));
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY(program.readAllStandardError().contains("bad value 'some' for --silent"));
+}
+
+void TestMavrosim::programRunsUntilTerminatedAndRemovesItsLink()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString link = folder.filePath("adapter");
+    const QString trace = folder.filePath("trace.txt");
+
+    QProcess program;
+    program.start(MAVROSIM_PROGRAM, {"--link", link, "--trace", trace});
+    QVERIFY(program.waitForStarted(5000));
+    QByteArray output;
+    QTRY_VERIFY((output += program.readAllStandardOutput()).contains("mavrosim: linked as"));
+    QVERIFY(output.contains("mavrosim: adapter on /dev/pts/"));
+    QVERIFY(QFileInfo(link).isSymLink());
+
+    char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+    QCOMPARE(comm_SetPortDevice(33, link.toLocal8Bit().constData(), text), int16_t{0});
+    const int16_t linkNumber = mst_Connect(33, 33, text);
+    QCOMPARE(linkNumber, int16_t{33});
+    uint8_t gadget = 0;
+    QCOMPARE(mst_GetGadgetID(33, &gadget, text), int16_t{0});
+    QCOMPARE(mst_Disconnect(33, text), int16_t{0});
+    comm_SetPortDevice(33, nullptr, text);
+
+    // Stopped by its own process id, never by name.
+    program.terminate();
+    QVERIFY(program.waitForFinished(5000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
+
+    QFile traceFile(trace);
+    QVERIFY(traceFile.open(QIODevice::ReadOnly));
+    const QString traced = QString::fromLatin1(traceFile.readAll());
+    QVERIFY2(traced.contains(QRegularExpression(
+                 "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} > 03 51 12 01$",
+                 QRegularExpression::MultilineOption)),
+             qPrintable(traced));
+    QVERIFY(traced.contains("< 03 79 92 01"));
+}
+
+QTEST_GUILESS_MAIN(TestMavrosim)
+#include "tst_mavrosim.moc"

@@ -1,0 +1,298 @@
+#include "mavrosim/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace mavrosim {
+
+namespace {
+
+bool parseUnsigned(const std::string &text, uint64_t maximum, uint64_t &value)
+{
+    if (text.empty() || text[0] == '-') {
+        return false;
+    }
+    errno = 0;
+    char *end = nullptr;
+    const unsigned long long parsed = std::strtoull(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || parsed > maximum) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool parseInt(const std::string &text, int maximum, int &value)
+{
+    uint64_t parsed = 0;
+    if (!parseUnsigned(text, static_cast<uint64_t>(maximum), parsed)) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+// A fault count: a number, or "all" for every confirmation.
+bool parseCount(const std::string &text, int &count)
+{
+    if (text == "all") {
+        count = Faults::always;
+        return true;
+    }
+    return parseInt(text, 1000000000, count);
+}
+
+const std::string usage = R"(Usage: mavrosim [OPTION]...
+
+A simulated mavroInterface IO-Link master adapter with a simulated sensor behind it. It opens a
+pseudo-terminal, prints its device path and answers the adapter's telegrams on it until it is
+stopped with Ctrl+C (SIGINT) or SIGTERM.
+
+Start it and point a program at it:
+  mavrosim --link /tmp/mavro0 --trace -
+      prints "mavrosim: adapter on /dev/pts/N", links /tmp/mavro0 to that device and shows
+      every request (>) and confirmation (<) on standard error.
+  The mavrocomm library opens COM port number n as /dev/ttyUSB<n>, unless the program has
+  given the port another device with comm_SetPortDevice(n, path):
+      comm_SetPortDevice(9, "/tmp/mavro0", errorText);
+      link = mst_Connect(9, 9, errorText);
+  A program that keeps the default paths finds the simulator when it is linked there
+  (as root, on a machine without that adapter): mavrosim --link /dev/ttyUSB9
+
+Options:
+  --link PATH          make PATH a symbolic link to the terminal (an old link there is
+                       replaced, nothing else); removed again at the end
+  --trace FILE         append a time-stamped hex trace of every telegram to FILE ('-': stderr)
+  --sensor FILE        simulate the sensor of a sensor file (see --sensor-format)
+  --no-sensor          no sensor: the port never reaches state 5
+  --sensor-format      print the sensor file format and the built-in sensor, then exit
+  --pd-in LAYOUT       process data input layout, e.g. sine:16,ramp:8 (see --sensor-format)
+  --serial-number N    the adapter's 64-bit serial number (identification block 0x05)
+  --gadget-id N        the adapter kind (parameter 0x08)
+  --port-delay MS      time from operating mode 5 to port state 5 (default 200)
+  --isdu-busy MS       time an ISDU request keeps status bit 6 (default 20)
+  --pd-out-delay MS    time process data output keeps status bit 7 (default 30)
+  -h, --help           show this help
+
+Faults on demand (N is a count of confirmations, or 'all'):
+  --silent N           send no confirmation
+  --error-channel CODE[:N]  answer on the error channel with CODE (N default: all)
+  --wrong-channel N    answer on channel 10
+  --wrong-code N       answer with the command code instead of the confirmation code
+  --short-length N     answer with a length byte of 1
+  --checksum-errors N  answer with a wrong checksum
+  --late MS            send every confirmation MS later
+  --split MS           send confirmations byte by byte, MS apart
+  --disconnect-after N hang up the terminal after answering N requests
+  --never-operate      the port never reaches state 5
+  --fault-command CODE     counted faults only for requests with this command code
+  --fault-parameter ID     ... and for parameter reads and writes only this parameter
+
+Commands on standard input while it runs:
+  event QUALIFIER CODE   queue a sensor event (e.g. event 0xE4 0x8C10)
+  fault NAME [VALUE]     set a fault as the options above, without the dashes
+  status                 requests answered, bytes in and out, port state
+  quit                   stop
+
+Error-channel codes of the simulated adapter: 0x0001 unknown command, 0x0002 wrong request
+length, 0x0003 unknown parameter, 0x0004 parameter not readable or writable, 0x0005 value out
+of range, 0x0006 no ISDU result, 0x0007 no event, 0x0008 ISDU busy. An ISDU request while the
+port does not communicate ends with ISDU error 0x1000.
+)";
+
+} // namespace
+
+std::string helpText()
+{
+    return usage;
+}
+
+bool isFlagFault(const std::string &name)
+{
+    return name == "never-operate";
+}
+
+bool applyFaultOption(Faults &faults, const std::string &name, const std::string &value,
+                      std::string &error)
+{
+    bool ok = true;
+    uint64_t number = 0;
+    if (name == "silent") {
+        ok = parseCount(value, faults.silent);
+    } else if (name == "error-channel") {
+        const size_t colon = value.find(':');
+        ok = parseUnsigned(value.substr(0, colon), 0xFFFF, number);
+        faults.errorChannelCode = static_cast<uint16_t>(number);
+        faults.errorChannel = Faults::always;
+        if (ok && colon != std::string::npos) {
+            ok = parseCount(value.substr(colon + 1), faults.errorChannel);
+        }
+    } else if (name == "wrong-channel") {
+        ok = parseCount(value, faults.wrongChannel);
+    } else if (name == "wrong-code") {
+        ok = parseCount(value, faults.wrongCode);
+    } else if (name == "short-length") {
+        ok = parseCount(value, faults.shortLength);
+    } else if (name == "checksum-errors") {
+        ok = parseCount(value, faults.checksumErrors);
+    } else if (name == "late") {
+        ok = parseInt(value, 60000, faults.lateMs);
+    } else if (name == "split") {
+        ok = parseInt(value, 10000, faults.splitGapMs);
+    } else if (name == "disconnect-after") {
+        ok = parseInt(value, 1000000000, faults.disconnectAfter);
+    } else if (name == "never-operate") {
+        faults.neverOperate = value != "off";
+    } else if (name == "fault-command") {
+        ok = parseInt(value, 0xFF, faults.onlyCommand);
+    } else if (name == "fault-parameter") {
+        ok = parseInt(value, 0xFF, faults.onlyParameter);
+    } else {
+        error = "unknown fault '" + name + "'";
+        return false;
+    }
+    if (!ok) {
+        error = "bad value '" + value + "' for " + name;
+    }
+    return ok;
+}
+
+ParseResult parseArguments(int argc, char **argv, Options &options, std::string &message)
+{
+    std::string pdLayout;
+    bool hasPdLayout = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "-h" || argument == "--help") {
+            message = usage;
+            return ParseResult::Help;
+        }
+        if (argument == "--sensor-format") {
+            message = std::string(sensorFileFormat()) + "\nThe built-in sensor:\n\n" +
+                      defaultSensorText();
+            return ParseResult::Help;
+        }
+        if (argument == "--no-sensor") {
+            options.hasSensor = false;
+            continue;
+        }
+        if (argument.rfind("--", 0) != 0) {
+            message = "unexpected argument '" + argument + "'";
+            return ParseResult::Error;
+        }
+        const std::string name = argument.substr(2);
+        if (isFlagFault(name)) {
+            applyFaultOption(options.faults, name, "on", message);
+            continue;
+        }
+        if (i + 1 >= argc) {
+            message = "option " + argument + " needs a value";
+            return ParseResult::Error;
+        }
+        const std::string value = argv[++i];
+        uint64_t number = 0;
+        bool ok = true;
+        if (name == "link") {
+            options.linkPath = value;
+        } else if (name == "trace") {
+            options.tracePath = value;
+        } else if (name == "sensor") {
+            if (!loadSensorFile(value, options.sensor, message)) {
+                return ParseResult::Error;
+            }
+        } else if (name == "pd-in") {
+            pdLayout = value;
+            hasPdLayout = true;
+        } else if (name == "serial-number") {
+            ok = parseUnsigned(value, UINT64_MAX, options.adapter.serialNumber);
+        } else if (name == "gadget-id") {
+            ok = parseUnsigned(value, 0xFF, number);
+            options.adapter.gadgetId = static_cast<uint8_t>(number);
+        } else if (name == "port-delay") {
+            ok = parseInt(value, 60000, options.adapter.portDelayMs);
+        } else if (name == "isdu-busy") {
+            ok = parseInt(value, 60000, options.adapter.isduBusyMs);
+        } else if (name == "pd-out-delay") {
+            ok = parseInt(value, 60000, options.adapter.pdOutDelayMs);
+        } else if (!applyFaultOption(options.faults, name, value, message)) {
+            message = message.rfind("unknown fault", 0) == 0
+                          ? "unknown option " + argument
+                          : "bad value '" + value + "' for " + argument;
+            return ParseResult::Error;
+        }
+        if (!ok) {
+            message = "bad value '" + value + "' for " + argument;
+            return ParseResult::Error;
+        }
+    }
+    // The layout applies to whichever sensor was chosen, in any order of the options.
+    if (hasPdLayout && !parsePdLayout(pdLayout, options.sensor.pdIn, message)) {
+        return ParseResult::Error;
+    }
+    return ParseResult::Run;
+}
+
+ControlResult runControlCommand(Simulator &simulator, const std::string &line, std::string &reply)
+{
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    reply.clear();
+    if (command.empty()) {
+        return ControlResult::Done;
+    }
+    if (command == "quit" || command == "exit") {
+        return ControlResult::Quit;
+    }
+    if (command == "help") {
+        reply = "commands: event QUALIFIER CODE | fault NAME [VALUE] | status | quit";
+        return ControlResult::Done;
+    }
+    if (command == "event") {
+        std::string qualifier;
+        std::string code;
+        words >> qualifier >> code;
+        uint64_t q = 0;
+        uint64_t c = 0;
+        if (!parseUnsigned(qualifier, 0xFF, q) || !parseUnsigned(code, 0xFFFF, c)) {
+            reply = "usage: event QUALIFIER CODE (bytes, e.g. event 0xE4 0x8C10)";
+            return ControlResult::Done;
+        }
+        simulator.injectEvent(static_cast<uint8_t>(q), static_cast<uint16_t>(c));
+        reply = "event queued";
+        return ControlResult::Done;
+    }
+    if (command == "fault") {
+        std::string name;
+        std::string value;
+        words >> name >> value;
+        if (isFlagFault(name) && value.empty()) {
+            value = "on";
+        }
+        Faults faults = simulator.getFaults();
+        std::string error;
+        if (!applyFaultOption(faults, name, value, error)) {
+            reply = error;
+            return ControlResult::Done;
+        }
+        simulator.setFaults(faults);
+        reply = "fault set";
+        return ControlResult::Done;
+    }
+    if (command == "status") {
+        int state = 0;
+        simulator.withAdapter([&state](Adapter &adapter) { state = adapter.getOperatingMode(); });
+        std::ostringstream text;
+        text << "requests " << simulator.getRequestCount() << ", bytes in "
+             << simulator.getBytesReceived() << ", out " << simulator.getBytesSent()
+             << ", operating mode " << state
+             << (simulator.isDisconnected() ? ", disconnected" : "");
+        reply = text.str();
+        return ControlResult::Done;
+    }
+    reply = "unknown command '" + command + "' (try help)";
+    return ControlResult::Done;
+}
+
+} // namespace mavrosim

@@ -1,0 +1,461 @@
+#include "mavrosim/simulator.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace mavrosim {
+
+namespace {
+
+// A request that has not been completed within this gap is dropped as truncated.
+constexpr int requestGapMs = 100;
+constexpr size_t keptExchanges = 10000;
+
+int64_t monotonicMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void sleepMs(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// Takes one confirmation of a counted fault; true when it applies.
+bool take(int &count)
+{
+    if (count == 0) {
+        return false;
+    }
+    if (count > 0) {
+        --count;
+    }
+    return true;
+}
+
+std::string osError(const char *what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+} // namespace
+
+Simulator::Simulator(Options options)
+    : options(std::move(options))
+    , adapter(this->options.adapter, this->options.hasSensor ? &this->options.sensor : nullptr)
+{
+    adapter.setNeverOperate(this->options.faults.neverOperate);
+}
+
+Simulator::~Simulator()
+{
+    stop();
+}
+
+int64_t Simulator::nowMs() const
+{
+    return monotonicMs() - startMs;
+}
+
+bool Simulator::start(std::string &error)
+{
+    startMs = monotonicMs();
+    masterFd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (masterFd < 0) {
+        error = osError("cannot open a pseudo-terminal");
+        return false;
+    }
+    char name[128];
+    if (grantpt(masterFd) != 0 || unlockpt(masterFd) != 0 ||
+        ptsname_r(masterFd, name, sizeof name) != 0) {
+        error = osError("cannot unlock the pseudo-terminal");
+        stop();
+        return false;
+    }
+    devicePath = name;
+    // Holding the terminal open keeps it alive between the library's opens, so the master side
+    // never sees a hang-up, and lets it be raw before anyone else opens it.
+    slaveFd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (slaveFd < 0) {
+        error = osError("cannot open the pseudo-terminal's device");
+        stop();
+        return false;
+    }
+    termios line{};
+    tcgetattr(slaveFd, &line);
+    cfmakeraw(&line);
+    tcsetattr(slaveFd, TCSANOW, &line);
+    fcntl(masterFd, F_SETFL, fcntl(masterFd, F_GETFL) | O_NONBLOCK);
+
+    if (pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = osError("cannot create a pipe");
+        stop();
+        return false;
+    }
+
+    if (!options.tracePath.empty()) {
+        if (options.tracePath == "-") {
+            traceFile = stderr;
+        } else {
+            traceFile = std::fopen(options.tracePath.c_str(), "a");
+            if (!traceFile) {
+                error = osError(("cannot write the trace " + options.tracePath).c_str());
+                stop();
+                return false;
+            }
+            ownsTraceFile = true;
+        }
+    }
+
+    if (!options.linkPath.empty()) {
+        struct stat existing;
+        if (lstat(options.linkPath.c_str(), &existing) == 0) {
+            // A link left by an earlier run may be replaced; anything else stays.
+            if (!S_ISLNK(existing.st_mode)) {
+                error = options.linkPath + " exists and is not a symbolic link";
+                stop();
+                return false;
+            }
+            unlink(options.linkPath.c_str());
+        }
+        if (symlink(devicePath.c_str(), options.linkPath.c_str()) != 0) {
+            error = osError(("cannot link " + options.linkPath).c_str());
+            stop();
+            return false;
+        }
+        linkMade = true;
+    }
+
+    thread = std::thread(&Simulator::run, this);
+    return true;
+}
+
+void Simulator::stop()
+{
+    if (thread.joinable()) {
+        const char wake = 1;
+        (void)!write(wakeFds[1], &wake, 1);
+        thread.join();
+    }
+    hangUp();
+    for (int &fd : wakeFds) {
+        if (fd >= 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    if (traceFile && ownsTraceFile) {
+        std::fclose(traceFile);
+    }
+    traceFile = nullptr;
+}
+
+void Simulator::hangUp()
+{
+    if (slaveFd >= 0) {
+        close(slaveFd);
+        slaveFd = -1;
+    }
+    if (masterFd >= 0) {
+        close(masterFd);
+        masterFd = -1;
+    }
+    removeLink();
+}
+
+void Simulator::removeLink()
+{
+    if (!linkMade) {
+        return;
+    }
+    // Only our own link goes: another simulator may have taken the name since.
+    char target[256];
+    const ssize_t length = readlink(options.linkPath.c_str(), target, sizeof target - 1);
+    if (length >= 0) {
+        target[length] = '\0';
+        if (devicePath == target) {
+            unlink(options.linkPath.c_str());
+        }
+    }
+    linkMade = false;
+}
+
+void Simulator::run()
+{
+    pollfd watched[2] = {{masterFd, POLLIN, 0}, {wakeFds[0], POLLIN, 0}};
+    uint8_t chunk[512];
+    while (true) {
+        const int ready = poll(watched, 2, assembler.isPartial() ? requestGapMs : -1);
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        if (watched[1].revents) {
+            break;
+        }
+        if (ready == 0) {
+            const Bytes partial = assembler.takePartial();
+            std::lock_guard<std::mutex> lock(mutex);
+            trace(">", partial, "incomplete request dropped");
+            continue;
+        }
+        if (watched[0].revents & POLLIN) {
+            const ssize_t got = read(masterFd, chunk, sizeof chunk);
+            if (got <= 0) {
+                sleepMs(5);
+                continue;
+            }
+            assembler.feed(chunk, static_cast<size_t>(got));
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                bytesReceived += static_cast<uint64_t>(got);
+            }
+            Request request;
+            Bytes dropped;
+            for (;;) {
+                const auto outcome = assembler.next(request, dropped);
+                if (outcome == RequestAssembler::Outcome::NeedMore) {
+                    break;
+                }
+                if (outcome == RequestAssembler::Outcome::Complete) {
+                    answer(request);
+                    if (disconnected) {
+                        return;
+                    }
+                    continue;
+                }
+                const char *why = outcome == RequestAssembler::Outcome::BadLength
+                                      ? "length below 2 dropped"
+                                  : outcome == RequestAssembler::Outcome::BadChannel
+                                      ? "request on a wrong channel dropped"
+                                      : "request with a wrong checksum dropped";
+                std::lock_guard<std::mutex> lock(mutex);
+                trace(">", dropped, why);
+            }
+        } else if (watched[0].revents & (POLLHUP | POLLERR)) {
+            sleepMs(10);
+        }
+    }
+}
+
+void Simulator::answer(const Request &request)
+{
+    Bytes confirmation;
+    bool silent = false;
+    int lateMs = 0;
+    int gapMs = 0;
+    bool hangUpNow = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++requestCount;
+        trace(">", request.raw);
+        Reply reply = adapter.handle(request, nowMs());
+        confirmation = applyFaults(request, std::move(reply), silent);
+        exchanges.push_back(Exchange{request.raw, silent ? Bytes() : confirmation});
+        if (exchanges.size() > keptExchanges) {
+            exchanges.pop_front();
+        }
+        lateMs = options.faults.lateMs;
+        gapMs = options.faults.splitGapMs;
+        hangUpNow = options.faults.disconnectAfter >= 0 &&
+                    requestCount >= static_cast<uint64_t>(options.faults.disconnectAfter);
+        if (silent) {
+            trace("<", {}, "no confirmation");
+        }
+    }
+    if (!silent) {
+        if (lateMs > 0) {
+            sleepMs(lateMs);
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            trace("<", confirmation);
+            bytesSent += confirmation.size();
+        }
+        if (gapMs > 0) {
+            for (uint8_t byte : confirmation) {
+                writeAll(Bytes{byte});
+                sleepMs(gapMs);
+            }
+        } else {
+            writeAll(confirmation);
+        }
+    }
+    if (hangUpNow) {
+        // A hang-up discards what the other side has not read yet: the last confirmation
+        // is let through first.
+        for (int waited = 0; waited < 500 && pendingForTerminal() > 0; waited += 5) {
+            sleepMs(5);
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        trace("!", {}, "disconnected");
+        // Closing both ends hangs up the library's side of the terminal.
+        disconnected = true;
+        if (slaveFd >= 0) {
+            close(slaveFd);
+            slaveFd = -1;
+        }
+        if (masterFd >= 0) {
+            close(masterFd);
+            masterFd = -1;
+        }
+        removeLink();
+    }
+}
+
+Bytes Simulator::applyFaults(const Request &request, Reply reply, bool &silent)
+{
+    Faults &faults = options.faults;
+    const bool isParameterCommand = request.command == 0x11 || request.command == 0x12;
+    const bool matches =
+        (faults.onlyCommand < 0 || faults.onlyCommand == request.command) &&
+        (faults.onlyParameter < 0 || (isParameterCommand && !request.payload.empty() &&
+                                      request.payload[0] == faults.onlyParameter));
+    silent = false;
+    if (!matches) {
+        return frameTelegram(reply.channel, reply.code, reply.payload);
+    }
+    if (take(faults.silent)) {
+        silent = true;
+        return {};
+    }
+    if (take(faults.errorChannel)) {
+        reply.channel = Channel::Error;
+        reply.payload = {static_cast<uint8_t>(faults.errorChannelCode >> 8),
+                         static_cast<uint8_t>(faults.errorChannelCode & 0xFF)};
+    } else if (take(faults.wrongChannel)) {
+        reply.channel = Channel::Invalid2;
+    } else if (take(faults.wrongCode)) {
+        reply.code &= 0x7F;
+    } else if (take(faults.shortLength)) {
+        Bytes telegram = frameTelegram(reply.channel, reply.code, {});
+        telegram[0] = 0x01;
+        return telegram;
+    }
+    Bytes telegram = frameTelegram(reply.channel, reply.code, reply.payload);
+    if (take(faults.checksumErrors)) {
+        telegram[1] ^= 0x01;
+    }
+    return telegram;
+}
+
+int Simulator::pendingForTerminal() const
+{
+    int pending = 0;
+    if (slaveFd < 0 || ioctl(slaveFd, FIONREAD, &pending) != 0) {
+        return 0;
+    }
+    return pending;
+}
+
+void Simulator::writeAll(const Bytes &bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size() && masterFd >= 0) {
+        const ssize_t put = write(masterFd, bytes.data() + done, bytes.size() - done);
+        if (put > 0) {
+            done += static_cast<size_t>(put);
+            continue;
+        }
+        if (put < 0 && errno != EAGAIN && errno != EINTR) {
+            return;
+        }
+        pollfd writable{masterFd, POLLOUT, 0};
+        if (poll(&writable, 1, 1000) <= 0) {
+            return;
+        }
+    }
+}
+
+void Simulator::trace(const char *direction, const Bytes &bytes, const char *note)
+{
+    if (!traceFile) {
+        return;
+    }
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::fprintf(traceFile, "%s.%03d %s", stamp, static_cast<int>(millis), direction);
+    for (uint8_t byte : bytes) {
+        std::fprintf(traceFile, " %02X", byte);
+    }
+    if (note) {
+        std::fprintf(traceFile, "%s(%s)", bytes.empty() ? " " : "  ", note);
+    }
+    std::fputc('\n', traceFile);
+    std::fflush(traceFile);
+}
+
+void Simulator::setFaults(const Faults &faults)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    options.faults = faults;
+    adapter.setNeverOperate(faults.neverOperate);
+}
+
+Faults Simulator::getFaults() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return options.faults;
+}
+
+void Simulator::injectEvent(uint8_t qualifier, uint16_t code)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    adapter.injectEvent(Event{qualifier, code});
+}
+
+std::vector<Exchange> Simulator::getExchanges() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::vector<Exchange>(exchanges.begin(), exchanges.end());
+}
+
+void Simulator::clearExchanges()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    exchanges.clear();
+}
+
+uint64_t Simulator::getRequestCount() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return requestCount;
+}
+
+uint64_t Simulator::getBytesReceived() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return bytesReceived;
+}
+
+uint64_t Simulator::getBytesSent() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return bytesSent;
+}
+
+void Simulator::withAdapter(const std::function<void(Adapter &)> &access)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    access(adapter);
+}
+
+} // namespace mavrosim

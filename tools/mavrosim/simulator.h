@@ -1,0 +1,121 @@
+#pragma once
+
+// The simulated adapter on a pseudo-terminal: the library opens the terminal's device path as it
+// opens a serial port, and the simulator answers its telegrams from a thread of its own.
+
+#include "mavrosim/adapter.h"
+#include "mavrosim/sensor.h"
+#include "mavrosim/telegram.h"
+
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace mavrosim {
+
+// Misbehaviour on request. A count says for how many confirmations a fault holds (0 none,
+// `always` every one); counted faults apply only to requests that match the filters.
+struct Faults
+{
+    static constexpr int always = -1;
+
+    int silent = 0;       // no confirmation at all
+    int errorChannel = 0; // an error-channel confirmation carrying errorChannelCode
+    uint16_t errorChannelCode = 0x8011;
+    int wrongChannel = 0;      // channel bits 10, with a valid checksum
+    int wrongCode = 0;         // the command code without bit 7
+    int shortLength = 0;       // a length byte of 1
+    int checksumErrors = 0;    // a wrong checksum
+    int lateMs = 0;            // every confirmation this much later
+    int splitGapMs = 0;        // every confirmation byte by byte, this far apart
+    int disconnectAfter = -1;  // hang up after answering this many requests
+    bool neverOperate = false; // the port never reaches state 5
+
+    int onlyCommand = -1;   // counted faults only for this command code
+    int onlyParameter = -1; // ... and for parameter commands only this parameter id
+};
+
+struct Options
+{
+    AdapterOptions adapter;
+    bool hasSensor = true;
+    SensorConfig sensor = defaultSensorConfig();
+    Faults faults;
+    std::string tracePath; // empty: no trace; "-": standard error
+    std::string linkPath;  // a symbolic link to the terminal's device, made at start
+};
+
+struct Exchange
+{
+    Bytes request;
+    Bytes confirmation; // empty when none was sent
+};
+
+class Simulator
+{
+public:
+    explicit Simulator(Options options);
+    ~Simulator();
+    Simulator(const Simulator &) = delete;
+    Simulator &operator=(const Simulator &) = delete;
+
+    bool start(std::string &error);
+    // Stops the thread, closes the terminal and removes the link.
+    void stop();
+
+    std::string getDevicePath() const { return devicePath; }
+    std::string getLinkPath() const { return options.linkPath; }
+
+    void setFaults(const Faults &faults);
+    Faults getFaults() const;
+    void injectEvent(uint8_t qualifier, uint16_t code);
+
+    // Every complete request with what was sent back, oldest first (the latest 10000).
+    std::vector<Exchange> getExchanges() const;
+    void clearExchanges();
+    uint64_t getRequestCount() const;
+    uint64_t getBytesReceived() const;
+    uint64_t getBytesSent() const;
+    bool isDisconnected() const { return disconnected; }
+
+    // Runs `access` with the adapter while no request is being answered.
+    void withAdapter(const std::function<void(Adapter &)> &access);
+
+private:
+    void run();
+    void answer(const Request &request);
+    Bytes applyFaults(const Request &request, Reply reply, bool &silent);
+    void writeAll(const Bytes &bytes);
+    int pendingForTerminal() const;
+    void trace(const char *direction, const Bytes &bytes, const char *note = nullptr);
+    void hangUp();
+    void removeLink();
+    int64_t nowMs() const;
+
+    Options options;
+    Adapter adapter;
+    RequestAssembler assembler;
+
+    mutable std::mutex mutex;
+    std::deque<Exchange> exchanges;
+    uint64_t requestCount = 0;
+    uint64_t bytesReceived = 0;
+    uint64_t bytesSent = 0;
+
+    std::string devicePath;
+    bool linkMade = false;
+    int masterFd = -1;
+    int slaveFd = -1;
+    int wakeFds[2] = {-1, -1};
+    FILE *traceFile = nullptr;
+    bool ownsTraceFile = false;
+    std::thread thread;
+    std::atomic<bool> disconnected{false};
+    int64_t startMs = 0;
+};
+
+} // namespace mavrosim
