@@ -189,4 +189,4 @@ void TestIoddCorpus::standardTextsTranslate()
 }
 
 QTEST_GUILESS_MAIN(TestIoddCorpus)
-#include "tst_ioddcorpus.moc"
+#include "tst_ioddcorpusload.moc"
