@@ -1,0 +1,192 @@
+#include "variables/payloadconverter.h"
+
+#include "app/applicationsettings.h"
+
+#include <QDebug>
+
+#include <limits>
+#include <type_traits>
+
+namespace {
+
+bool tracing()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}
+
+// The octets a field covers: N in the checks below. A zero-length field covers none.
+quint64 octetSpan(quint32 bitOffset, quint32 bitLength)
+{
+    if (bitLength == 0) {
+        return 0;
+    }
+    return (quint64(bitOffset % 8) + bitLength - 1) / 8 + 1;
+}
+
+// Whether the field lies in the payload; logs why not.
+bool spanFits(const QByteArray &payload, quint64 span, quint32 bitOffset, bool withPayload)
+{
+    const quint64 size = quint64(payload.size());
+    if (span > size) {
+        if (withPayload) {
+            qWarning() << "** CONVERSION: payload too small" << size << "<" << span
+                       << payload.toHex(' ');
+        } else {
+            qWarning() << "** CONVERSION: payload too small" << size << "<" << span;
+        }
+        return false;
+    }
+    if (span + bitOffset / 8 > size) {
+        qCritical() << "** CONVERSION INTERNAL ERROR: offset too large" << size << "<" << span
+                    << bitOffset / 8;
+        return false;
+    }
+    return true;
+}
+
+// A mask of the low bits of a 64-bit word; 64 bits and more give all bits.
+quint64 lowBits(quint32 count)
+{
+    return count >= 64 ? ~quint64(0) : (quint64(1) << count) - 1;
+}
+
+void noteWideType(int typeBits, quint64 span, quint32 bitLength)
+{
+    // Only worth a note where a narrower type would have done: fewer than half its octets used.
+    if (typeBits >= 32 && span < quint64(typeBits / 16)) {
+        qDebug() << "** CONVERSION: type too large for the bitlength" << typeBits << ">"
+                 << bitLength;
+    }
+}
+
+// Gathers the field, shifted down to bit 0 and cut to bitLength bits. Only the last nine octets
+// of the span can hold any of the low 64 bits, so longer spans read no further.
+quint64 readField(const QByteArray &payload, quint64 span, quint32 bitOffset, quint32 bitLength)
+{
+    const auto *octets = reinterpret_cast<const quint8 *>(payload.constData());
+    const qint64 last = qint64(payload.size()) - 1 - bitOffset / 8;
+    const quint32 shift = bitOffset % 8;
+    const quint64 count = qMin<quint64>(span, 9);
+    quint64 field = quint64(octets[last]) >> shift;
+    for (quint64 k = 1; k < count; ++k) {
+        const quint32 position = quint32(8 * k) - shift;
+        if (position < 64) {
+            field |= quint64(octets[last - qint64(k)]) << position;
+        }
+    }
+    return field & lowBits(bitLength);
+}
+
+// ORs the (already cut) field into its octets; returns the lowest 64 bits of the shifted field
+// pattern for the trace.
+quint64 writeField(quint64 field, QByteArray &payload, quint64 span, quint32 bitOffset)
+{
+    auto *octets = reinterpret_cast<quint8 *>(payload.data());
+    const qint64 last = qint64(payload.size()) - 1 - bitOffset / 8;
+    const quint32 shift = bitOffset % 8;
+    const quint64 count = qMin<quint64>(span, 9);
+    octets[last] |= quint8(field << shift);
+    for (quint64 k = 1; k < count; ++k) {
+        const quint32 position = quint32(8 * k) - shift;
+        if (position < 64) {
+            octets[last - qint64(k)] |= quint8(field >> position);
+        }
+    }
+    return field << shift;
+}
+
+template<typename T>
+T signExtended(quint64 field, quint32 bitLength)
+{
+    if constexpr (std::is_signed_v<T>) {
+        if (bitLength > 0 && bitLength < 64 && (field >> (bitLength - 1)) & 1) {
+            field |= ~lowBits(bitLength);
+        }
+    } else {
+        Q_UNUSED(bitLength)
+    }
+    return T(field);
+}
+
+template<typename T>
+constexpr int widthOf()
+{
+    return std::is_same_v<T, bool> ? 8 : int(sizeof(T) * 8);
+}
+
+} // namespace
+
+template<typename T>
+T PayloadConverter::fromPayload(const QByteArray &payload, quint32 bitOffset, quint32 bitLength)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return fromPayload<quint8>(payload, bitOffset, bitLength) != 0;
+    } else {
+        const bool trace = tracing();
+        if (trace) {
+            qDebug() << Q_FUNC_INFO << payload.toHex(' ') << bitOffset << bitLength;
+        }
+        const quint64 span = octetSpan(bitOffset, bitLength);
+        if (span == 0) {
+            return T(0);
+        }
+        if (!spanFits(payload, span, bitOffset, true)) {
+            return std::numeric_limits<T>::max();
+        }
+        if (trace) {
+            noteWideType(widthOf<T>(), span, bitLength);
+        }
+        const quint32 kept = qMin<quint32>(bitLength, widthOf<T>());
+        const T result = signExtended<T>(readField(payload, span, bitOffset, kept), kept);
+        if (trace) {
+            qDebug() << "CONVERSION:" << payload.toHex(' ') << bitOffset << bitLength << "->"
+                     << +result;
+        }
+        return result;
+    }
+}
+
+template<typename T>
+void PayloadConverter::toPayload(T value, QByteArray &payload, quint32 bitOffset, quint32 bitLength)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        toPayload<quint8>(value ? 1 : 0, payload, bitOffset, bitLength);
+    } else {
+        const bool trace = tracing();
+        if (trace) {
+            qDebug() << Q_FUNC_INFO << payload.toHex(' ') << bitOffset << bitLength;
+        }
+        // Widening a negative value sign-extends it, so the cut keeps its two's complement.
+        const quint32 kept = qMin<quint32>(bitLength, widthOf<T>());
+        const quint64 field = quint64(value) & lowBits(kept);
+        const quint64 span = octetSpan(bitOffset, bitLength);
+        if (span == 0 || !spanFits(payload, span, bitOffset, false)) {
+            return;
+        }
+        if (trace) {
+            noteWideType(widthOf<T>(), span, bitLength);
+        }
+        const quint64 pattern = writeField(field, payload, span, bitOffset);
+        if (trace) {
+            qDebug() << "CONVERSION:" << +value << bitOffset << bitLength << "->"
+                     << QByteArray::number(pattern, 16) << payload.toHex(' ');
+        }
+    }
+}
+
+template quint8 PayloadConverter::fromPayload<quint8>(const QByteArray &, quint32, quint32);
+template bool PayloadConverter::fromPayload<bool>(const QByteArray &, quint32, quint32);
+template qint32 PayloadConverter::fromPayload<qint32>(const QByteArray &, quint32, quint32);
+template quint32 PayloadConverter::fromPayload<quint32>(const QByteArray &, quint32, quint32);
+template qint64 PayloadConverter::fromPayload<qint64>(const QByteArray &, quint32, quint32);
+template quint64 PayloadConverter::fromPayload<quint64>(const QByteArray &, quint32, quint32);
+
+template void PayloadConverter::toPayload<qint8>(qint8, QByteArray &, quint32, quint32);
+template void PayloadConverter::toPayload<quint8>(quint8, QByteArray &, quint32, quint32);
+template void PayloadConverter::toPayload<bool>(bool, QByteArray &, quint32, quint32);
+template void PayloadConverter::toPayload<qint16>(qint16, QByteArray &, quint32, quint32);
+template void PayloadConverter::toPayload<quint16>(quint16, QByteArray &, quint32, quint32);
+template void PayloadConverter::toPayload<qint32>(qint32, QByteArray &, quint32, quint32);
+template void PayloadConverter::toPayload<quint32>(quint32, QByteArray &, quint32, quint32);
+template void PayloadConverter::toPayload<qint64>(qint64, QByteArray &, quint32, quint32);
+template void PayloadConverter::toPayload<quint64>(quint64, QByteArray &, quint32, quint32);
