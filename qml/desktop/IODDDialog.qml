@@ -106,7 +106,6 @@ Dialog {
                 policy: ScrollBar.AsNeeded
             }
             onCurrentIndexChanged: dialog.showCurrentEntry()
-            onCountChanged: dialog.showCurrentEntry()
 
             delegate: Item {
                 width: ioddList.width
