@@ -107,14 +107,31 @@ bool hasAttribute(const IoddStream &stream, const char *name)
 
 } // namespace
 
+// Where the one pass stands: it ends as soon as the identity and the product name are known.
+struct IODDEntry::ScanState
+{
+    int identityCount = 0;
+    int documentCount = 0;
+    bool identityDone = false;
+    bool nameDone = false;
+    bool nameFound = false;
+
+    bool done() const { return identityDone && nameDone; }
+};
+
 IODDEntry::IODDEntry(const QFileInfo &file, QObject *parent)
+    : IODDEntry(file, file.absoluteDir().entryList(QDir::Files, QDir::Unsorted), parent)
+{
+}
+
+IODDEntry::IODDEntry(const QFileInfo &file, const QStringList &folderFiles, QObject *parent)
     : QObject(parent)
     , m_folder(file.absolutePath())
     , m_vendorName(tr("undefined"))
     , m_productName(m_vendorName)
     , m_ioddPath(file.absoluteFilePath())
     , m_fileInfo(file)
-    , m_files(file.absoluteDir().entryList(QDir::Files, QDir::Unsorted))
+    , m_files(folderFiles)
     , m_undefined(m_vendorName)
 {
 }
@@ -139,84 +156,100 @@ void IODDEntry::read()
         return;
     }
 
-    int identityCount = 0;
-    int documentCount = 0;
-    bool identityDone = false;
-    bool nameDone = false;
-    bool nameFound = false;
-    const auto done = [&] { return identityDone && nameDone; };
-
-    while (!done() && reader.readNextStartElement()) {
+    ScanState state;
+    while (!state.done() && reader.readNextStartElement()) {
         if (isElement(reader, "DocumentInfo")) {
-            documentCount = 0;
-            if (hasAttribute(reader, "releaseDate")) {
-                m_ioddReleaseDate = attribute(reader, "releaseDate");
-                documentCount = 1;
-            }
-            if (hasAttribute(reader, "version")) {
-                m_ioddVersion = attribute(reader, "version");
-                ++documentCount;
-            }
-            if (debugEnabled()) {
-                qDebug() << "IODD file version:" << m_ioddReleaseDate << m_ioddVersion;
-            }
-            reader.skipCurrentElement();
+            state.documentCount = readDocumentInfo(reader);
         } else if (isElement(reader, "ProfileBody")) {
-            while (!done() && reader.readNextStartElement()) {
-                if (isElement(reader, "DeviceIdentity")) {
-                    identityCount = parseIds(reader);
-                    identityDone = true;
-                } else if (isElement(reader, "DeviceFunction")) {
-                    while (!done() && reader.readNextStartElement()) {
-                        if (!isElement(reader, "VariableCollection")) {
-                            reader.skipCurrentElement();
-                            continue;
-                        }
-                        while (!done() && reader.readNextStartElement()) {
-                            if (isElement(reader, "StdVariableRef")) {
-                                nameFound = false;
-                                if (attribute(reader, "id") == QLatin1String("V_ProductName") &&
-                                    hasAttribute(reader, "defaultValue")) {
-                                    m_productName = attribute(reader, "defaultValue");
-                                    if (debugEnabled()) {
-                                        qDebug() << "Product name:" << m_productName;
-                                    }
-                                    nameFound = true;
-                                    nameDone = true;
-                                }
-                            }
-                            reader.skipCurrentElement();
-                        }
-                    }
-                    if (!nameFound) {
-                        reader.skipCurrentElement();
-                        break;
-                    }
-                } else {
-                    reader.skipCurrentElement();
-                }
-            }
+            readProfileBody(reader, state);
         } else if (isElement(reader, "ExternalTextCollection")) {
-            while (!done() && reader.readNextStartElement()) {
-                if (!isElement(reader, "PrimaryLanguage")) {
-                    reader.skipCurrentElement();
-                    continue;
-                }
-                while (!done() && reader.readNextStartElement()) {
-                    if (isElement(reader, "Text") && attribute(reader, "id") == m_productName) {
-                        m_productName = attribute(reader, "value");
-                        nameFound = true;
-                        nameDone = true;
-                    }
-                    reader.skipCurrentElement();
-                }
+            readPrimaryTexts(reader, state);
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    m_valid = state.nameFound && state.identityCount == 6 && state.documentCount == 2;
+}
+
+int IODDEntry::readDocumentInfo(IoddStream &reader)
+{
+    int count = 0;
+    if (hasAttribute(reader, "releaseDate")) {
+        m_ioddReleaseDate = attribute(reader, "releaseDate");
+        count = 1;
+    }
+    if (hasAttribute(reader, "version")) {
+        m_ioddVersion = attribute(reader, "version");
+        ++count;
+    }
+    if (debugEnabled()) {
+        qDebug() << "IODD file version:" << m_ioddReleaseDate << m_ioddVersion;
+    }
+    reader.skipCurrentElement();
+    return count;
+}
+
+void IODDEntry::readProfileBody(IoddStream &reader, ScanState &state)
+{
+    while (!state.done() && reader.readNextStartElement()) {
+        if (isElement(reader, "DeviceIdentity")) {
+            state.identityCount = parseIds(reader);
+            state.identityDone = true;
+        } else if (isElement(reader, "DeviceFunction")) {
+            readProductNameVariable(reader, state);
+            if (!state.nameFound) {
+                reader.skipCurrentElement();
+                return;
             }
         } else {
             reader.skipCurrentElement();
         }
     }
+}
 
-    m_valid = nameFound && identityCount == 6 && documentCount == 2;
+// The default value of the standard variable V_ProductName, which names the product best.
+void IODDEntry::readProductNameVariable(IoddStream &reader, ScanState &state)
+{
+    while (!state.done() && reader.readNextStartElement()) {
+        if (!isElement(reader, "VariableCollection")) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        while (!state.done() && reader.readNextStartElement()) {
+            if (isElement(reader, "StdVariableRef")) {
+                state.nameFound = false;
+                if (attribute(reader, "id") == QLatin1String("V_ProductName") &&
+                    hasAttribute(reader, "defaultValue")) {
+                    m_productName = attribute(reader, "defaultValue");
+                    if (debugEnabled()) {
+                        qDebug() << "Product name:" << m_productName;
+                    }
+                    state.nameFound = true;
+                    state.nameDone = true;
+                }
+            }
+            reader.skipCurrentElement();
+        }
+    }
+}
+
+// Until here the product name holds a text ID; the texts of further languages are never read.
+void IODDEntry::readPrimaryTexts(IoddStream &reader, ScanState &state)
+{
+    while (!state.done() && reader.readNextStartElement()) {
+        if (!isElement(reader, "PrimaryLanguage")) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        while (!state.done() && reader.readNextStartElement()) {
+            if (isElement(reader, "Text") && attribute(reader, "id") == m_productName) {
+                m_productName = attribute(reader, "value");
+                state.nameFound = true;
+                state.nameDone = true;
+            }
+            reader.skipCurrentElement();
+        }
+    }
 }
 
 int IODDEntry::parseIds(IoddStream &reader)

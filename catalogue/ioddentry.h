@@ -27,6 +27,9 @@ class IODDEntry : public QObject
 
 public:
     IODDEntry(const QFileInfo &file, QObject *parent);
+    // The same with the listing of the file's folder given, so that the entries of one folder
+    // share one list instead of listing the folder once per file.
+    IODDEntry(const QFileInfo &file, const QStringList &folderFiles, QObject *parent);
 
     // Scans the file once; call it right after construction.
     void read();
@@ -58,6 +61,12 @@ public:
     QString getReadError() const { return m_readError; }
 
 private:
+    struct ScanState;
+
+    int readDocumentInfo(IoddStream &reader);
+    void readProfileBody(IoddStream &reader, ScanState &state);
+    void readProductNameVariable(IoddStream &reader, ScanState &state);
+    void readPrimaryTexts(IoddStream &reader, ScanState &state);
     int parseIds(IoddStream &reader);
     QString picturePath(const QString &name) const;
 

@@ -127,13 +127,7 @@ void IODDListModel::parseIODDs()
         entry->deleteLater();
     }
     m_entries.clear();
-    const QFileInfoList files = listIoddFiles(path);
-    for (const QFileInfo &file : files) {
-        if (debugEnabled()) {
-            qDebug() << file;
-        }
-        m_entries.append(readEntry(file, this));
-    }
+    m_entries = readEntries(listIoddFiles(path), this);
     endResetModel();
     emit countChanged();
     qInfo() << "Parsing IODD files completed. IODDS found:" << m_entries.size();
@@ -186,6 +180,27 @@ IODDEntry *IODDListModel::readEntry(const QFileInfo &file, QObject *parent)
     auto *entry = new IODDEntry(file, parent);
     entry->read();
     return entry;
+}
+
+QList<IODDEntry *> IODDListModel::readEntries(const QFileInfoList &files, QObject *parent)
+{
+    QList<IODDEntry *> entries;
+    QString folder;
+    QStringList folderFiles;
+    for (const QFileInfo &file : files) {
+        if (debugEnabled()) {
+            qDebug() << file;
+        }
+        // The files come folder by folder.
+        if (file.absolutePath() != folder || entries.isEmpty()) {
+            folder = file.absolutePath();
+            folderFiles = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
+        }
+        auto *entry = new IODDEntry(file, folderFiles, parent);
+        entry->read();
+        entries.append(entry);
+    }
+    return entries;
 }
 
 IODDEntry *IODDListModel::findBestEntry(const QList<IODDEntry *> &entries, const QString &productId,

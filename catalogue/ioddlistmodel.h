@@ -53,8 +53,9 @@ public:
     // The IODD files of a search folder in scan order: the subfolders in descending name order,
     // then the folder itself. Empty for a missing or unreadable folder.
     static QFileInfoList listIoddFiles(const QString &searchPath);
-    // The scan of one IODD file, as the catalogue makes it.
+    // The scan of IODD files, as the catalogue makes it.
     static IODDEntry *readEntry(const QFileInfo &file, QObject *parent);
+    static QList<IODDEntry *> readEntries(const QFileInfoList &files, QObject *parent);
     static IODDEntry *findBestEntry(const QList<IODDEntry *> &entries, const QString &productId,
                                     int *matchCount);
 

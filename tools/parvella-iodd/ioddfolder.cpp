@@ -1,6 +1,5 @@
 #include "ioddfolder.h"
 
-#include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
 
 #include <QDir>
@@ -31,12 +30,7 @@ bool check(const QString &path, CommandLine::Failure *failure)
 
 QList<IODDEntry *> scan(const QString &path, QObject *parent)
 {
-    QList<IODDEntry *> entries;
-    const QFileInfoList files = IODDListModel::listIoddFiles(path);
-    for (const QFileInfo &file : files) {
-        entries << IODDListModel::readEntry(file, parent);
-    }
-    return entries;
+    return IODDListModel::readEntries(IODDListModel::listIoddFiles(path), parent);
 }
 
 } // namespace IoddFolder
