@@ -293,20 +293,23 @@ Reply Adapter::startIsdu(const Request &request, bool isWrite, int64_t nowMs)
     if (length < 3 || (!isWrite && length != 3)) {
         return refuse(request.command, adaptererror::WrongRequestLength);
     }
-    if (nowMs < isduReadyAt) {
-        return refuse(request.command, adaptererror::IsduBusy);
-    }
     const uint16_t index = static_cast<uint16_t>(request.payload[0] | request.payload[1] << 8);
     const uint8_t subindex = request.payload[2];
     const Bytes data(request.payload.begin() + 3, request.payload.end());
 
-    IsduResult result;
-    result.isWrite = isWrite;
+    // MasterCommand (ProcessDataOutputOperate or DeviceOperate) goes to the direct parameter
+    // page at once, past the ISDU service.
     if (isWrite && index == 0 && subindex == 1 && data.size() == 1 &&
         (data[0] == 0x98 || data[0] == 0x99)) {
-        // MasterCommand: ProcessDataOutputOperate or DeviceOperate.
         pdOutInvalid = data[0] == 0x99;
-    } else if (!isOperating() || !sensor) {
+        return confirm(request.command);
+    }
+    if (nowMs < isduReadyAt) {
+        return refuse(request.command, adaptererror::IsduBusy);
+    }
+    IsduResult result;
+    result.isWrite = isWrite;
+    if (!isOperating() || !sensor) {
         result.error = isduErrorNoCommunication;
     } else if (isWrite) {
         result.error = sensor->write(index, subindex, data);

@@ -260,8 +260,7 @@ void Simulator::answer(const Request &request)
         std::lock_guard<std::mutex> lock(mutex);
         ++requestCount;
         trace(">", request.raw);
-        Reply reply = adapter.handle(request, nowMs());
-        confirmation = applyFaults(request, std::move(reply), silent);
+        confirmation = applyFaults(request, silent);
         exchanges.push_back(Exchange{request.raw, silent ? Bytes() : confirmation});
         if (exchanges.size() > keptExchanges) {
             exchanges.pop_front();
@@ -314,7 +313,7 @@ void Simulator::answer(const Request &request)
     }
 }
 
-Bytes Simulator::applyFaults(const Request &request, Reply reply, bool &silent)
+Bytes Simulator::applyFaults(const Request &request, bool &silent)
 {
     Faults &faults = options.faults;
     const bool isParameterCommand = request.command == 0x11 || request.command == 0x12;
@@ -324,17 +323,22 @@ Bytes Simulator::applyFaults(const Request &request, Reply reply, bool &silent)
                                       request.payload[0] == faults.onlyParameter));
     silent = false;
     if (!matches) {
+        const Reply reply = adapter.handle(request, nowMs());
         return frameTelegram(reply.channel, reply.code, reply.payload);
     }
+    // A lost or refused request leaves the adapter as it was; a garbled confirmation does not.
     if (take(faults.silent)) {
         silent = true;
         return {};
     }
+    const uint8_t confirmationCode = static_cast<uint8_t>(request.command | 0x80);
     if (take(faults.errorChannel)) {
-        reply.channel = Channel::Error;
-        reply.payload = {static_cast<uint8_t>(faults.errorChannelCode >> 8),
-                         static_cast<uint8_t>(faults.errorChannelCode & 0xFF)};
-    } else if (take(faults.wrongChannel)) {
+        return frameTelegram(Channel::Error, confirmationCode,
+                             {static_cast<uint8_t>(faults.errorChannelCode >> 8),
+                              static_cast<uint8_t>(faults.errorChannelCode & 0xFF)});
+    }
+    Reply reply = adapter.handle(request, nowMs());
+    if (take(faults.wrongChannel)) {
         reply.channel = Channel::Invalid2;
     } else if (take(faults.wrongCode)) {
         reply.code &= 0x7F;

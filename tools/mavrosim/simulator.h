@@ -88,7 +88,8 @@ public:
 private:
     void run();
     void answer(const Request &request);
-    Bytes applyFaults(const Request &request, Reply reply, bool &silent);
+    // Answers the request, misbehaving where the faults say so.
+    Bytes applyFaults(const Request &request, bool &silent);
     void writeAll(const Bytes &bytes);
     int pendingForTerminal() const;
     void trace(const char *direction, const Bytes &bytes, const char *note = nullptr);
