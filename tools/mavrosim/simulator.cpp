@@ -294,7 +294,13 @@ void Simulator::answer(const Request &request)
     if (hangUpNow) {
         // A hang-up discards what the other side has not read yet: the last confirmation
         // is let through first.
-        for (int waited = 0; waited < 500 && pendingForTerminal() > 0; waited += 5) {
+        // The bytes reach the terminal's side a little after the write, so first wait for
+        // them to show up (unless the other side has taken them already), then to be read.
+        int waited = 0;
+        for (; waited < 200 && pendingForTerminal() == 0; waited += 5) {
+            sleepMs(5);
+        }
+        for (; waited < 1000 && pendingForTerminal() > 0; waited += 5) {
             sleepMs(5);
         }
         std::lock_guard<std::mutex> lock(mutex);
