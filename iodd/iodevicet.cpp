@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -167,9 +168,11 @@ void IODeviceT::resolveDevice()
     removeVariablePrototypes();
 
     version = documentInfo.last()->version.value;
-    // This system carries no standard definitions for IODD 1.0.1.
+    // This system carries no standard definitions for IODD 1.0.1. The version must be V1.0.1
+    // itself: V1.0.11 or V1.0.18 are revisions of IODD 1.1 documents in the field.
+    static const QRegularExpression version101(QStringLiteral("V1\\.0\\.1(?!\\d)"));
     IODDStandardDefinitionsT *standard =
-        version.contains(QLatin1String("V1.0.1")) ? standardDefinitions101 : standardDefinitions;
+        version101.match(version).hasMatch() ? standardDefinitions101 : standardDefinitions;
     resolveProcessDataTypes(this);
     resolveDeviceItemTypes(this, standard);
     resolveVariables(standard);

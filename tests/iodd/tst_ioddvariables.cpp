@@ -64,6 +64,7 @@ private slots:
     void stdVariableRefFiltersValues();
     void stdVariableRefTakesDefaultsAndDescription();
     void unknownStdVariableStaysFresh();
+    void variablesWithoutStandardDefinitions_data();
     void variablesWithoutStandardDefinitions();
     void variableOrder();
 
@@ -461,8 +462,21 @@ void TestIoddVariables::unknownStdVariableStaysFresh()
     QCOMPARE(unknown->value->code, 8u);
 }
 
+void TestIoddVariables::variablesWithoutStandardDefinitions_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<bool>("resolved");
+    QTest::newRow("V1.0.1") << QByteArray("V1.0.1") << false;
+    QTest::newRow("V1.0.1 beta") << QByteArray("V1.0.1 beta") << false;
+    QTest::newRow("V1.0.11") << QByteArray("V1.0.11") << true;
+    QTest::newRow("V1.0.18") << QByteArray("V1.0.18") << true;
+    QTest::newRow("V1.0") << QByteArray("V1.0") << true;
+}
+
 void TestIoddVariables::variablesWithoutStandardDefinitions()
 {
+    QFETCH(QByteArray, version);
+    QFETCH(bool, resolved);
     QTemporaryDir dir;
     const QString path = writeFile(
         dir, "old.xml",
@@ -470,13 +484,14 @@ void TestIoddVariables::variablesWithoutStandardDefinitions()
                   "<Variable id=\"V_X\" index=\"70\"><DatatypeRef datatypeId=\"STD_D_LockUnlock\"/>"
                   "</Variable></VariableCollection><EventCollection><StdEventRef code=\"16384\"/>"
                   "</EventCollection>",
-                  {}, "V1.0.1"));
+                  {}, version));
     auto document = loadDevice(path, "en");
+    QCOMPARE(document->version, QString(version));
     const Variable *command = document->getVariables().at(0);
-    QVERIFY(command->id.isEmpty());
+    QCOMPARE(command->id, resolved ? QString("V_SystemCommand") : QString());
     const Variable *x = findVariable(*document, "V_X");
-    QCOMPARE(x->value->code, 8u);
-    // Events still use the 1.1 definitions.
+    QCOMPARE(x->value->code, resolved ? 0u : 8u);
+    // Events always use the 1.1 definitions.
     QCOMPARE(document->eventList.size(), 1);
     QCOMPARE(document->eventList.first()->nameTextId, QString("STD_TN_0x4000"));
 }

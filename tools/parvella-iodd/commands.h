@@ -18,3 +18,4 @@ struct Command
 
 int runScan(QStringList args, CommandLine::Failure *failure);
 int runMatch(QStringList args, CommandLine::Failure *failure);
+int runShow(QStringList args, CommandLine::Failure *failure);

@@ -22,6 +22,13 @@ const Command commands[] = {
      "    JSON object: path (null when none matches) and matchCount. Of several matches the\n"
      "    one with the newest release date wins.",
      runMatch},
+    {"show", "show FILE [--lang en|de|fr]",
+     "    Loads one IODD with the standard definitions as the program does for a connected\n"
+     "    sensor (texts in the given language, English by default) and prints one JSON\n"
+     "    object: version, language, loadMs, variables (resolved, in the device model's\n"
+     "    order), menus (references in document order), menuSets, processData,\n"
+     "    processDataRefs and events (device events first).",
+     runShow},
 };
 
 void printUsage()
