@@ -52,3 +52,24 @@ function(parvella_add_resources name)
     target_sources(parvella INTERFACE $<TARGET_OBJECTS:${name}>)
     add_dependencies(parvella ${name})
 endfunction()
+
+# parvella_add_generated_resources(NAME PREFIX file...)
+#
+# Carries files that are not in the source tree (build outputs, files of Debian packages) as
+# resources under PREFIX, each by its file name.
+function(parvella_add_generated_resources name prefix)
+    set(entries "")
+    foreach(file ${ARGN})
+        get_filename_component(alias "${file}" NAME)
+        string(APPEND entries "        <file alias=\"${alias}\">${file}</file>\n")
+    endforeach()
+    set(qrc "${CMAKE_CURRENT_BINARY_DIR}/${name}.qrc")
+    file(WRITE "${qrc}.in"
+        "<RCC>\n    <qresource prefix=\"${prefix}\">\n${entries}    </qresource>\n</RCC>\n")
+    configure_file("${qrc}.in" "${qrc}" COPYONLY)
+
+    qt5_add_resources(sources "${qrc}" OPTIONS -name ${name})
+    set_source_files_properties(${sources} PROPERTIES SKIP_AUTOGEN ON)
+    parvella_add_resources(${name} ${sources})
+    set_target_properties(${name} PROPERTIES AUTORCC OFF)
+endfunction()

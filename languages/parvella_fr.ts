@@ -140,7 +140,7 @@
 <context>
     <name>IODDDialog</name>
     <message>
-        <location filename="../qml/desktop/IODDDialog.qml" line="+41"/>
+        <location filename="../qml/desktop/IODDDialog.qml" line="+42"/>
         <source>IODD Management</source>
         <translation>Gestion des IODD</translation>
     </message>
@@ -150,7 +150,7 @@
         <translation>IODDs disponibles</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+94"/>
         <source>Found</source>
         <translation>Trouvé</translation>
     </message>
@@ -163,7 +163,7 @@
 <context>
     <name>IODDEntry</name>
     <message>
-        <location filename="../catalogue/ioddentry.cpp" line="+113"/>
+        <location filename="../catalogue/ioddentry.cpp" line="+130"/>
         <source>undefined</source>
         <translation>Non défini</translation>
     </message>
