@@ -203,6 +203,41 @@ void TestIoddLoading::builtInStandardDefinitions()
     }
     document->language = "en";
     QVERIFY(document->translate("STD_TN_SystemCommand_DeviceReset") != german);
+
+    // The standard variables a device names resolve against the built-in definitions.
+    QTemporaryDir dir;
+    document->loadDocument(
+        writeFile(dir, "device.xml",
+                  deviceXml("<VariableCollection><StdVariableRef id=\"V_DetailedDeviceStatus\"/>"
+                            "<StdVariableRef id=\"V_SystemCommand\"><StdSingleValueRef "
+                            "value=\"128\"/><StdSingleValueRef value=\"130\"/><SingleValue "
+                            "value=\"160\"/><SingleValue value=\"161\"/></StdVariableRef>"
+                            "<StdVariableRef id=\"V_DeviceAccessLocks\"/></VariableCollection>")),
+        IODeviceT::DeviceIodd);
+    const QList<Variable *> variables = document->getVariables();
+    QCOMPARE(variables.size(), 3);
+    const Variable *status = variables.at(0);
+    QCOMPARE(status->index, quint16(37));
+    QCOMPARE(status->recordItems.size(), 64);
+    QCOMPARE(status->recordItems.last()->bitOffset, 63u * 24);
+    QCOMPARE(status->recordItems.last()->subindex, 0u);
+    QCOMPARE(status->value->fixedLength, 192u);
+    const Variable *command = variables.at(1);
+    QStringList values;
+    for (const SingleValueEntry *entry : command->datatype.singleValues) {
+        values << valueText(&entry->value);
+    }
+    QCOMPARE(values, QStringList({"128", "130", "160", "161"}));
+    QCOMPARE(command->datatype.singleValues.first()->name,
+             document->translate("STD_TN_SystemCommand_DeviceReset"));
+    QVERIFY(command->datatype.valueRanges.isEmpty());
+    const Variable *locks = variables.at(2);
+    QCOMPARE(locks->index, quint16(12));
+    QCOMPARE(locks->recordItems.size(), 4);
+    for (const myRecordItem *item : locks->recordItems) {
+        QCOMPARE(item->value->code, 0u);
+        QCOMPARE(item->datatype.singleValues.size(), 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestIoddLoading)

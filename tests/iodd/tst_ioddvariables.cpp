@@ -273,6 +273,17 @@ void TestIoddVariables::defaults()
     QCOMPARE(valueText(variable->defaultValue), QString("6"));
     // No Name: the lookup of the empty id fails.
     QCOMPARE(variable->name, QString("failed"));
+
+    // Unsigned single values of the upper half keep their value.
+    auto wide = loadDevice(writeFile(
+        dir, "wide.xml",
+        deviceXml("<VariableCollection><Variable id=\"W\" index=\"9\"><Datatype "
+                  "xsi:type=\"UIntegerT\" bitLength=\"32\"><SingleValue value=\"3000000000\"/>"
+                  "<ValueRange lowerValue=\"4294967294\" upperValue=\"4294967295\"/></Datatype>"
+                  "</Variable></VariableCollection>")));
+    const Variable *w = findVariable(*wide, "W");
+    QCOMPARE(valueText(&w->datatype.singleValues.first()->value), QString("3000000000"));
+    QCOMPARE(valueText(&w->datatype.valueRanges.first()->upper), QString("4294967295"));
 }
 
 void TestIoddVariables::typeCodesOfOctetStrings()
