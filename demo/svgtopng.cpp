@@ -1,0 +1,37 @@
+// Renders the demo IODD's SVG pictures into the PNG files that IODDs carry.
+//   svgtopng IN.svg OUT.png
+// The picture keeps the size its SVG declares.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    // Rendering needs no screen; the offscreen platform keeps the build free of a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: svgtopng IN.svg OUT.png\n");
+        return 1;
+    }
+    QSvgRenderer renderer(args[1]);
+    if (!renderer.isValid()) {
+        std::fprintf(stderr, "svgtopng: cannot read %s\n", qPrintable(args[1]));
+        return 2;
+    }
+    QImage image(renderer.defaultSize(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    painter.end();
+    if (!image.save(args[2], "PNG")) {
+        std::fprintf(stderr, "svgtopng: cannot write %s\n", qPrintable(args[2]));
+        return 2;
+    }
+    return 0;
+}
