@@ -232,8 +232,8 @@ MAVROCOMM_API int16_t mst_Disconnect(uint16_t link, char *errorText);
 
 /*
  * Sets the device path of COM port number port (0 to 127; else -4). A null or empty path
- * gives the port its default "/dev/ttyUSB<port>" again. A port that is open keeps its handle;
- * the path counts from the next open.
+ * gives the port its default "/dev/ttyUSB<port>" again; a path of 256 characters or more is
+ * refused with -4. A port that is open keeps its handle; the path counts from the next open.
  */
 MAVROCOMM_API int16_t comm_SetPortDevice(uint8_t port, const char *devicePath, char *errorText);
 

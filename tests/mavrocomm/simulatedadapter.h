@@ -93,3 +93,31 @@ inline QByteArray bytesOf(const mavrosim::Bytes &bytes)
 {
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<int>(bytes.size()));
 }
+
+// A simulated adapter connected with mst_Connect, its port in state 5 when asked to operate;
+// disconnected again at the end of the test.
+class ConnectedAdapter
+{
+public:
+    ConnectedAdapter(uint8_t port, bool operate, mavrosim::Options options = quickOptions())
+        : adapter(port, std::move(options))
+    {
+        if (!adapter.isStarted()) {
+            return;
+        }
+        link = mst_Connect(port, port, text);
+        uint8_t state = 0;
+        ready = link == port && (!operate || mst_SetOperatingMode(link, 5, 5, &state, text) == 0);
+    }
+    ~ConnectedAdapter()
+    {
+        if (link >= 0) {
+            mst_Disconnect(static_cast<uint16_t>(link), text);
+        }
+    }
+
+    SimulatedAdapter adapter;
+    int16_t link = -1;
+    bool ready = false;
+    char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+};

@@ -13,34 +13,6 @@ QByteArray hex(const char *text)
     return QByteArray::fromHex(text);
 }
 
-// One connected adapter per test function, its port in state 5 unless told otherwise.
-class Connected
-{
-public:
-    explicit Connected(uint8_t port, bool operate = true,
-                       mavrosim::Options options = quickOptions())
-        : adapter(port, std::move(options))
-    {
-        if (!adapter.isStarted()) {
-            return;
-        }
-        link = mst_Connect(port, port, text);
-        uint8_t state = 0;
-        ready = link == port && (!operate || mst_SetOperatingMode(link, 5, 5, &state, text) == 0);
-    }
-    ~Connected()
-    {
-        if (link >= 0) {
-            mst_Disconnect(static_cast<uint16_t>(link), text);
-        }
-    }
-
-    SimulatedAdapter adapter;
-    int16_t link = -1;
-    bool ready = false;
-    char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
-};
-
 } // namespace
 
 class TestMavrocommMaster : public QObject
@@ -151,7 +123,7 @@ void TestMavrocommMaster::gadgetIdAndPowerControl()
 {
     mavrosim::Options options = quickOptions();
     options.adapter.gadgetId = 0x2A;
-    Connected c(43, false, options);
+    ConnectedAdapter c(43, false, options);
     QVERIFY2(c.ready, c.text);
     uint8_t gadget = 0;
     QCOMPARE(mst_GetGadgetID(43, &gadget, c.text), int16_t{0});
@@ -164,7 +136,7 @@ void TestMavrocommMaster::gadgetIdAndPowerControl()
 
 void TestMavrocommMaster::configRoundTrip()
 {
-    Connected c(44, false);
+    ConnectedAdapter c(44, false);
     QVERIFY2(c.ready, c.text);
     MstConfig written{};
     written.cycleTimeOperate = 1328;
@@ -233,7 +205,7 @@ void TestMavrocommMaster::configReadChecksWidths()
     QFETCH(int, parameter);
     QFETCH(QByteArray, value);
     QFETCH(QString, message);
-    Connected c(45, false);
+    ConnectedAdapter c(45, false);
     QVERIFY2(c.ready, c.text);
     c.adapter.sim().withAdapter([&](mavrosim::Adapter &a) {
         a.setParameterValue(static_cast<uint8_t>(parameter),
@@ -271,7 +243,7 @@ void TestMavrocommMaster::configWriteChecksLimits()
     QFETCH(QString, field);
     QFETCH(QString, message);
     QFETCH(int, writes);
-    Connected c(46, false);
+    ConnectedAdapter c(46, false);
     QVERIFY2(c.ready, c.text);
     MstConfig config{};
     config.cycleTimeOperate = field == "cycle" ? 1329 : 100;
@@ -287,7 +259,7 @@ void TestMavrocommMaster::configWriteChecksLimits()
 
 void TestMavrocommMaster::configWriteNamesTheFailedWrite()
 {
-    Connected c(47, false);
+    ConnectedAdapter c(47, false);
     QVERIFY2(c.ready, c.text);
     c.adapter.setFaults([](mavrosim::Faults &faults) {
         faults.errorChannel = mavrosim::Faults::always;
@@ -309,7 +281,7 @@ void TestMavrocommMaster::operatingModeWithoutWaiting()
 {
     mavrosim::Options options = quickOptions();
     options.adapter.portDelayMs = 300;
-    Connected c(48, false, options);
+    ConnectedAdapter c(48, false, options);
     QVERIFY2(c.ready, c.text);
     c.adapter.sim().clearExchanges();
     QCOMPARE(mst_SetOperatingMode(48, 5, 5, nullptr, c.text), int16_t{0});
@@ -323,7 +295,7 @@ void TestMavrocommMaster::operatingModeWithoutWaiting()
 
 void TestMavrocommMaster::operatingModeZeroPausesAfterTheMatch()
 {
-    Connected c(49);
+    ConnectedAdapter c(49, true);
     QVERIFY2(c.ready, c.text);
     uint8_t state = 9;
     QElapsedTimer clock;
@@ -339,7 +311,7 @@ void TestMavrocommMaster::statusCarriesProcessData()
     std::string error;
     QVERIFY(mavrosim::parseSensorText("pd-in const:16=0xABCD,const:8=0x42\n", "test",
                                       options.sensor, error));
-    Connected c(51, true, options);
+    ConnectedAdapter c(51, true, options);
     QVERIFY2(c.ready, c.text);
     uint8_t status = 0;
     uint8_t data[32] = {};
@@ -355,7 +327,7 @@ void TestMavrocommMaster::statusCarriesProcessData()
 
 void TestMavrocommMaster::statusWithTooSmallBufferKeepsTheStatusByte()
 {
-    Connected c(52);
+    ConnectedAdapter c(52, true);
     QVERIFY2(c.ready, c.text);
     uint8_t status = 0;
     uint8_t data[2];
@@ -392,7 +364,7 @@ void TestMavrocommMaster::readObjectData()
     QFETCH(QByteArray, data);
     QFETCH(int, isduError);
     QFETCH(QString, message);
-    Connected c(53);
+    ConnectedAdapter c(53, true);
     QVERIFY2(c.ready, c.text);
     uint8_t buffer[256];
     uint16_t code = 0xFFFF;
@@ -409,7 +381,7 @@ void TestMavrocommMaster::readObjectData()
 
 void TestMavrocommMaster::readIntoTooSmallBuffer()
 {
-    Connected c(54);
+    ConnectedAdapter c(54, true);
     QVERIFY2(c.ready, c.text);
     uint8_t buffer[4];
     uint16_t code = 0;
@@ -438,7 +410,7 @@ void TestMavrocommMaster::writeObjectData()
     QFETCH(int, index);
     QFETCH(QByteArray, data);
     QFETCH(int, isduError);
-    Connected c(55);
+    ConnectedAdapter c(55, true);
     QVERIFY2(c.ready, c.text);
     uint16_t code = 0;
     const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
@@ -464,7 +436,7 @@ void TestMavrocommMaster::writeObjectData()
 
 void TestMavrocommMaster::startWriteLengthLimit()
 {
-    Connected c(56);
+    ConnectedAdapter c(56, true);
     QVERIFY2(c.ready, c.text);
     uint8_t data[233] = {};
     c.adapter.sim().clearExchanges();
@@ -485,7 +457,7 @@ void TestMavrocommMaster::startWriteLengthLimit()
 
 void TestMavrocommMaster::readEventFetchesTheQueuedEvent()
 {
-    Connected c(57);
+    ConnectedAdapter c(57, true);
     QVERIFY2(c.ready, c.text);
     c.adapter.sim().injectEvent(0xE4, 0x8C10);
     c.adapter.sim().injectEvent(0x54, 0xFF91);
@@ -503,7 +475,7 @@ void TestMavrocommMaster::processDataOutput()
 {
     mavrosim::Options options = quickOptions();
     options.adapter.pdOutDelayMs = 120;
-    Connected c(58, true, options);
+    ConnectedAdapter c(58, true, options);
     QVERIFY2(c.ready, c.text);
     const uint8_t output[2] = {0x12, 0x34};
     QCOMPARE(mst_SetPDValue(58, output, sizeof output, c.text), int16_t{0});
@@ -518,7 +490,7 @@ void TestMavrocommMaster::processDataOutput()
 
 void TestMavrocommMaster::processDataValidity()
 {
-    Connected c(59);
+    ConnectedAdapter c(59, true);
     QVERIFY2(c.ready, c.text);
     uint8_t status = 0;
     uint8_t data[32];
@@ -537,7 +509,7 @@ void TestMavrocommMaster::processDataValidity()
 
 void TestMavrocommMaster::resetAndReboot()
 {
-    Connected c(60);
+    ConnectedAdapter c(60, true);
     QVERIFY2(c.ready, c.text);
     MstConfig config{};
     config.vendorId = 0x0999;

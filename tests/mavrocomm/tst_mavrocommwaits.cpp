@@ -7,29 +7,6 @@
 
 namespace {
 
-class Connected
-{
-public:
-    Connected(uint8_t port, mavrosim::Options options, bool operate)
-        : adapter(port, std::move(options))
-    {
-        link = adapter.isStarted() ? mst_Connect(port, port, text) : -1;
-        uint8_t state = 0;
-        ready = link == port && (!operate || mst_SetOperatingMode(link, 5, 5, &state, text) == 0);
-    }
-    ~Connected()
-    {
-        if (link >= 0) {
-            mst_Disconnect(static_cast<uint16_t>(link), text);
-        }
-    }
-
-    SimulatedAdapter adapter;
-    int16_t link = -1;
-    bool ready = false;
-    char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
-};
-
 } // namespace
 
 class TestMavrocommWaits : public QObject
@@ -48,7 +25,7 @@ void TestMavrocommWaits::operatingModeTimesOutWhenThePortNeverOperates()
 {
     mavrosim::Options options = quickOptions();
     options.faults.neverOperate = true;
-    Connected c(70, options, false);
+    ConnectedAdapter c(70, false, options);
     QVERIFY2(c.ready, c.text);
     uint8_t state = 9;
     QElapsedTimer clock;
@@ -61,7 +38,7 @@ void TestMavrocommWaits::operatingModeTimesOutWhenThePortNeverOperates()
 
 void TestMavrocommWaits::readEventGivesUpAfterOneSecond()
 {
-    Connected c(71, quickOptions(), true);
+    ConnectedAdapter c(71, true);
     QVERIFY2(c.ready, c.text);
     uint8_t qualifier = 0;
     uint16_t code = 0;
@@ -76,7 +53,7 @@ void TestMavrocommWaits::isduRequestTimesOut()
 {
     mavrosim::Options options = quickOptions();
     options.adapter.isduBusyMs = 7000;
-    Connected c(72, options, true);
+    ConnectedAdapter c(72, true, options);
     QVERIFY2(c.ready, c.text);
     uint8_t data[256];
     uint16_t isduError = 0;
@@ -88,7 +65,7 @@ void TestMavrocommWaits::processDataOutputTimesOut()
 {
     mavrosim::Options options = quickOptions();
     options.adapter.pdOutDelayMs = 4000;
-    Connected c(73, options, true);
+    ConnectedAdapter c(73, true, options);
     QVERIFY2(c.ready, c.text);
     const uint8_t output[2] = {1, 2};
     QCOMPARE(mst_SetPDValue(73, output, sizeof output, c.text), int16_t{-5});
@@ -97,7 +74,7 @@ void TestMavrocommWaits::processDataOutputTimesOut()
 
 void TestMavrocommWaits::otherValidityValuesNeverSatisfyTheWait()
 {
-    Connected c(74, quickOptions(), true);
+    ConnectedAdapter c(74, true);
     QVERIFY2(c.ready, c.text);
     c.adapter.sim().clearExchanges();
     QCOMPARE(mst_SetPDValidity(74, 2, c.text), int16_t{-5});

@@ -1,7 +1,9 @@
 #include "mavrosim/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 namespace mavrosim {
@@ -49,7 +51,7 @@ A simulated mavroInterface IO-Link master adapter with a simulated sensor behind
 pseudo-terminal, prints its device path and answers the adapter's telegrams on it until it is
 stopped with Ctrl+C (SIGINT) or SIGTERM.
 
-Start it and point a program at it:
+Start it and point a program at it (./dev build builds it as build/tools/mavrosim/mavrosim):
   mavrosim --link /tmp/mavro0 --trace -
       prints "mavrosim: adapter on /dev/pts/N", links /tmp/mavro0 to that device and shows
       every request (>) and confirmation (<) on standard error.
@@ -182,6 +184,19 @@ ParseResult parseArguments(int argc, char **argv, Options &options, std::string 
             return ParseResult::Error;
         }
         const std::string name = argument.substr(2);
+        static const char *const valueOptions[] = {
+            "link",          "trace",          "sensor",
+            "pd-in",         "serial-number",  "gadget-id",
+            "port-delay",    "isdu-busy",      "pd-out-delay",
+            "silent",        "error-channel",  "wrong-channel",
+            "wrong-code",    "short-length",   "checksum-errors",
+            "late",          "split",          "disconnect-after",
+            "fault-command", "fault-parameter"};
+        if (!isFlagFault(name) && std::find(std::begin(valueOptions), std::end(valueOptions),
+                                            name) == std::end(valueOptions)) {
+            message = "unknown option " + argument;
+            return ParseResult::Error;
+        }
         if (isFlagFault(name)) {
             applyFaultOption(options.faults, name, "on", message);
             continue;
@@ -216,9 +231,7 @@ ParseResult parseArguments(int argc, char **argv, Options &options, std::string 
         } else if (name == "pd-out-delay") {
             ok = parseInt(value, 60000, options.adapter.pdOutDelayMs);
         } else if (!applyFaultOption(options.faults, name, value, message)) {
-            message = message.rfind("unknown fault", 0) == 0
-                          ? "unknown option " + argument
-                          : "bad value '" + value + "' for " + argument;
+            message = "bad value '" + value + "' for " + argument;
             return ParseResult::Error;
         }
         if (!ok) {

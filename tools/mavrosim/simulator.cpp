@@ -307,15 +307,7 @@ void Simulator::answer(const Request &request)
         trace("!", {}, "disconnected");
         // Closing both ends hangs up the library's side of the terminal.
         disconnected = true;
-        if (slaveFd >= 0) {
-            close(slaveFd);
-            slaveFd = -1;
-        }
-        if (masterFd >= 0) {
-            close(masterFd);
-            masterFd = -1;
-        }
-        removeLink();
+        hangUp();
     }
 }
 

@@ -62,7 +62,7 @@ int mvc_osSerialSetLine(MvcSerialHandle handle)
     }
     /* A pseudo-terminal has no modem lines and answers ENOTTY. */
     int lines = TIOCM_DTR | TIOCM_RTS;
-    if (ioctl(fd, TIOCMBIC, &lines) != 0 && errno != ENOTTY && errno != EINVAL) {
+    if (ioctl(fd, TIOCMBIC, &lines) != 0 && errno != ENOTTY) {
         return errno;
     }
     return 0;
