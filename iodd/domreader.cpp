@@ -9,9 +9,7 @@
 
 bool readElement(IOLinkKlasse *object, const QDomNode &node, const QString &parentPath)
 {
-    const QString path =
-        parentPath.isEmpty() ? object->tagName : parentPath + QLatin1Char('/') + object->tagName;
-
+    Q_UNUSED(parentPath)
     // Large documents are read on the UI thread; keep it responsive.
     if (QCoreApplication::instance()) {
         QCoreApplication::processEvents();
@@ -31,8 +29,8 @@ bool readElement(IOLinkKlasse *object, const QDomNode &node, const QString &pare
                 IOLinkKlasse *element = prototype->clone();
                 element->position = counter;
                 slot->append(element);
-                readAttributes(element, object, child, path);
-                readElement(element, child, path);
+                readAttributes(element, object, child, QString());
+                readElement(element, child, QString());
             }
             ++counter;
         }

@@ -84,32 +84,31 @@ QJsonObject variableJson(const Variable *variable)
             {"description", variable->description}};
 }
 
+// A variable or record-item reference of a menu; both carry the same attributes.
+template<class Ref>
+QJsonObject uiRefJson(const Ref *ref, const char *kind)
+{
+    return {{"kind", kind},
+            {"variableId", ref->variableId.value},
+            {"gradient", ref->gradient.value},
+            {"offset", ref->offset.value},
+            {"unitCode", ref->unitCode.value},
+            {"displayFormat", ref->displayFormat.value},
+            {"accessRightRestriction", ref->accessRightRestriction.value},
+            {"buttonValue", ref->button.last()->buttonValue.value}};
+}
+
 // The references of a menu in document order, which their positions give.
 QJsonArray menuRefsJson(const MenuT *menu)
 {
     QList<QPair<quint32, QJsonObject>> refs;
     for (const UIVariableRefT *ref : menu->variableRef.items()) {
-        refs.append({ref->position,
-                     {{"kind", "variable"},
-                      {"variableId", ref->variableId.value},
-                      {"gradient", ref->gradient.value},
-                      {"offset", ref->offset.value},
-                      {"unitCode", ref->unitCode.value},
-                      {"displayFormat", ref->displayFormat.value},
-                      {"accessRightRestriction", ref->accessRightRestriction.value},
-                      {"buttonValue", ref->button.last()->buttonValue.value}}});
+        refs.append({ref->position, uiRefJson(ref, "variable")});
     }
     for (const UIRecordItemRefT *ref : menu->recordItemRef.items()) {
-        refs.append({ref->position,
-                     {{"kind", "recordItem"},
-                      {"variableId", ref->variableId.value},
-                      {"subindex", ref->subindex.value},
-                      {"gradient", ref->gradient.value},
-                      {"offset", ref->offset.value},
-                      {"unitCode", ref->unitCode.value},
-                      {"displayFormat", ref->displayFormat.value},
-                      {"accessRightRestriction", ref->accessRightRestriction.value},
-                      {"buttonValue", ref->button.last()->buttonValue.value}}});
+        QJsonObject object = uiRefJson(ref, "recordItem");
+        object.insert("subindex", ref->subindex.value);
+        refs.append({ref->position, object});
     }
     for (const UIMenuRefT *ref : menu->menuRef.items()) {
         QJsonObject object{{"kind", "menu"}, {"menuId", ref->menuId.value}};
