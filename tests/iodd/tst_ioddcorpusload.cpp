@@ -75,14 +75,19 @@ Census takeCensus(const QString &path)
     return census;
 }
 
+// The vendor files of the shared corpus (when it is there) and our own demo IODD.
 QStringList corpusFiles()
 {
     QStringList files;
-    QDirIterator it(corpusFolder, {"*.xml"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        files << it.next();
+    for (const QString &folder : {corpusFolder, QStringLiteral(PARVELLA_SOURCE_DIR "/demo")}) {
+        QDirIterator it(folder, {"*.xml"}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList found;
+        while (it.hasNext()) {
+            found << it.next();
+        }
+        found.sort();
+        files << found;
     }
-    files.sort();
     return files;
 }
 
@@ -108,19 +113,11 @@ class TestIoddCorpus : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void everyFileLoads_data();
     void everyFileLoads();
     void standardTextsTranslate_data();
     void standardTextsTranslate();
 };
-
-void TestIoddCorpus::initTestCase()
-{
-    if (!QDir(corpusFolder).exists()) {
-        QSKIP("no IODD corpus in the shared folder");
-    }
-}
 
 void TestIoddCorpus::everyFileLoads_data()
 {
@@ -128,7 +125,7 @@ void TestIoddCorpus::everyFileLoads_data()
     QTest::addColumn<QString>("language");
     for (const QString &path : corpusFiles()) {
         for (const QString language : {"en", "de", "fr"}) {
-            QTest::newRow(qPrintable(QDir(corpusFolder).relativeFilePath(path) + ' ' + language))
+            QTest::newRow(qPrintable(QFileInfo(path).fileName() + ' ' + language))
                 << path << language;
         }
     }
