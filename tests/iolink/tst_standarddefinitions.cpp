@@ -234,6 +234,7 @@ private slots:
     void textsMatchFacts_data();
     void textsMatchFacts();
     void deviceResetHasItsGermanText();
+    void documentInfoMatchesFacts();
 
 private:
     void requireFacts();
@@ -544,6 +545,26 @@ void TestStandardDefinitions::deviceResetHasItsGermanText()
     QVERIFY(german != english);
     requireFacts();
     QCOMPARE(german, factTexts("texts-de.tsv", "std").value(id));
+}
+
+void TestStandardDefinitions::documentInfoMatchesFacts()
+{
+    requireFacts();
+    QFile readme(factsDir + "README.md");
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    // Rows of the facts' document table: | file (kind, language) | version | release date |
+    int rows = 0;
+    for (const QString &line : QString::fromUtf8(readme.readAll()).split('\n')) {
+        const QStringList cells = line.split('|');
+        if (cells.size() != 5 || !cells[1].trimmed().startsWith("IODD-"))
+            continue;
+        const QString file = cells[1].trimmed().section(' ', 0, 0);
+        const QDomElement info = childElement(loadResource(file).documentElement(), "DocumentInfo");
+        QCOMPARE(info.attribute("version"), cells[2].trimmed());
+        QCOMPARE(info.attribute("releaseDate"), cells[3].trimmed());
+        ++rows;
+    }
+    QCOMPARE(rows, 4);
 }
 
 QTEST_GUILESS_MAIN(TestStandardDefinitions)
