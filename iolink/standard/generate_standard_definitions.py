@@ -13,7 +13,6 @@ every value lives in an attribute, texts live in PrimaryLanguage / Language elem
 
 import csv
 import os
-import re
 import sys
 
 NAMESPACE = "http://www.io-link.com/IODD/2010/10"
@@ -214,10 +213,20 @@ def write_variable(w, row, texts):
             w.close("Datatype")
     for subindex, attrs in parse_record_item_infos(row["record_item_info"]).items():
         w.empty("RecordItemInfo", ("subindex", subindex), *attrs)
+    write_name_and_description(w, row)
+    w.close("Variable")
+
+
+def write_name_and_description(w, row):
     w.empty("Name", ("textId", row["nameTextId"]))
     if row["descriptionTextId"]:
         w.empty("Description", ("textId", row["descriptionTextId"]))
-    w.close("Variable")
+
+
+def write_named(w, tag, row, *attrs):
+    w.open(tag, *attrs)
+    write_name_and_description(w, row)
+    w.close(tag)
 
 
 def open_root(w, name):
@@ -255,21 +264,13 @@ def standard_definitions(facts):
     for row in read_table(facts, "errortypes.tsv"):
         if int(row["code"]) * 256 + int(row["additionalCode"]) != int(row["code_hex"], 16):
             raise ValueError("error type %s: code and additional code disagree" % row["code_hex"])
-        w.open("ErrorType", ("code", row["code"]), ("additionalCode", row["additionalCode"]))
-        w.empty("Name", ("textId", row["nameTextId"]))
-        if row["descriptionTextId"]:
-            w.empty("Description", ("textId", row["descriptionTextId"]))
-        w.close("ErrorType")
+        write_named(w, "ErrorType", row, ("code", row["code"]), ("additionalCode", row["additionalCode"]))
     w.close("ErrorTypeCollection")
     w.open("EventCollection")
     for row in read_table(facts, "events.tsv"):
         if int(row["code"]) != int(row["code_hex"], 16):
             raise ValueError("event %s: decimal and hexadecimal codes disagree" % row["code_hex"])
-        w.open("Event", ("code", row["code"]), ("type", row["type"]))
-        w.empty("Name", ("textId", row["nameTextId"]))
-        if row["descriptionTextId"]:
-            w.empty("Description", ("textId", row["descriptionTextId"]))
-        w.close("Event")
+        write_named(w, "Event", row, ("code", row["code"]), ("type", row["type"]))
     w.close("EventCollection")
     w.open("ExternalTextCollection")
     write_texts(w, "PrimaryLanguage", "en", texts)
