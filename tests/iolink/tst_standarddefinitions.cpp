@@ -296,6 +296,10 @@ void TestStandardDefinitions::resourcesHaveTheirRoots()
     const QDomDocument doc = loadResource(file);
     QCOMPARE(doc.documentElement().tagName(), root);
     QCOMPARE(doc.elementsByTagName(root).count(), 1);
+    // One DocumentInfo, text block and Stamp each: the language switch exchanges the entries
+    // of these three slots in parallel.
+    QCOMPARE(childElements(doc.documentElement(), "DocumentInfo").size(), 1);
+    QCOMPARE(childElements(doc.documentElement(), "Stamp").size(), 1);
     const QDomElement info = childElement(doc.documentElement(), "DocumentInfo");
     QVERIFY(!info.attribute("version").isEmpty());
     QVERIFY(!info.attribute("releaseDate").isEmpty());
