@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class AttributeDescriptor;
+struct AttributeDescriptor;
 class ComplexDatatypeT;
 class DatatypeCollectionT;
 class IODDStandardDefinitionsT;

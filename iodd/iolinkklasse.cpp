@@ -59,4 +59,11 @@ void ChildSlot::removePrototype()
     }
 }
 
+void ChildSlot::swapElements(int i, int j)
+{
+    if (i >= 0 && j >= 0 && i < m_elements.size() && j < m_elements.size()) {
+        m_elements.swapItemsAt(i, j);
+    }
+}
+
 IOLinkKlasse::~IOLinkKlasse() = default;

@@ -46,6 +46,8 @@ public:
     void shareElements(const ChildSlot &other);
     // Takes element 0 out of the list (it stays owned). Readers keep using the prototype.
     void removePrototype();
+    // Exchanges two elements, for example to make a language the last (current) one.
+    void swapElements(int i, int j);
 
 private:
     IOLinkKlasse *m_prototype;

@@ -42,6 +42,7 @@ private slots:
     void translate();
     void currentLanguageIsLoadedLast_data();
     void currentLanguageIsLoadedLast();
+    void switchingTheLanguage();
     void translateUnit();
     void missingFileLeavesTheDocument();
     void standardDefinitionsAreLoggedInOrder();
@@ -133,6 +134,28 @@ void TestIoddLoading::currentLanguageIsLoadedLast()
         }
         QCOMPARE(languages.join(' '), order);
     }
+}
+
+void TestIoddLoading::switchingTheLanguage()
+{
+    auto document = loadDevice(dataPath("device.xml"), "de");
+    QCOMPARE(document->translate("STD_TN_locked"), QString("Fixture gesperrt"));
+    QCOMPARE(document->translate("TI_ModeName"), QString("Betriebsart"));
+    // What the device model does on a switch to French: the French texts become the last.
+    Slot<PrimaryLanguageT> &languages = document->standardDefinitionTexts->language;
+    QCOMPARE(languages.last()->xmlLang.value, QString("de"));
+    languages.swapElements(1, languages.size() - 1);
+    document->language = "fr";
+    QCOMPARE(document->translate("STD_TN_SystemCommand_DeviceReset"),
+             QString("Fixture remise à zéro"));
+    QCOMPARE(document->translate("TI_ModeName"), QString("Mode"));
+    // Without a French device language the device's primary texts come first.
+    QCOMPARE(document->translate("STD_TN_locked"), QString("Device's own locked"));
+    document->language = "en";
+    QCOMPARE(document->translate("STD_TN_locked"), QString("Device's own locked"));
+    QCOMPARE(document->translate("STD_TN_SystemCommand_DeviceReset"), QString("Fixture reset"));
+    // Texts resolved at load time keep the language of the load.
+    QCOMPARE(findVariable(*document, "V_Mode")->name, QString("Betriebsart"));
 }
 
 void TestIoddLoading::translateUnit()
