@@ -77,12 +77,9 @@ typedef struct MvcDeadline
     int64_t endMs;
 } MvcDeadline;
 
-int64_t mvc_nowMs(void);
 void mvc_sleepMs(unsigned milliseconds);
 MvcDeadline mvc_deadlineIn(int64_t milliseconds);
 int mvc_deadlineExpired(MvcDeadline deadline);
-/* Milliseconds left, 0 once expired. */
-int64_t mvc_deadlineRemaining(MvcDeadline deadline);
 
 /* A byte stream under the telegrams: exact-length send and receive, and close. */
 typedef struct MvcTransport

@@ -1,11 +1,6 @@
 #include "internal.h"
 #include "platform.h"
 
-int64_t mvc_nowMs(void)
-{
-    return mvc_osClockMs();
-}
-
 void mvc_sleepMs(unsigned milliseconds)
 {
     mvc_osSleepMs(milliseconds);
@@ -20,10 +15,4 @@ MvcDeadline mvc_deadlineIn(int64_t milliseconds)
 int mvc_deadlineExpired(MvcDeadline deadline)
 {
     return mvc_osClockMs() >= deadline.endMs;
-}
-
-int64_t mvc_deadlineRemaining(MvcDeadline deadline)
-{
-    int64_t left = deadline.endMs - mvc_osClockMs();
-    return left > 0 ? left : 0;
 }

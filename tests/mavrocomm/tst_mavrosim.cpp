@@ -219,8 +219,15 @@ void TestMavrosim::programRunsUntilTerminatedAndRemovesItsLink()
     const QString link = folder.filePath("adapter");
     const QString trace = folder.filePath("trace.txt");
 
+    const QString sensorFile = folder.filePath("sensor.txt");
+    QFile sensor(sensorFile);
+    QVERIFY(sensor.open(QIODevice::WriteOnly));
+    sensor.write("# a sensor of its own\nisdu 16 0 ro string \"Test vendor\"\n");
+    sensor.close();
+
     QProcess program;
-    program.start(MAVROSIM_PROGRAM, {"--link", link, "--trace", trace});
+    program.start(MAVROSIM_PROGRAM,
+                  {"--link", link, "--trace", trace, "--sensor", sensorFile, "--port-delay", "10"});
     QVERIFY(program.waitForStarted(5000));
     QByteArray output;
     QTRY_VERIFY((output += program.readAllStandardOutput()).contains("mavrosim: linked as"));
@@ -231,8 +238,12 @@ void TestMavrosim::programRunsUntilTerminatedAndRemovesItsLink()
     QCOMPARE(comm_SetPortDevice(33, link.toLocal8Bit().constData(), text), int16_t{0});
     const int16_t linkNumber = mst_Connect(33, 33, text);
     QCOMPARE(linkNumber, int16_t{33});
-    uint8_t gadget = 0;
-    QCOMPARE(mst_GetGadgetID(33, &gadget, text), int16_t{0});
+    uint8_t state = 0;
+    QCOMPARE(mst_SetOperatingMode(33, 5, 5, &state, text), int16_t{0});
+    uint8_t name[64];
+    uint16_t isduError = 0;
+    QCOMPARE(mst_ReadOD(33, 16, 0, name, sizeof name, &isduError, text), int16_t{11});
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(name), 11), QByteArray("Test vendor"));
     QCOMPARE(mst_Disconnect(33, text), int16_t{0});
     comm_SetPortDevice(33, nullptr, text);
 
