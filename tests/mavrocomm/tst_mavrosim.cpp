@@ -82,6 +82,7 @@ private slots:
     void sensorFileErrorsNameTheLine_data();
     void sensorFileErrorsNameTheLine();
     void sensorFileDescribesTheIsduStore();
+    void processDataFollowsItsWaves();
     void helpTellsHowToStartAndConnect();
     void programRunsUntilTerminatedAndRemovesItsLink();
 };
@@ -193,6 +194,21 @@ void TestMavrosim::sensorFileDescribesTheIsduStore()
     QCOMPARE(sensor.getLastSystemCommand(), 0x80);
     QCOMPARE(sensor.read(2, 0, data), mavrosim::isduerror::AccessDenied);
     QCOMPARE(bytesOf(sensor.getProcessDataInput(1234)), hex("123407"));
+}
+
+void TestMavrosim::processDataFollowsItsWaves()
+{
+    mavrosim::SensorConfig config;
+    std::string message;
+    QVERIFY(mavrosim::parseSensorText("pd-in sine:16,ramp:8\npd-period 1000\n", "test", config,
+                                      message));
+    const mavrosim::Sensor sensor(config);
+    QCOMPARE(bytesOf(sensor.getProcessDataInput(0)), hex("800000"));
+    QCOMPARE(bytesOf(sensor.getProcessDataInput(250)), hex("FFFF3F"));
+    QCOMPARE(bytesOf(sensor.getProcessDataInput(500)), hex("80007F"));
+    QCOMPARE(bytesOf(sensor.getProcessDataInput(750)), hex("0000BF"));
+    // Periodic.
+    QCOMPARE(sensor.getProcessDataInput(1250), sensor.getProcessDataInput(250));
 }
 
 void TestMavrosim::helpTellsHowToStartAndConnect()
