@@ -34,6 +34,7 @@ private slots:
     void configWriteNamesTheFailedWrite();
     void operatingModeWithoutWaiting();
     void operatingModeZeroPausesAfterTheMatch();
+    void withoutSensorThePortNeverOperates();
     void statusCarriesProcessData();
     void statusWithTooSmallBufferKeepsTheStatusByte();
     void readObjectData_data();
@@ -303,6 +304,24 @@ void TestMavrocommMaster::operatingModeZeroPausesAfterTheMatch()
     QCOMPARE(mst_SetOperatingMode(49, 0, 0, &state, c.text), int16_t{0});
     QVERIFY(clock.elapsed() >= 500);
     QCOMPARE(state, uint8_t{0});
+}
+
+void TestMavrocommMaster::withoutSensorThePortNeverOperates()
+{
+    mavrosim::Options options = quickOptions();
+    options.hasSensor = false;
+    ConnectedAdapter c(61, false, options);
+    QVERIFY2(c.ready, c.text);
+    QCOMPARE(mst_SetOperatingMode(61, 5, 5, nullptr, c.text), int16_t{0});
+    QTest::qWait(3 * options.adapter.portDelayMs);
+    uint8_t status = 0;
+    uint8_t data[32];
+    QCOMPARE(mst_GetStatus(61, &status, data, sizeof data, c.text), int16_t{0});
+    QCOMPARE(status & MST_STATUS_PORT_STATE_MASK, 0u);
+    QCOMPARE(status & MST_STATUS_PD_IN_INVALID, MST_STATUS_PD_IN_INVALID);
+    uint16_t isduError = 0;
+    QCOMPARE(mst_ReadOD(61, 16, 0, data, sizeof data, &isduError, c.text), int16_t{-5});
+    QCOMPARE(isduError, uint16_t{0x1000});
 }
 
 void TestMavrocommMaster::statusCarriesProcessData()
