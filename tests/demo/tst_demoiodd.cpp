@@ -182,9 +182,9 @@ QDomElement TestDemoIodd::standardVariable(const QString &id) const
 QDomElement TestDemoIodd::datatypeOfVariable(const QString &id) const
 {
     const QDomElement v = m_variables.contains(id) ? m_variables.value(id) : standardVariable(id);
-    const QDomElement inline_ = v.firstChildElement("Datatype");
-    if (!inline_.isNull())
-        return inline_;
+    const QDomElement own = v.firstChildElement("Datatype");
+    if (!own.isNull())
+        return own;
     return datatypeById(v.firstChildElement("DatatypeRef").attribute("datatypeId"));
 }
 
@@ -684,10 +684,10 @@ void TestDemoIodd::menusOfferEveryEntryKind()
                           "RecordSelection", "SingleDisplay", "Slider", "SubMenu", "SystemCommand",
                           "TextEdit", "VariableSelection"}));
 
-    // Records are reached with and without subindex access, and both access kinds appear.
+    // The menus reach records with and without subindex access.
     QSet<QString> recordAccess;
-    for (const QString &id : m_variables.keys() + m_stdRefs.keys()) {
-        const QDomElement datatype = datatypeOfVariable(id);
+    for (const QDomElement &ref : descendants(m_doc.documentElement(), "RecordItemRef")) {
+        const QDomElement datatype = datatypeOfVariable(ref.attribute("variableId"));
         if (datatype.attribute("xsi:type") == "RecordT")
             recordAccess.insert(datatype.attribute("subindexAccessSupported", "true"));
     }

@@ -1,6 +1,9 @@
 // The built-in standard definition resources against the standard's facts tables, read with
 // plain DOM code of its own so that a fault of the document model cannot hide one here.
 
+#include <algorithm>
+#include <cstring>
+
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
