@@ -66,7 +66,7 @@ const DatatypeT *findSimple(const DatatypeCollectionT *collection, const QString
 
 DatatypeCollectionT *deviceCollection(IODeviceT *device)
 {
-    return device->profileBody.last()->deviceFunction.last()->datatypeCollection.last();
+    return device->deviceFunction()->datatypeCollection.last();
 }
 
 const DatatypeCollectionT *standardCollection(const IODDStandardDefinitionsT *standard)
@@ -393,7 +393,7 @@ void resolveDatatypeReferences(IODDStandardDefinitionsT *standard)
 void resolveProcessDataTypes(IODeviceT *device)
 {
     const DatatypeCollectionT *deviceTypes = deviceCollection(device);
-    const DeviceFunctionT *function = device->profileBody.last()->deviceFunction.last();
+    const DeviceFunctionT *function = device->deviceFunction();
     const ProcessDataCollectionT *collection = function->processDataCollection.last();
     for (ProcessDataT *processData : collection->processData.items()) {
         if (!processData->processDataIn.isPresent()) {
@@ -456,8 +456,7 @@ void resolveDeviceItemTypes(IODeviceT *device, const IODDStandardDefinitionsT *s
     for (DatatypeT *datatype : deviceTypes->datatype.items()) {
         resolve(datatype);
     }
-    const VariableCollectionT *variables =
-        device->profileBody.last()->deviceFunction.last()->variableCollection.last();
+    const VariableCollectionT *variables = device->variableCollection();
     for (VariableT *variable : variables->variable.itemsFrom(0)) {
         if (variable->datatype.isPresent()) {
             resolve(variable->datatype.last());
