@@ -1,0 +1,55 @@
+#include "variables/conditionwrapper.h"
+
+#include "app/applicationsettings.h"
+#include "iodd/userinterfaceelements.h"
+#include "variables/variablewrapper.h"
+
+#include <QDebug>
+
+ConditionWrapper::ConditionWrapper(const ConditionT *condition,
+                                   const QList<VariableWrapper *> &variables, QObject *parent)
+    : QObject(parent)
+    , m_condition(condition)
+    , m_subindex(condition->subindex.value.toUInt())
+    , m_value(condition->value.value.toInt())
+{
+    const QString &id = condition->variableId.value;
+    for (VariableWrapper *variable : variables) {
+        if (variable->getId() == id) {
+            m_variable = variable;
+            break;
+        }
+    }
+    if (!m_variable) {
+        qCritical() << Q_FUNC_INFO << "no such variable" << id;
+        return;
+    }
+    m_variable->setReferenced(m_subindex);
+    qInfo() << "Condition VAR" << id << "index:" << m_variable->getIndex()
+            << "subindex:" << m_subindex << "value:" << m_value;
+    connect(m_variable, &VariableWrapper::valueChanged, this,
+            &ConditionWrapper::onVariableValueChanged);
+    onVariableValueChanged(m_subindex);
+}
+
+void ConditionWrapper::onVariableValueChanged(uint subindex)
+{
+    if (ApplicationSettings::instance()->getDebugEnabled()) {
+        qDebug() << Q_FUNC_INFO << subindex;
+    }
+    if (!m_variable || subindex != m_subindex) {
+        return;
+    }
+    const QVariant current = m_variable->getValue(m_subindex);
+    // Until the variable has been read there is nothing to compare.
+    const int actual = current.toInt();
+    m_applies = current.isValid() && actual == m_value;
+    const QString &id = m_variable->getId();
+    if (m_applies) {
+        qInfo() << "Condition applies:" << id << "subindex" << m_subindex << "val" << m_value;
+    } else {
+        qInfo() << "Condition does not apply:" << id << "subindex" << m_subindex << "val" << m_value
+                << "actual" << actual;
+    }
+    emit conditionChanged();
+}

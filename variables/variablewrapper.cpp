@@ -1,0 +1,481 @@
+#include "variables/variablewrapper.h"
+
+#include "app/applicationsettings.h"
+#include "iodd/variable.h"
+#include "variables/payloadconverter.h"
+
+#include <QDebug>
+
+#include <cstring>
+
+namespace {
+
+bool tracing()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}
+
+// Strings (and octet strings) count in octets, everything else in bits.
+void setLengths(VariableWrapper::Record &record, const DatatypeValue &holder)
+{
+    if (record.type == StringCode || record.type == OctetStringCode ||
+        (record.type >= 6 && holder.bitLength == 0)) {
+        record.byteLength = holder.fixedLength;
+        record.bitLength = holder.fixedLength * 8;
+    } else {
+        record.bitLength = holder.bitLength;
+        record.byteLength = (holder.bitLength + 7) / 8;
+    }
+}
+
+quint32 floatBits(float value)
+{
+    quint32 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float bitsToFloat(quint32 bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The octets of a string field: the field ends bitOffset / 8 octets before the end of the
+// payload; a payload too short for the whole field gives what it has.
+QByteArray fieldOctets(const QByteArray &data, quint32 bitOffset, quint32 byteLength)
+{
+    const qint64 end = qint64(data.size()) - bitOffset / 8;
+    if (end <= 0) {
+        return QByteArray();
+    }
+    const qint64 start = qMax<qint64>(0, end - byteLength);
+    return data.mid(int(start), int(end - start));
+}
+
+QByteArray upToZero(const QByteArray &octets)
+{
+    const int zero = octets.indexOf('\0');
+    return zero < 0 ? octets : octets.left(zero);
+}
+
+template<typename Unsigned, typename Signed>
+void writeInteger(const VariableWrapper::Record &record, QByteArray &payload, quint32 bitOffset)
+{
+    if (record.type == UIntegerCode) {
+        PayloadConverter::toPayload<Unsigned>(Unsigned(record.value.toULongLong()), payload,
+                                              bitOffset, record.bitLength);
+    } else {
+        PayloadConverter::toPayload<Signed>(Signed(record.value.toLongLong()), payload, bitOffset,
+                                            record.bitLength);
+    }
+}
+
+} // namespace
+
+VariableWrapper::VariableWrapper(Variable *variable, QObject *parent)
+    : QObject(parent)
+    , m_variable(variable)
+    , m_id(variable->id)
+    , m_index(variable->index)
+    , m_subindexAccess(variable->datatype.subindexAccessSupported)
+{
+    m_main.textId = variable->nameTextId;
+    m_main.modifiesOthers = variable->modifiesOtherVariables;
+    m_main.type = variable->value->code;
+    setLengths(m_main, *variable->value);
+
+    const QString access = variable->accessRights.toLower();
+    if (access == QLatin1String("ro")) {
+        m_writable = false;
+    } else if (access == QLatin1String("wo")) {
+        m_readable = false;
+    }
+
+    if (m_main.modifiesOthers) {
+        qInfo() << " VAR:" << m_id << m_main.textId << "idx" << m_index << "type" << m_main.type
+                << "bitlen" << m_main.bitLength << "subindex" << (m_subindexAccess ? "YES" : "NO")
+                << "access" << variable->accessRights << "read" << m_readable << "write"
+                << m_writable << "MODIFIES OTHERS";
+    } else {
+        qInfo() << " VAR:" << m_id << m_main.textId << "idx" << m_index << "type" << m_main.type
+                << "bitlen" << m_main.bitLength << "subindex" << (m_subindexAccess ? "YES" : "NO")
+                << "access" << variable->accessRights << "read" << m_readable << "write"
+                << m_writable;
+    }
+
+    if (!isComplex()) {
+        return;
+    }
+    m_records.reserve(variable->recordItems.size());
+    for (const myRecordItem *item : variable->recordItems) {
+        Record record;
+        record.subindex = item->subindex;
+        record.bitOffset = item->bitOffset;
+        record.textId = item->nameTextId;
+        record.type = item->value->code;
+        setLengths(record, *item->value);
+        qInfo() << "  REC:" << record.textId << "subindex" << record.subindex << "type"
+                << record.type << "bitlen" << record.bitLength << "bitoff" << record.bitOffset;
+        m_records.append(record);
+    }
+
+    if (isOctetStringArray()) {
+        const int count = m_records.size();
+        m_arrayStride = count > 1 ? m_records.last().bitOffset / quint32(count - 1) : 0;
+        m_arrayLength = quint32(count) * m_records.first().byteLength;
+    }
+}
+
+bool VariableWrapper::isOctetStringArray() const
+{
+    return !m_records.isEmpty() && m_records.first().type == OctetStringCode &&
+           m_variable->datatype.typeName.contains(QLatin1String("Array"));
+}
+
+VariableWrapper::Record *VariableWrapper::findBySubindex(quint32 subindex)
+{
+    return const_cast<Record *>(std::as_const(*this).findBySubindex(subindex));
+}
+
+const VariableWrapper::Record *VariableWrapper::findBySubindex(quint32 subindex) const
+{
+    if (!isComplex()) {
+        if (subindex != 0) {
+            qWarning() << "** WARNING: Accessing" << m_id << "by subindex" << subindex;
+        }
+        return &m_main;
+    }
+    for (const Record &record : m_records) {
+        if (record.subindex == subindex) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+QVariant VariableWrapper::getValue(quint32 subindex) const
+{
+    const Record *record = findBySubindex(subindex);
+    if (!record) {
+        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        return QVariant();
+    }
+    return record->value;
+}
+
+void VariableWrapper::setValue(const QVariant &value, quint32 subindex)
+{
+    Record *record = findBySubindex(subindex);
+    if (!record) {
+        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        return;
+    }
+    if (assignValue(*record, value)) {
+        emit valueChanged(subindex);
+    }
+}
+
+quint32 VariableWrapper::getType(quint32 subindex) const
+{
+    const Record *record = findBySubindex(subindex);
+    if (!record) {
+        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        return OtherCode;
+    }
+    return record->type;
+}
+
+quint32 VariableWrapper::getBitLength(quint32 subindex) const
+{
+    const Record *record = findBySubindex(subindex);
+    if (!record) {
+        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        return 0;
+    }
+    return record->bitLength;
+}
+
+void VariableWrapper::setReferenced(quint32 subindex)
+{
+    Record *record = findBySubindex(subindex);
+    if (!record) {
+        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        return;
+    }
+    record->referenced = true;
+}
+
+QList<quint32> VariableWrapper::getReferencedSubindexes() const
+{
+    QList<quint32> subindexes;
+    if (!isComplex()) {
+        if (m_main.referenced) {
+            subindexes.append(0);
+        }
+        return subindexes;
+    }
+    for (const Record &record : m_records) {
+        if (record.referenced) {
+            subindexes.append(record.subindex);
+        }
+    }
+    return subindexes;
+}
+
+bool VariableWrapper::hasSubindexAccess() const
+{
+    return m_subindexAccess && isComplex();
+}
+
+void VariableWrapper::setDataFromDevice(quint32 subindex, const QByteArray &data)
+{
+    if (isComplex() && (subindex == 0 || !m_subindexAccess)) {
+        // Index-based: decoding an array element renumbers the records.
+        for (int i = 0; i < m_records.size(); ++i) {
+            setValueFromData(data, m_records.at(i).subindex, m_records.at(i).bitOffset);
+        }
+    } else {
+        setValueFromData(data, subindex, 0);
+    }
+}
+
+void VariableWrapper::setValueFromData(const QByteArray &data, quint32 subindex, quint32 bitOffset)
+{
+    Record *record = findBySubindex(subindex);
+    if (!record) {
+        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        return;
+    }
+    switch (record->type) {
+    case BooleanCode:
+        setValue(PayloadConverter::fromPayload<bool>(data, bitOffset, record->bitLength), subindex);
+        break;
+    case UIntegerCode:
+        setValue(
+            qulonglong(PayloadConverter::fromPayload<quint64>(data, bitOffset, record->bitLength)),
+            subindex);
+        break;
+    case IntegerCode:
+        setValue(
+            qlonglong(PayloadConverter::fromPayload<qint64>(data, bitOffset, record->bitLength)),
+            subindex);
+        break;
+    case Float32Code:
+        // IEEE 754 single precision, sent big-endian like every other field.
+        setValue(bitsToFloat(PayloadConverter::fromPayload<quint32>(data, bitOffset, 32)),
+                 subindex);
+        break;
+    case StringCode: {
+        const QByteArray octets = fieldOctets(data, bitOffset, record->bitLength / 8);
+        const QString text = QString::fromUtf8(upToZero(octets));
+        if (tracing()) {
+            qDebug() << subindex << record->textId << "bitoff:" << bitOffset
+                     << qMax<qint64>(0, qint64(data.size()) - bitOffset / 8 - octets.size())
+                     << "bytelen" << record->bitLength / 8 << ":" << text;
+        }
+        setValue(text, subindex);
+        break;
+    }
+    case OctetStringCode:
+        if (isOctetStringArray()) {
+            decodeArrayElement(data, record, bitOffset);
+        } else {
+            setValue(fieldOctets(data, bitOffset, record->byteLength), subindex);
+        }
+        break;
+    default:
+        qWarning() << Q_FUNC_INFO << "unexpected value type" << m_main.type << m_id << subindex;
+        break;
+    }
+}
+
+// Each element is an event qualifier octet followed by the event code; the code is kept, as
+// decimal text because the element's datatype is an octet string.
+void VariableWrapper::decodeArrayElement(const QByteArray &data, Record *record, quint32 bitOffset)
+{
+    int position;
+    quint32 elementStart;
+    quint32 elementLength;
+    if (m_arrayStride > 0) {
+        const quint32 totalBits = m_arrayLength * 8;
+        if (bitOffset >= totalBits) {
+            if (m_arrayChanged) {
+                emit valueChanged(0);
+            }
+            m_arrayChanged = false;
+            return;
+        }
+        position = int(bitOffset / m_arrayStride);
+        if (position >= m_records.size()) {
+            return;
+        }
+        elementStart = bitOffset / 8;
+        elementLength = m_arrayStride / 8;
+    } else {
+        // No distinct offsets (elements read by subindex) or a single element: the payload
+        // holds either the whole array, element by element, or only the element read.
+        position = int(record - m_records.data());
+        elementLength = record->byteLength;
+        const bool wholeArray =
+            elementLength > 0 && quint64(data.size()) >= quint64(elementLength) * m_records.size();
+        elementStart = wholeArray ? quint32(position) * elementLength : 0;
+    }
+
+    quint64 number = 0;
+    for (quint32 k = 1; k < elementLength; ++k) {
+        const quint64 at = quint64(elementStart) + k;
+        if (at >= quint64(data.size())) {
+            break;
+        }
+        number = (number << 8) | quint8(data.at(int(at)));
+    }
+    Record &element = m_records[position];
+    element.subindex = quint32(position) + 1;
+    if (assignValue(element, qulonglong(number))) {
+        m_arrayChanged = true;
+    }
+
+    const bool lastOfPass = m_arrayStride == 0 || position + 1 >= m_records.size() ||
+                            quint64(bitOffset) + m_arrayStride >= quint64(m_arrayLength) * 8;
+    if (lastOfPass) {
+        if (m_arrayChanged) {
+            emit valueChanged(m_subindexAccess ? element.subindex : 0);
+        }
+        m_arrayChanged = false;
+    }
+}
+
+QByteArray VariableWrapper::toByteArray(quint32 subindex) const
+{
+    if (isComplex() && !m_subindexAccess) {
+        QByteArray payload(int(m_main.byteLength), '\0');
+        for (const Record &record : m_records) {
+            writeRecord(record, payload, record.bitOffset);
+        }
+        return payload;
+    }
+    const Record *record = findBySubindex(subindex);
+    if (!record) {
+        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        return QByteArray();
+    }
+    QByteArray payload(int(record->byteLength), '\0');
+    writeRecord(*record, payload, 0);
+    return payload;
+}
+
+void VariableWrapper::writeRecord(const Record &record, QByteArray &payload,
+                                  quint32 bitOffset) const
+{
+    switch (record.type) {
+    case BooleanCode:
+        PayloadConverter::toPayload<bool>(record.value.toBool(), payload, bitOffset,
+                                          record.bitLength);
+        break;
+    case UIntegerCode:
+    case IntegerCode:
+        if (record.byteLength <= 1) {
+            writeInteger<quint8, qint8>(record, payload, bitOffset);
+        } else if (record.byteLength == 2) {
+            writeInteger<quint16, qint16>(record, payload, bitOffset);
+        } else if (record.byteLength <= 4) {
+            writeInteger<quint32, qint32>(record, payload, bitOffset);
+        } else {
+            writeInteger<quint64, qint64>(record, payload, bitOffset);
+        }
+        break;
+    case Float32Code:
+        PayloadConverter::toPayload<quint32>(floatBits(record.value.toFloat()), payload, bitOffset,
+                                             32);
+        break;
+    case StringCode:
+    case OctetStringCode: {
+        QByteArray octets = record.type == StringCode ? record.value.toString().toUtf8()
+                                                      : record.value.toByteArray();
+        octets = octets.leftJustified(int(record.byteLength), '\0', true);
+        const qint64 first = qint64(payload.size()) - bitOffset / 8 - octets.size();
+        if (first < 0) {
+            qWarning() << "** CONVERSION: payload too small" << payload.size() << "<"
+                       << qint64(bitOffset / 8) + octets.size();
+            break;
+        }
+        for (int k = 0; k < octets.size(); ++k) {
+            payload[int(first) + k] = char(payload.at(int(first) + k) | octets.at(k));
+        }
+        break;
+    }
+    default:
+        qWarning() << "** WARNING: unknown type in byte array conversion:" << record.type;
+        break;
+    }
+}
+
+bool assignValue(VariableWrapper::Record &record, const QVariant &value)
+{
+    const bool trace = tracing();
+    if (trace) {
+        qDebug() << Q_FUNC_INFO << value;
+    }
+    if (record.value.userType() == value.userType() && record.value == value) {
+        return false;
+    }
+    switch (record.type) {
+    case BooleanCode:
+        record.value = value.toBool();
+        break;
+    case UIntegerCode:
+        record.value = value.toULongLong();
+        break;
+    case IntegerCode:
+        record.value = value.toLongLong();
+        break;
+    case Float32Code:
+        record.value = value.toFloat();
+        break;
+    case StringCode: {
+        QByteArray octets = value.toString().toUtf8();
+        if (record.byteLength != 0) {
+            octets.truncate(int(record.byteLength));
+        }
+        record.value = QString::fromUtf8(upToZero(octets));
+        break;
+    }
+    case OctetStringCode:
+        record.value = value.toByteArray();
+        break;
+    case 6:
+    case 7:
+    case OtherCode:
+        qWarning() << "** WARNING: unknown type in assignment:" << record.type;
+        return false;
+    default:
+        // A record whose datatype was never set keeps its value.
+        break;
+    }
+    if (trace) {
+        qDebug() << "ASSIGNED" << record.value;
+    }
+    return true;
+}
+
+QVariant datatypeValueToVariant(const DatatypeValue &value)
+{
+    switch (value.code) {
+    case BooleanCode:
+        return bool(value.value.boolean);
+    case UIntegerCode:
+        return uint(value.value.uinteger);
+    case IntegerCode:
+        return int(value.value.integer);
+    case Float32Code:
+        return value.value.float32;
+    case StringCode:
+    case OctetStringCode:
+        return QString::fromUtf8(value.value.text,
+                                 int(strnlen(value.value.text, DatatypeValue::capacity)));
+    default:
+        return QVariant();
+    }
+}
