@@ -1,0 +1,95 @@
+#include "processdata/processdataitemwrapper.h"
+
+#include "app/applicationsettings.h"
+#include "iodd/processdataelements.h"
+#include "iodd/userinterfaceelements.h"
+#include "variables/conditionwrapper.h"
+#include "variables/recorditemwrapper.h"
+#include "variables/variablewrapper.h"
+
+#include <QDebug>
+
+namespace {
+
+bool tracing()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}
+
+} // namespace
+
+ProcessDataItemWrapper::ProcessDataItemWrapper(const ProcessDataItemT *item,
+                                               ConditionWrapper *condition, bool isOutput,
+                                               QObject *parent)
+    : QObject(parent)
+    , m_item(item)
+    , m_condition(condition)
+    , m_bitLength(item->bitLength.value.toUInt())
+    , m_isOutput(isOutput)
+{
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO << item->id.value << item->bitLength.value << isOutput;
+    }
+    const DatatypeT *datatype = item->datatype.last();
+    if (datatype->complex && datatype->complex->recordT) {
+        const Slot<RecordItemT> &items = datatype->complex->recordT->recordItem;
+        for (const RecordItemT *recordItem : items.items()) {
+            if (recordItem->subindex.value.isEmpty()) {
+                continue;
+            }
+            auto *wrapper = new RecordItemWrapper(recordItem, this);
+            if (isOutput) {
+                wrapper->setValue(0);
+            }
+            m_recordItems.append(wrapper);
+        }
+    }
+    if (m_condition) {
+        const QString id =
+            m_condition->getVariable() ? m_condition->getVariable()->getId() : QString();
+        qInfo() << "Process data condition. VAR" << id << "value:" << m_condition->getValue();
+        connect(m_condition, &ConditionWrapper::conditionChanged, this,
+                &ProcessDataItemWrapper::conditionAppliesChanged);
+    }
+}
+
+bool ProcessDataItemWrapper::conditionApplies() const
+{
+    return !m_condition || m_condition->applies();
+}
+
+RecordItemWrapper *ProcessDataItemWrapper::getRecordItem(int subindex) const
+{
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO << subindex;
+    }
+    for (RecordItemWrapper *recordItem : m_recordItems) {
+        if (recordItem->getSubindex() == quint32(subindex)) {
+            return recordItem;
+        }
+    }
+    return nullptr;
+}
+
+void ProcessDataItemWrapper::setData(const QByteArray &frame, qint64 interval)
+{
+    for (RecordItemWrapper *recordItem : m_recordItems) {
+        recordItem->setData(frame, interval);
+    }
+}
+
+bool ProcessDataItemWrapper::getOutputData(QByteArray &out) const
+{
+    if (!m_isOutput) {
+        return false;
+    }
+    QByteArray frame(int(m_bitLength / 8), '\0');
+    for (const RecordItemWrapper *recordItem : m_recordItems) {
+        recordItem->convertOutgoingData(frame);
+    }
+    if (tracing()) {
+        qDebug() << "Data out:" << frame.toHex(' ');
+    }
+    out = frame;
+    return true;
+}
