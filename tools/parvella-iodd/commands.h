@@ -19,3 +19,5 @@ struct Command
 int runScan(QStringList args, CommandLine::Failure *failure);
 int runMatch(QStringList args, CommandLine::Failure *failure);
 int runShow(QStringList args, CommandLine::Failure *failure);
+int runDecode(QStringList args, CommandLine::Failure *failure);
+int runEncode(QStringList args, CommandLine::Failure *failure);

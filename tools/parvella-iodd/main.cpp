@@ -29,6 +29,24 @@ const Command commands[] = {
      "    order), menus (references in document order), menuSets, processData,\n"
      "    processDataRefs and events (device events first).",
      runShow},
+    {"decode", "decode FILE HEXFRAME [--set VARIABLE_ID[:SUBINDEX]=VALUE ...] [--lang en|de|fr]",
+     "    Decodes one process data input frame (octets in hexadecimal, \"00 12 34 05\" or\n"
+     "    \"00123405\") with the IODD as the program does. The --set values are stored first,\n"
+     "    so that conditions such as V_ProcessDataMapping hold; conditions on variables\n"
+     "    without a value do not apply. Prints one JSON object: frame, language and\n"
+     "    processData, one entry per ProcessData with id, applies and, when it applies,\n"
+     "    recordItems of its input: subindex, nameTextId, name, type (0 Boolean, 1 UInteger,\n"
+     "    2 Integer, 3 Float32, 255 unsupported), raw (null when it cannot be decoded),\n"
+     "    singleValue (text id or \"\"), outOfRange and, where a process data reference\n"
+     "    shows the item, value (raw times the gradient, rounded to digits decimals),\n"
+     "    unitCode, unit and digits.",
+     runDecode},
+    {"encode", "encode FILE [--set PROCESSDATA_ID:SUBINDEX=VALUE ...]",
+     "    Prints the process data output frame in hexadecimal: the record items of the\n"
+     "    output named by the --set options (by the ProcessData id or its output's id) with\n"
+     "    the given values, all others 0; without --set that of the first process data with\n"
+     "    an output, as the program sends it. A value must fit its record item's bits.",
+     runEncode},
 };
 
 void printUsage()

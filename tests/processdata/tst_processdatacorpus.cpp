@@ -1,0 +1,152 @@
+#include "app/applicationsettings.h"
+#include "iodd/iodevicet.h"
+#include "processdata/processdataitemwrapper.h"
+#include "processdata/processdatawrapper.h"
+#include "tests/variables/logcapture.h"
+#include "tools/parvella-iodd/processdatasession.h"
+#include "variables/recorditemwrapper.h"
+
+#include <QDirIterator>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+const QString corpusFolder = QStringLiteral(PARVELLA_SHARED_DIR "/iodd-corpus");
+
+QStringList corpusFiles()
+{
+    QStringList files;
+    QDirIterator it(corpusFolder, {"*.xml"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << it.next();
+    }
+    files.sort();
+    return files;
+}
+
+// Whether value is one that the record item's datatype can hold; why not otherwise.
+QString outsideItsType(const RecordItemWrapper *item, const QVariant &value)
+{
+    const quint32 bits = item->getBitLength();
+    switch (item->getType()) {
+    case RecordItemWrapper::Boolean:
+        return value.userType() == QMetaType::Bool ? QString() : QStringLiteral("not a bool");
+    case RecordItemWrapper::UInteger: {
+        const int expected = bits > 32 ? QMetaType::ULongLong : QMetaType::UInt;
+        if (value.userType() != expected) {
+            return QStringLiteral("held as %1").arg(value.typeName());
+        }
+        const quint64 number = value.toULongLong();
+        return bits >= 64 || number < (quint64(1) << bits) ? QString()
+                                                           : QStringLiteral("above its bits");
+    }
+    case RecordItemWrapper::Integer: {
+        const int expected = bits > 32 ? QMetaType::LongLong : QMetaType::Int;
+        if (value.userType() != expected) {
+            return QStringLiteral("held as %1").arg(value.typeName());
+        }
+        const double half = std::ldexp(1.0, int(qBound<quint32>(1, bits, 64)) - 1);
+        const double number = double(value.toLongLong());
+        return number >= -half && number < half ? QString() : QStringLiteral("outside its bits");
+    }
+    case RecordItemWrapper::Float32: {
+        if (value.userType() != QMetaType::Double) {
+            return QStringLiteral("held as %1").arg(value.typeName());
+        }
+        const double number = value.toDouble();
+        return std::isnan(number) || double(float(number)) == number
+                   ? QString()
+                   : QStringLiteral("not a single-precision number");
+    }
+    default:
+        return value.isValid() ? QStringLiteral("a value of an unsupported type") : QString();
+    }
+}
+
+} // namespace
+
+class TestProcessDataCorpus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void randomFramesDecodeInsideTheirTypes_data();
+    void randomFramesDecodeInsideTheirTypes();
+};
+
+void TestProcessDataCorpus::randomFramesDecodeInsideTheirTypes_data()
+{
+    QTest::addColumn<QString>("path");
+    if (!QFileInfo(corpusFolder).isDir()) {
+        QSKIP("no IODD corpus in the shared folder");
+    }
+    for (const QString &path : corpusFiles()) {
+        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+    }
+}
+
+void TestProcessDataCorpus::randomFramesDecodeInsideTheirTypes()
+{
+    QFETCH(QString, path);
+    ApplicationSettings::instance()->setDebugEnabled(false);
+
+    ProcessDataSession session;
+    QString error;
+    {
+        LogCapture quiet;
+        if (!session.load(path, QStringLiteral("en"), &error)) {
+            // Text documents of other languages sit next to the IODDs.
+            QVERIFY2(!session.document() || !session.document()->loadError.isEmpty(),
+                     qPrintable(error));
+            QSKIP(qPrintable(QStringLiteral("not a device IODD: ") + error));
+        }
+    }
+
+    int inputs = 0;
+    int recordItems = 0;
+    for (const ProcessDataWrapper *processData : session.processData()) {
+        for (ProcessDataItemWrapper *item : processData->getItems()) {
+            if (item->isOutput()) {
+                continue;
+            }
+            ++inputs;
+            recordItems += item->getRecordItems().size();
+            const int octets = int((item->getBitLength() + 7) / 8);
+            for (int trial = 0; trial < 200; ++trial) {
+                QByteArray frame(octets, '\0');
+                for (char &octet : frame) {
+                    octet = char(QRandomGenerator::global()->bounded(256));
+                }
+                LogCapture log;
+                // Every layout, whatever its condition says.
+                item->setData(frame, 20);
+                for (const RecordItemWrapper *recordItem : item->getRecordItems()) {
+                    const bool fits =
+                        quint64(recordItem->getBitOffset()) + recordItem->getBitLength() <=
+                        quint64(octets) * 8;
+                    if (!fits) {
+                        // The file places the item outside its process data: refused, with
+                        // the conversion warning.
+                        QVERIFY(log.contains(QtWarningMsg, "CONVERSION"));
+                        continue;
+                    }
+                    const QString problem = outsideItsType(recordItem, recordItem->getValue());
+                    QVERIFY2(problem.isEmpty(),
+                             qPrintable(QStringLiteral("%1 subindex %2 (%3 bits at %4): %5 %6")
+                                            .arg(item->getItem()->id.value)
+                                            .arg(recordItem->getSubindex())
+                                            .arg(recordItem->getBitLength())
+                                            .arg(recordItem->getBitOffset())
+                                            .arg(problem, recordItem->getValue().toString())));
+                }
+            }
+        }
+    }
+    qInfo() << QFileInfo(path).fileName() << "inputs" << inputs << "record items" << recordItems;
+}
+
+QTEST_GUILESS_MAIN(TestProcessDataCorpus)
+#include "tst_processdatacorpus.moc"

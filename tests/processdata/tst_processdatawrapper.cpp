@@ -1,0 +1,227 @@
+#include "app/applicationsettings.h"
+#include "iodd/iodevicet.h"
+#include "processdata/processdataitemwrapper.h"
+#include "processdata/processdatarefwrapper.h"
+#include "processdata/processdatawrapper.h"
+#include "tests/processdata/allocationcounter.h"
+#include "tests/variables/logcapture.h"
+#include "tools/parvella-iodd/processdatasession.h"
+#include "variables/conditionwrapper.h"
+#include "variables/recorditemwrapper.h"
+#include "variables/variablewrapper.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString demoIodd =
+    QStringLiteral(PARVELLA_SOURCE_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml");
+const QString fixtureIodd =
+    QStringLiteral(PARVELLA_SOURCE_DIR "/tests/processdata/data/processdata.xml");
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+QVariantList values(const ProcessDataItemWrapper *item)
+{
+    QVariantList result;
+    for (const RecordItemWrapper *recordItem : item->getRecordItems()) {
+        result << recordItem->getValue();
+    }
+    return result;
+}
+
+void decode(const ProcessDataSession &session, const QByteArray &frame)
+{
+    for (ProcessDataWrapper *processData : session.processData()) {
+        processData->setData(frame, 20);
+    }
+}
+
+} // namespace
+
+class TestProcessDataWrapper : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProcessDataSession> load(const QString &path)
+    {
+        auto session = std::make_unique<ProcessDataSession>();
+        QString error;
+        if (!session->load(path, QStringLiteral("en"), &error)) {
+            qFatal("%s", qPrintable(error));
+        }
+        return session;
+    }
+
+private slots:
+    void init() { ApplicationSettings::instance()->setDebugEnabled(false); }
+
+    void demoLayoutFollowsTheMapping();
+    void demoOutputFrame();
+    void processDataWithoutCondition();
+    void shapesThatDecodeNothing();
+    void decodingAllocatesNothing();
+};
+
+void TestProcessDataWrapper::demoLayoutFollowsTheMapping()
+{
+    LogCapture log;
+    auto session = load(demoIodd);
+    QCOMPARE(session->processData().size(), 2);
+    ProcessDataItemWrapper *smart = session->findItem("PDIN_SmartSensor");
+    ProcessDataItemWrapper *measurement = session->findItem("PDIN_Measurement");
+    QVERIFY(smart && measurement);
+    QCOMPARE(smart->getRecordItems().size(), 4);
+    QCOMPARE(measurement->getRecordItems().size(), 2);
+    // Output first, then input.
+    QVERIFY(session->processData().first()->getItems().first()->isOutput());
+    QCOMPARE(session->processData().first()->getItems().last(), smart);
+
+    VariableWrapper *mapping = session->findVariable("V_ProcessDataMapping");
+    QVERIFY(mapping);
+    QCOMPARE(mapping->getReferencedSubindexes(), QList<quint32>{0});
+    QCOMPARE(
+        log.count(QtInfoMsg, "^Process data condition. VAR \"V_ProcessDataMapping\" value: 1$"), 2);
+    QCOMPARE(log.count(QtInfoMsg, "^Process Data In: \"TN_PDIN_SmartSensor\"$"), 1);
+    QCOMPARE(log.count(QtInfoMsg, "^Process Data Out: \"TN_PDOUT_Control\"$"), 2);
+
+    ProcessDataRefWrapper *smartRef = session->findRef(smart);
+    ProcessDataRefWrapper *measurementRef = session->findRef(measurement);
+    QVERIFY(smartRef && measurementRef);
+    QCOMPARE(smartRef->getShownRecordItems().size(), 4);
+    QSignalSpy smartChanged(smartRef, &ProcessDataRefWrapper::conditionAppliesChanged);
+    QSignalSpy measurementChanged(measurementRef, &ProcessDataRefWrapper::conditionAppliesChanged);
+
+    // Nothing is decoded before the mapping has been read.
+    QVERIFY(!smartRef->getConditionApplies());
+    QVERIFY(!measurementRef->getConditionApplies());
+    decode(*session, hex("00123405"));
+    QCOMPARE(values(smart), QVariantList({QVariant(), QVariant(), QVariant(), QVariant()}));
+
+    mapping->setDataFromDevice(0, hex("01"));
+    QCOMPARE(smartChanged.count(), 1);
+    QCOMPARE(measurementChanged.count(), 1);
+    QVERIFY(smartRef->getConditionApplies());
+    QVERIFY(!measurementRef->getConditionApplies());
+    decode(*session, hex("00123405"));
+    QCOMPARE(values(smart), QVariantList({4660u, true, false, true}));
+    QCOMPARE(values(measurement), QVariantList({QVariant(), QVariant()}));
+    QCOMPARE(smart->getRecordItem(1)->getInterval(), qint64(20));
+
+    mapping->setDataFromDevice(0, hex("00"));
+    QCOMPARE(smartChanged.count(), 2);
+    QCOMPARE(measurementChanged.count(), 2);
+    QVERIFY(!smartRef->getConditionApplies());
+    QVERIFY(measurementRef->getConditionApplies());
+    decode(*session, hex("fffff601"));
+    QCOMPARE(values(measurement), QVariantList({-10, 1u}));
+    // The layout that no longer applies keeps its last values.
+    QCOMPARE(values(smart), QVariantList({4660u, true, false, true}));
+    QCOMPARE(log.problems(), 0);
+}
+
+void TestProcessDataWrapper::demoOutputFrame()
+{
+    auto session = load(demoIodd);
+    ProcessDataItemWrapper *out = session->findItem("PDOUT_SmartSensor");
+    QVERIFY(out && out->isOutput());
+    QByteArray frame;
+    QVERIFY(session->processData().first()->getOutputData(frame));
+    QCOMPARE(frame, hex("00"));
+    out->getRecordItem(1)->setValue(true);
+    out->getRecordItem(3)->setValue(5);
+    QVERIFY(session->processData().first()->getOutputData(frame));
+    QCOMPARE(frame, hex("51"));
+    // An input item builds no output.
+    QVERIFY(!session->findItem("PDIN_SmartSensor")->getOutputData(frame));
+    QCOMPARE(frame, hex("51"));
+}
+
+void TestProcessDataWrapper::processDataWithoutCondition()
+{
+    LogCapture log;
+    auto session = load(fixtureIodd);
+    ProcessDataItemWrapper *plain = session->findItem("PDIN_Plain");
+    QVERIFY(plain);
+    QVERIFY(plain->conditionApplies());
+    decode(*session, hex("07f6"));
+    QCOMPARE(values(plain), QVariantList({7u, -10}));
+    decode(*session, hex("08f5"));
+    QCOMPARE(values(plain), QVariantList({8u, -11}));
+    // A longer frame: the bits are counted from its end.
+    decode(*session, hex("aabb09f4"));
+    QCOMPARE(values(plain), QVariantList({9u, -12}));
+
+    // The output: a 16-bit frame, each value in its octet.
+    ProcessDataItemWrapper *out = session->findItem("PDOUT_Plain");
+    out->getRecordItem(1)->setValue(0x12);
+    out->getRecordItem(2)->setValue(0x34);
+    QByteArray frame;
+    QVERIFY(out->getOutputData(frame));
+    QCOMPARE(frame, hex("3412"));
+
+    // The reference shows only the record items that exist.
+    ProcessDataRefWrapper *ref = session->findRef(plain);
+    QVERIFY(ref);
+    QCOMPARE(ref->getShownRecordItems().size(), 1);
+    QCOMPARE(ref->getShownRecordItems().first().recordItem, plain->getRecordItem(1));
+    QCOMPARE(ref->getShownRecordItems().first().info->gradient.value, QString("0.5"));
+    QCOMPARE(log.count(QtWarningMsg, "ProcessDataRefWrapper.*no record item \"7\"$"), 1);
+}
+
+void TestProcessDataWrapper::shapesThatDecodeNothing()
+{
+    LogCapture log;
+    auto session = load(fixtureIodd);
+    // Only process data with an id, and only items with an id, get wrappers.
+    QCOMPARE(session->processData().size(), 4);
+    QVERIFY(session->processData().last()->getItems().isEmpty());
+
+    ProcessDataItemWrapper *simple = session->findItem("PDIN_Simple");
+    QVERIFY(simple);
+    QVERIFY(simple->getRecordItems().isEmpty());
+    QByteArray frame;
+    QVERIFY(!session->processData().at(1)->getOutputData(frame));
+
+    // A condition on a variable the device lacks never applies.
+    QCOMPARE(log.count(QtCriticalMsg, "no such variable \"V_NotThere\"$"), 1);
+    ProcessDataItemWrapper *orphan = session->findItem("PDIN_Orphan");
+    QVERIFY(!orphan->conditionApplies());
+    decode(*session, hex("05"));
+    QCOMPARE(values(orphan), QVariantList({QVariant()}));
+    QVERIFY(orphan->getRecordItem(1));
+    QCOMPARE(orphan->getRecordItem(2), nullptr);
+}
+
+void TestProcessDataWrapper::decodingAllocatesNothing()
+{
+    auto session = load(demoIodd);
+    session->findVariable("V_ProcessDataMapping")->setDataFromDevice(0, hex("01"));
+    const QByteArray frames[] = {hex("00123405"), hex("fffff601")};
+    decode(*session, frames[0]);
+
+    AllocationCounter::start();
+    for (int i = 0; i < 1000; ++i) {
+        decode(*session, frames[i % 2]);
+    }
+    QCOMPARE(AllocationCounter::stop(), std::uint64_t(0));
+
+    // The counter does see allocations: tracing builds its lines.
+    ApplicationSettings::instance()->setDebugEnabled(true);
+    LogCapture log;
+    AllocationCounter::start();
+    decode(*session, frames[0]);
+    const std::uint64_t traced = AllocationCounter::stop();
+    ApplicationSettings::instance()->setDebugEnabled(false);
+    QVERIFY(traced > 0);
+}
+
+QTEST_GUILESS_MAIN(TestProcessDataWrapper)
+#include "tst_processdatawrapper.moc"

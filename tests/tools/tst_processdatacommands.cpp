@@ -1,0 +1,194 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+const QString demoIodd =
+    QStringLiteral(PARVELLA_SOURCE_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml");
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runTool(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(PARVELLA_IODD_PATH), args);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The processData entry with this id of a decode result.
+QJsonObject processData(const QJsonObject &result, const QString &id)
+{
+    for (const QJsonValue &entry : result.value("processData").toArray()) {
+        if (entry.toObject().value("id").toString() == id) {
+            return entry.toObject();
+        }
+    }
+    return {};
+}
+
+QJsonObject decode(const QStringList &args)
+{
+    const Run run = runTool(QStringList{"decode", demoIodd} + args);
+    if (run.exitCode != 0) {
+        qWarning() << run.err;
+        return {};
+    }
+    return QJsonDocument::fromJson(run.out).object();
+}
+
+} // namespace
+
+class TestProcessDataCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decodesTheSelectedLayout();
+    void decodesTheSignedMeasurement();
+    void nothingAppliesWithoutTheMapping();
+    void encodesTheOutputFrame();
+    void failures_data();
+    void failures();
+};
+
+void TestProcessDataCommands::decodesTheSelectedLayout()
+{
+    const QJsonObject result = decode({"00 12 34 05", "--set", "V_ProcessDataMapping=1"});
+    QCOMPARE(result.value("frame").toString(), QString("00 12 34 05"));
+    QCOMPARE(result.value("processData").toArray().size(), 2);
+    QVERIFY(!processData(result, "P_Measurement").value("applies").toBool());
+    QVERIFY(!processData(result, "P_Measurement").contains("recordItems"));
+
+    const QJsonObject smart = processData(result, "P_SmartSensor");
+    QVERIFY(smart.value("applies").toBool());
+    const QJsonArray items = smart.value("recordItems").toArray();
+    QCOMPARE(items.size(), 4);
+    const QJsonObject value = items.at(0).toObject();
+    QCOMPARE(value.value("subindex").toInt(), 1);
+    QCOMPARE(value.value("nameTextId").toString(), QString("TN_PD_ProcessValue"));
+    QCOMPARE(value.value("type").toInt(), 1);
+    QCOMPARE(value.value("raw"), QJsonValue(4660));
+    QCOMPARE(value.value("value"), QJsonValue(466.0));
+    QCOMPARE(value.value("unit").toString(), QString("mm"));
+    QCOMPARE(value.value("digits").toInt(), 1);
+    QCOMPARE(value.value("singleValue").toString(), QString());
+    QCOMPARE(value.value("outOfRange").toBool(), false);
+    QCOMPARE(items.at(1).toObject().value("raw"), QJsonValue(true));
+    QCOMPARE(items.at(2).toObject().value("raw"), QJsonValue(false));
+    QCOMPARE(items.at(3).toObject().value("raw"), QJsonValue(true));
+    QCOMPARE(items.at(3).toObject().value("type").toInt(), 0);
+
+    // No valid measurement: the single value, outside the range.
+    const QJsonObject invalid =
+        processData(decode({"00FFFFFF05", "--set", "V_ProcessDataMapping:0=1"}), "P_SmartSensor")
+            .value("recordItems")
+            .toArray()
+            .at(0)
+            .toObject();
+    QCOMPARE(invalid.value("raw"), QJsonValue(16777215));
+    QCOMPARE(invalid.value("singleValue").toString(), QString("TN_SV_ProcessValue_Invalid"));
+    QVERIFY(invalid.value("outOfRange").toBool());
+}
+
+void TestProcessDataCommands::decodesTheSignedMeasurement()
+{
+    const QJsonObject result =
+        decode({"FF", "FF", "F6", "02", "--set", "V_ProcessDataMapping=0", "--lang", "de"});
+    QCOMPARE(result.value("language").toString(), QString("de"));
+    QVERIFY(!processData(result, "P_SmartSensor").value("applies").toBool());
+    const QJsonArray items = processData(result, "P_Measurement").value("recordItems").toArray();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.at(0).toObject().value("raw"), QJsonValue(-10));
+    QCOMPARE(items.at(0).toObject().value("value"), QJsonValue(-0.1));
+    QCOMPARE(items.at(0).toObject().value("digits").toInt(), 2);
+    QCOMPARE(items.at(0).toObject().value("name").toString(), QString("Abstand zur Referenz"));
+    QCOMPARE(items.at(1).toObject().value("raw"), QJsonValue(2));
+}
+
+void TestProcessDataCommands::nothingAppliesWithoutTheMapping()
+{
+    const QJsonObject result = decode({"00123405"});
+    QCOMPARE(result.value("processData").toArray().size(), 2);
+    for (const QJsonValue &entry : result.value("processData").toArray()) {
+        QVERIFY(!entry.toObject().value("applies").toBool());
+    }
+}
+
+void TestProcessDataCommands::encodesTheOutputFrame()
+{
+    Run run = runTool({"encode", demoIodd});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("00\n"));
+    run = runTool(
+        {"encode", demoIodd, "--set", "P_SmartSensor:1=true", "--set", "PDOUT_SmartSensor:3=10"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("a1\n"));
+    run = runTool({"encode", demoIodd, "--set", "PDOUT_Measurement:2=1"});
+    QCOMPARE(run.out, QByteArray("02\n"));
+}
+
+void TestProcessDataCommands::failures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no frame") << QStringList{"decode", demoIodd} << 1 << "HEXFRAME";
+    QTest::newRow("not hexadecimal") << QStringList{"decode", demoIodd, "0g"} << 1 << "HEXFRAME";
+    QTest::newRow("odd digits") << QStringList{"decode", demoIodd, "123"} << 1 << "HEXFRAME";
+    QTest::newRow("unknown variable")
+        << QStringList{"decode", demoIodd, "00", "--set", "V_Nope=1"} << 1 << "V_Nope";
+    QTest::newRow("not a number") << QStringList{"decode", demoIodd, "00", "--set",
+                                                 "V_ProcessDataMapping=one"}
+                                  << 1 << "no value";
+    QTest::newRow("subindex of a simple variable")
+        << QStringList{"decode", demoIodd, "00", "--set", "V_ProcessDataMapping:2=1"} << 1
+        << "no subindex 2";
+    QTest::newRow("bad language") << QStringList{"decode", demoIodd, "00", "--lang", "es"} << 1
+                                  << "--lang";
+    QTest::newRow("missing file") << QStringList{"decode", "/no/such.xml", "00"} << 2
+                                  << "no readable file";
+    QTest::newRow("encode value too large")
+        << QStringList{"encode", demoIodd, "--set", "P_SmartSensor:3=16"} << 1 << "4 bits";
+    QTest::newRow("encode unknown output")
+        << QStringList{"encode", demoIodd, "--set", "PDIN_SmartSensor:1=1"} << 1
+        << "no process data output";
+    QTest::newRow("encode two outputs")
+        << QStringList{"encode", demoIodd,           "--set", "P_SmartSensor:1=1",
+                       "--set",  "P_Measurement:1=1"}
+        << 1 << "one process data";
+    QTest::newRow("encode without subindex")
+        << QStringList{"encode", demoIodd, "--set", "P_SmartSensor=1"} << 1 << "SUBINDEX";
+    QTest::newRow("encode missing file")
+        << QStringList{"encode", "/no/such.xml"} << 2 << "no readable file";
+}
+
+void TestProcessDataCommands::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, reason);
+
+    const Run run = runTool(args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestProcessDataCommands)
+#include "tst_processdatacommands.moc"

@@ -1,0 +1,249 @@
+#include "commands.h"
+#include "processdatasession.h"
+
+#include "iodd/iodevicet.h"
+#include "iodd/variable.h"
+#include "processdata/processdataitemwrapper.h"
+#include "processdata/processdatarefwrapper.h"
+#include "processdata/processdatawrapper.h"
+#include "variables/conditionwrapper.h"
+#include "variables/recorditemwrapper.h"
+#include "variables/variablewrapper.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+QJsonValue rawJson(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return double(value.toULongLong());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return double(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        return std::isfinite(number) ? QJsonValue(number) : QJsonValue(QJsonValue::Null);
+    }
+    default:
+        return QJsonValue::Null;
+    }
+}
+
+// Display scaling of a process data reference: a missing or zero gradient is 1.
+double gradientOf(const QString &text)
+{
+    bool ok = false;
+    const double gradient = text.toDouble(&ok);
+    return ok && gradient != 0.0 ? gradient : 1.0;
+}
+
+// Decimals: from a display format "dec.N" (any case), otherwise from a gradient below 1.
+int digitsOf(const QString &displayFormat, double gradient)
+{
+    const QStringList parts = displayFormat.split('.');
+    if (parts.size() == 2 && parts.first().compare("dec", Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        const int digits = parts.last().toInt(&ok);
+        if (ok) {
+            return digits;
+        }
+    }
+    return gradient < 1.0 ? int(std::ceil(-std::log10(gradient))) : 0;
+}
+
+QJsonObject recordItemJson(const RecordItemWrapper *item, const ProcessDataRecordItemInfoT *info,
+                           const IODeviceT &document)
+{
+    QJsonObject object{{"subindex", qint64(item->getSubindex())},
+                       {"nameTextId", item->getNameTextId()},
+                       {"name", document.translate(item->getNameTextId())},
+                       {"type", qint64(item->getType())},
+                       {"raw", rawJson(item->getValue())},
+                       {"singleValue", item->getSingleValueText()},
+                       {"outOfRange", item->isOutOfRange()}};
+    if (info) {
+        const double gradient = gradientOf(info->gradient.value);
+        const int digits = digitsOf(info->displayFormat.value, gradient);
+        QJsonValue value = rawJson(item->getValue());
+        if (value.isDouble()) {
+            const double scale = std::pow(10.0, digits);
+            value = std::round(value.toDouble() * gradient * scale) / scale;
+        }
+        object.insert("value", value);
+        object.insert("unitCode", info->unitCode.value);
+        object.insert("unit", document.translateUnit(info->unitCode.value));
+        object.insert("digits", digits);
+    }
+    return object;
+}
+
+QJsonObject processDataJson(const ProcessDataWrapper *processData,
+                            const ProcessDataSession &session)
+{
+    const ConditionWrapper *condition = processData->getCondition();
+    const bool applies = !condition || condition->applies();
+    QJsonObject object{{"id", processData->getProcessData()->id.value}, {"applies", applies}};
+    if (!applies) {
+        return object;
+    }
+    QJsonArray items;
+    for (const ProcessDataItemWrapper *item : processData->getItems()) {
+        if (item->isOutput()) {
+            continue;
+        }
+        const ProcessDataRefWrapper *ref = session.findRef(item);
+        for (const RecordItemWrapper *recordItem : item->getRecordItems()) {
+            const ProcessDataRecordItemInfoT *info = nullptr;
+            if (ref) {
+                for (const ProcessDataRefWrapper::ShownRecordItem &shown :
+                     ref->getShownRecordItems()) {
+                    if (shown.recordItem == recordItem) {
+                        info = shown.info;
+                        break;
+                    }
+                }
+            }
+            items.append(recordItemJson(recordItem, info, *session.document()));
+        }
+    }
+    object.insert("recordItems", items);
+    return object;
+}
+
+bool parseFrame(const QStringList &pieces, QByteArray *frame)
+{
+    QString text = pieces.join(QString());
+    text.remove(QRegularExpression(QStringLiteral("[\\s:]")));
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        text = text.mid(2);
+    }
+    if (text.isEmpty() || text.size() % 2 != 0 ||
+        text.contains(QRegularExpression(QStringLiteral("[^0-9A-Fa-f]")))) {
+        return false;
+    }
+    *frame = QByteArray::fromHex(text.toLatin1());
+    return true;
+}
+
+// VARIABLE_ID[:SUBINDEX]=VALUE, converted to the datatype of the variable's subindex.
+bool applySetting(const QString &setting, const ProcessDataSession &session, QString *error)
+{
+    const int equals = setting.indexOf('=');
+    if (equals <= 0) {
+        *error =
+            QStringLiteral("--set takes VARIABLE_ID[:SUBINDEX]=VALUE, not \"%1\"").arg(setting);
+        return false;
+    }
+    QString id = setting.left(equals);
+    const QString text = setting.mid(equals + 1);
+    quint32 subindex = 0;
+    const int colon = id.lastIndexOf(':');
+    if (colon > 0) {
+        bool ok = false;
+        subindex = id.mid(colon + 1).toUInt(&ok);
+        if (!ok) {
+            *error = QStringLiteral("no subindex in \"%1\"").arg(setting);
+            return false;
+        }
+        id = id.left(colon);
+    }
+    VariableWrapper *variable = session.findVariable(id);
+    if (!variable) {
+        *error = QStringLiteral("no variable \"%1\" in the IODD").arg(id);
+        return false;
+    }
+    const bool simple = variable->getVariable()->value->code < 6;
+    const VariableWrapper::Record *record =
+        simple && subindex != 0 ? nullptr : variable->findBySubindex(subindex);
+    if (!record) {
+        *error = QStringLiteral("%1 has no subindex %2").arg(id).arg(subindex);
+        return false;
+    }
+    bool ok = true;
+    QVariant value;
+    switch (record->type) {
+    case 0:
+        ok = QStringList({"true", "false", "1", "0"}).contains(text.toLower());
+        value = text.toLower() == "true" || text == "1";
+        break;
+    case 1:
+        value = text.toULongLong(&ok, 0);
+        break;
+    case 2:
+        value = text.toLongLong(&ok, 0);
+        break;
+    case 3:
+        value = text.toFloat(&ok);
+        break;
+    case 4:
+        value = text;
+        break;
+    case 5:
+        value = text.toUtf8();
+        break;
+    default:
+        *error = QStringLiteral("%1:%2 has no value of its own").arg(id).arg(subindex);
+        return false;
+    }
+    if (!ok) {
+        *error = QStringLiteral("\"%1\" is no value for %2").arg(text, id);
+        return false;
+    }
+    variable->setValue(value, subindex);
+    return true;
+}
+
+} // namespace
+
+int runDecode(QStringList args, CommandLine::Failure *failure)
+{
+    const QStringList settings = CommandLine::takeRepeatedOption(args, "set", failure);
+    const QString language = CommandLine::takeOption(args, "lang", "en", failure);
+    if (failure->code != CommandLine::Success) {
+        return failure->code;
+    }
+    if (!QStringList({"en", "de", "fr"}).contains(language)) {
+        *failure = {CommandLine::UsageError, "--lang takes en, de or fr"};
+        return failure->code;
+    }
+    QByteArray frame;
+    if (args.size() < 2 || !parseFrame(args.mid(1), &frame)) {
+        *failure = {CommandLine::UsageError, "expects FILE and HEXFRAME (octets in hexadecimal)"};
+        return failure->code;
+    }
+
+    const QuietLog quiet;
+    ProcessDataSession session;
+    QString error;
+    if (!session.load(args.first(), language, &error)) {
+        *failure = {CommandLine::UnreadableInput, error};
+        return failure->code;
+    }
+    for (const QString &setting : settings) {
+        if (!applySetting(setting, session, &error)) {
+            *failure = {CommandLine::UsageError, error};
+            return failure->code;
+        }
+    }
+
+    QJsonArray processData;
+    for (ProcessDataWrapper *wrapper : session.processData()) {
+        wrapper->setData(frame, 0);
+        processData.append(processDataJson(wrapper, session));
+    }
+    CommandLine::printJson(QJsonDocument(QJsonObject{{"frame", QString(frame.toHex(' '))},
+                                                     {"language", language},
+                                                     {"processData", processData}}),
+                           QJsonDocument::Indented);
+    return CommandLine::Success;
+}

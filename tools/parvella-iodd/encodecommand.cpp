@@ -1,0 +1,146 @@
+#include "commands.h"
+#include "processdatasession.h"
+
+#include "iodd/processdataelements.h"
+#include "processdata/processdataitemwrapper.h"
+#include "processdata/processdatawrapper.h"
+#include "variables/recorditemwrapper.h"
+
+#include <cmath>
+
+namespace {
+
+// The process data whose id, or whose output item's id, is id.
+const ProcessDataWrapper *findProcessData(const ProcessDataSession &session, const QString &id)
+{
+    for (const ProcessDataWrapper *processData : session.processData()) {
+        if (processData->getProcessData()->id.value == id) {
+            return processData;
+        }
+        for (const ProcessDataItemWrapper *item : processData->getItems()) {
+            if (item->isOutput() && item->getItem()->id.value == id) {
+                return processData;
+            }
+        }
+    }
+    return nullptr;
+}
+
+ProcessDataItemWrapper *outputItem(const ProcessDataWrapper *processData)
+{
+    for (ProcessDataItemWrapper *item : processData->getItems()) {
+        if (item->isOutput()) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+// Whether text is a value of the record item that fits its bits; value gets it converted.
+bool readValue(const RecordItemWrapper *item, const QString &text, QVariant *value)
+{
+    bool ok = false;
+    const quint32 bits = item->getBitLength();
+    switch (item->getType()) {
+    case RecordItemWrapper::Boolean:
+        *value = text.toLower() == "true" || text == "1";
+        return QStringList({"true", "false", "1", "0"}).contains(text.toLower());
+    case RecordItemWrapper::UInteger: {
+        const quint64 number = text.toULongLong(&ok, 0);
+        *value = qulonglong(number);
+        return ok && (bits >= 64 || number < (quint64(1) << bits));
+    }
+    case RecordItemWrapper::Integer: {
+        const qint64 number = text.toLongLong(&ok, 0);
+        *value = qlonglong(number);
+        const double half = std::ldexp(1.0, int(qBound<quint32>(1, bits, 64)) - 1);
+        return ok && double(number) >= -half && double(number) < half;
+    }
+    case RecordItemWrapper::Float32:
+        *value = text.toFloat(&ok);
+        return ok;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int runEncode(QStringList args, CommandLine::Failure *failure)
+{
+    const QStringList settings = CommandLine::takeRepeatedOption(args, "set", failure);
+    if (failure->code != CommandLine::Success) {
+        return failure->code;
+    }
+    if (args.size() != 1 || args.first().startsWith("--")) {
+        *failure = {CommandLine::UsageError, "expects one FILE"};
+        return failure->code;
+    }
+
+    const QuietLog quiet;
+    ProcessDataSession session;
+    QString error;
+    if (!session.load(args.first(), QStringLiteral("en"), &error)) {
+        *failure = {CommandLine::UnreadableInput, error};
+        return failure->code;
+    }
+
+    // Without settings the frame the program sends: that of the first process data with output.
+    const ProcessDataWrapper *chosen = nullptr;
+    for (const QString &setting : settings) {
+        const int equals = setting.indexOf('=');
+        const int colon = setting.lastIndexOf(':', equals);
+        bool ok = false;
+        const int subindex = colon > 0 ? setting.mid(colon + 1, equals - colon - 1).toInt(&ok) : 0;
+        if (equals <= 0 || colon <= 0 || !ok) {
+            *failure = {CommandLine::UsageError,
+                        QStringLiteral("--set takes PROCESSDATA_ID:SUBINDEX=VALUE, not \"%1\"")
+                            .arg(setting)};
+            return failure->code;
+        }
+        const QString id = setting.left(colon);
+        const ProcessDataWrapper *processData = findProcessData(session, id);
+        ProcessDataItemWrapper *item = processData ? outputItem(processData) : nullptr;
+        if (!item) {
+            *failure = {CommandLine::UsageError,
+                        QStringLiteral("no process data output \"%1\" in the IODD").arg(id)};
+            return failure->code;
+        }
+        if (chosen && chosen != processData) {
+            *failure = {CommandLine::UsageError, "all --set options must name one process data"};
+            return failure->code;
+        }
+        chosen = processData;
+        RecordItemWrapper *recordItem = item->getRecordItem(subindex);
+        QVariant value;
+        if (!recordItem) {
+            *failure = {CommandLine::UsageError,
+                        QStringLiteral("%1 has no subindex %2").arg(id).arg(subindex)};
+            return failure->code;
+        }
+        if (!readValue(recordItem, setting.mid(equals + 1), &value)) {
+            *failure = {CommandLine::UsageError,
+                        QStringLiteral("\"%1\" is no value for %2:%3 (%4 bits)")
+                            .arg(setting.mid(equals + 1), id)
+                            .arg(subindex)
+                            .arg(recordItem->getBitLength())};
+            return failure->code;
+        }
+        recordItem->setValue(value);
+    }
+    if (!chosen) {
+        for (const ProcessDataWrapper *processData : session.processData()) {
+            if (outputItem(processData)) {
+                chosen = processData;
+                break;
+            }
+        }
+    }
+    QByteArray frame;
+    if (!chosen || !chosen->getOutputData(frame)) {
+        *failure = {CommandLine::UsageError, args.first() + ": no process data output"};
+        return failure->code;
+    }
+    CommandLine::printLine(QString(frame.toHex(' ')));
+    return CommandLine::Success;
+}
