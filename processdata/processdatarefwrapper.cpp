@@ -1,5 +1,6 @@
 #include "processdata/processdatarefwrapper.h"
 
+#include "app/applicationsettings.h"
 #include "iodd/processdataelements.h"
 #include "processdata/processdataitemwrapper.h"
 #include "variables/recorditemwrapper.h"
@@ -34,6 +35,8 @@ bool ProcessDataRefWrapper::getConditionApplies() const
 
 void ProcessDataRefWrapper::onConditionAppliesChanged()
 {
-    qDebug() << Q_FUNC_INFO;
+    if (ApplicationSettings::instance()->getDebugEnabled()) {
+        qDebug() << Q_FUNC_INFO;
+    }
     emit conditionAppliesChanged();
 }

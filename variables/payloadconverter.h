@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <cstring>
+
 // Maps bit fields of device payloads (ISDU data and process data frames) to integers and back.
 //
 // Bit offset 0 is the least significant bit of the payload's last octet; offsets grow towards
@@ -26,4 +28,18 @@ public:
     // never touched and bits already set stay set, so callers start from zero octets.
     template<typename T>
     static void toPayload(T value, QByteArray &payload, quint32 bitOffset, quint32 bitLength);
+
+    // A Float32 travels as its IEEE 754 single-precision bit pattern in a 32-bit field.
+    static quint32 float32Bits(float value)
+    {
+        quint32 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+    static float float32FromBits(quint32 bits)
+    {
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
 };

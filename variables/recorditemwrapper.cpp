@@ -7,7 +7,6 @@
 #include <QDebug>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -62,20 +61,6 @@ void readLimits(const NumberT *number, quint32 type, double *low, double *high,
             singleValues->insert(single->value.value, single->name.last()->textId.value);
         }
     }
-}
-
-float bitsToFloat(quint32 bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-quint32 floatBits(float value)
-{
-    quint32 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 } // namespace
@@ -149,7 +134,8 @@ QVariant RecordItemWrapper::convertIncomingData(const QByteArray &frame) const
         break;
     case Float32:
         // IEEE 754 single precision, big-endian.
-        value = double(bitsToFloat(PayloadConverter::fromPayload<quint32>(frame, m_bitOffset, 32)));
+        value = double(PayloadConverter::float32FromBits(
+            PayloadConverter::fromPayload<quint32>(frame, m_bitOffset, 32)));
         break;
     default:
         // Once per item: frames arrive every few milliseconds.
@@ -219,7 +205,8 @@ void RecordItemWrapper::convertOutgoingData(QByteArray &frame) const
         }
         break;
     case Float32:
-        PayloadConverter::toPayload<quint32>(floatBits(m_value.toFloat()), frame, m_bitOffset, 32);
+        PayloadConverter::toPayload<quint32>(PayloadConverter::float32Bits(m_value.toFloat()),
+                                             frame, m_bitOffset, 32);
         break;
     default:
         break;

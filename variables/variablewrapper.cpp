@@ -6,8 +6,6 @@
 
 #include <QDebug>
 
-#include <cstring>
-
 namespace {
 
 bool tracing()
@@ -26,20 +24,6 @@ void setLengths(VariableWrapper::Record &record, const DatatypeValue &holder)
         record.bitLength = holder.bitLength;
         record.byteLength = (holder.bitLength + 7) / 8;
     }
-}
-
-quint32 floatBits(float value)
-{
-    quint32 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float bitsToFloat(quint32 bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
 }
 
 // The octets of a string field: the field ends bitOffset / 8 octets before the end of the
@@ -264,7 +248,8 @@ void VariableWrapper::setValueFromData(const QByteArray &data, quint32 subindex,
         break;
     case Float32Code:
         // IEEE 754 single precision, sent big-endian like every other field.
-        setValue(bitsToFloat(PayloadConverter::fromPayload<quint32>(data, bitOffset, 32)),
+        setValue(PayloadConverter::float32FromBits(
+                     PayloadConverter::fromPayload<quint32>(data, bitOffset, 32)),
                  subindex);
         break;
     case StringCode: {
@@ -387,8 +372,8 @@ void VariableWrapper::writeRecord(const Record &record, QByteArray &payload,
         }
         break;
     case Float32Code:
-        PayloadConverter::toPayload<quint32>(floatBits(record.value.toFloat()), payload, bitOffset,
-                                             32);
+        PayloadConverter::toPayload<quint32>(PayloadConverter::float32Bits(record.value.toFloat()),
+                                             payload, bitOffset, 32);
         break;
     case StringCode:
     case OctetStringCode: {

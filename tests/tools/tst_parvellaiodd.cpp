@@ -1,34 +1,13 @@
 #include "tests/catalogue/ioddfixture.h"
+#include "tests/tools/toolrun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runTool(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(PARVELLA_IODD_PATH), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 QList<QJsonObject> jsonLines(const QByteArray &out)
 {
@@ -71,7 +50,7 @@ private slots:
 
     void scanPrintsTheCatalogueInScanOrder()
     {
-        const Run run = runTool({"scan", m_dir.path()});
+        const ToolRun run = runTool({"scan", m_dir.path()});
         QCOMPARE(run.exitCode, 0);
         const QList<QJsonObject> lines = jsonLines(run.out);
         QCOMPARE(lines.size(), 3);
@@ -102,7 +81,7 @@ private slots:
 
     void matchTakesTheNewestIodd()
     {
-        Run run = runTool({"match", m_dir.path(), "FX-1"});
+        ToolRun run = runTool({"match", m_dir.path(), "FX-1"});
         QCOMPARE(run.exitCode, 0);
         QJsonObject result = QJsonDocument::fromJson(run.out).object();
         QCOMPARE(result.value("path").toString(), m_dir.filePath("B/new.XML"));
@@ -137,7 +116,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, reason);
-        const Run run = runTool(args);
+        const ToolRun run = runTool(args);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(reason.toUtf8()), run.err);
@@ -145,7 +124,7 @@ private slots:
 
     void helpExplainsBothCommands()
     {
-        const Run run = runTool({"--help"});
+        const ToolRun run = runTool({"--help"});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains("scan FOLDER"));
         QVERIFY(run.out.contains("match FOLDER PRODUCTID"));

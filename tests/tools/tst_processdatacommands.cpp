@@ -1,34 +1,14 @@
+#include "tests/tools/toolrun.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
 
 const QString demoIodd =
     QStringLiteral(PARVELLA_SOURCE_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml");
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runTool(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(PARVELLA_IODD_PATH), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 // The processData entry with this id of a decode result.
 QJsonObject processData(const QJsonObject &result, const QString &id)
@@ -43,7 +23,7 @@ QJsonObject processData(const QJsonObject &result, const QString &id)
 
 QJsonObject decode(const QStringList &args)
 {
-    const Run run = runTool(QStringList{"decode", demoIodd} + args);
+    const ToolRun run = runTool(QStringList{"decode", demoIodd} + args);
     if (run.exitCode != 0) {
         qWarning() << run.err;
         return {};
@@ -131,7 +111,7 @@ void TestProcessDataCommands::nothingAppliesWithoutTheMapping()
 
 void TestProcessDataCommands::encodesTheOutputFrame()
 {
-    Run run = runTool({"encode", demoIodd});
+    ToolRun run = runTool({"encode", demoIodd});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("00\n"));
     run = runTool(
@@ -184,7 +164,7 @@ void TestProcessDataCommands::failures()
     QFETCH(int, exitCode);
     QFETCH(QString, reason);
 
-    const Run run = runTool(args);
+    const ToolRun run = runTool(args);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
