@@ -13,7 +13,8 @@ bool tracing()
     return ApplicationSettings::instance()->getDebugEnabled();
 }
 
-// Strings (and octet strings) count in octets, everything else in bits.
+// Strings and octet strings count in octets, and so do records and arrays without a bit
+// length (arrays of strings); everything else counts in bits.
 void setLengths(VariableWrapper::Record &record, const DatatypeValue &holder)
 {
     if (record.type == StringCode || record.type == OctetStringCode ||
@@ -77,16 +78,14 @@ VariableWrapper::VariableWrapper(Variable *variable, QObject *parent)
         m_readable = false;
     }
 
-    if (m_main.modifiesOthers) {
-        qInfo() << " VAR:" << m_id << m_main.textId << "idx" << m_index << "type" << m_main.type
-                << "bitlen" << m_main.bitLength << "subindex" << (m_subindexAccess ? "YES" : "NO")
-                << "access" << variable->accessRights << "read" << m_readable << "write"
-                << m_writable << "MODIFIES OTHERS";
-    } else {
-        qInfo() << " VAR:" << m_id << m_main.textId << "idx" << m_index << "type" << m_main.type
-                << "bitlen" << m_main.bitLength << "subindex" << (m_subindexAccess ? "YES" : "NO")
-                << "access" << variable->accessRights << "read" << m_readable << "write"
-                << m_writable;
+    {
+        QDebug line = qInfo();
+        line << " VAR:" << m_id << m_main.textId << "idx" << m_index << "type" << m_main.type
+             << "bitlen" << m_main.bitLength << "subindex" << (m_subindexAccess ? "YES" : "NO")
+             << "access" << variable->accessRights << "read" << m_readable << "write" << m_writable;
+        if (m_main.modifiesOthers) {
+            line << "MODIFIES OTHERS";
+        }
     }
 
     if (!isComplex()) {
@@ -108,7 +107,7 @@ VariableWrapper::VariableWrapper(Variable *variable, QObject *parent)
     if (isOctetStringArray()) {
         const int count = m_records.size();
         m_arrayStride = count > 1 ? m_records.last().bitOffset / quint32(count - 1) : 0;
-        m_arrayLength = quint32(count) * m_records.first().byteLength;
+        m_arrayLength = variable->value->fixedLength;
     }
 }
 

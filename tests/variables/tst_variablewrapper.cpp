@@ -74,6 +74,7 @@ private slots:
     void changeNotification();
     void recordWithoutSubindexAccess();
     void recordWithSubindexAccess();
+    void floatRecordItems();
     void wrongSubindexes();
     void datatypesWithoutConversion();
     void referencedSubindexes();
@@ -396,6 +397,18 @@ void TestVariableWrapper::recordWithSubindexAccess()
     QCOMPARE(wrapper->getValue(3), QVariant(false));
     QCOMPARE(wrapper->getValue(4), QVariant(QByteArray("CD")));
     QCOMPARE(emitted(changed), (QList<uint>{1, 2, 3, 4}));
+    QCOMPARE(log.problems(), 0);
+}
+
+void TestVariableWrapper::floatRecordItems()
+{
+    LogCapture log;
+    VariableWrapper *wrapper = variable("V_Calibration");
+    wrapper->setDataFromDevice(0, hex("3fc00000c1200000"));
+    QCOMPARE(wrapper->getValue(1), QVariant(1.5f));
+    QCOMPARE(wrapper->getValue(2), QVariant(-10.0f));
+    wrapper->setValue(0.25, 2);
+    QCOMPARE(wrapper->toByteArray(0).toHex(' '), QByteArray("3f c0 00 00 3e 80 00 00"));
     QCOMPARE(log.problems(), 0);
 }
 
