@@ -1,33 +1,25 @@
 #include "ioddtestsupport.h"
+#include "tests/tools/toolrun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 using namespace IoddTest;
 
 namespace {
 
-struct Run
+struct Run : ToolRun
 {
-    int exitCode = -1;
     QJsonObject json;
-    QByteArray err;
 };
 
 Run show(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral(PARVELLA_IODD_PATH), QStringList("show") + args);
     Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.json = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-    run.err = process.readAllStandardError();
+    static_cast<ToolRun &>(run) = runTool(QStringList("show") + args);
+    run.json = QJsonDocument::fromJson(run.out).object();
     return run;
 }
 
