@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Controls.Material 2.15
+import QtQuick.Controls.Material.impl 2.15
 import QtQuick.Layouts 1.15
 
 ApplicationWindow {
@@ -23,7 +24,7 @@ ApplicationWindow {
     Material.theme: Material.Light
     Material.accent: "#ff0000"
     Material.primary: "#d20a11"
-    color: "white"
+    Material.background: "white"
 
     FontLoader {
         id: regularFont
@@ -56,12 +57,18 @@ ApplicationWindow {
     }
 
     header: Pane {
+        id: header
         objectName: "header"
         height: 48
         padding: 0
         Material.elevation: 2
+        // A background of its own loses the shadow of the style's, so it draws one itself.
         background: Rectangle {
             color: "black"
+            layer.enabled: header.Material.elevation > 0
+            layer.effect: ElevationEffect {
+                elevation: header.Material.elevation
+            }
         }
 
         MenuBar {

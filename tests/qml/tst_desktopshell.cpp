@@ -102,6 +102,23 @@ private slots:
         QTRY_VERIFY(!dialog()->property("visible").toBool());
     }
 
+    void windowColours()
+    {
+        auto *pane = qobject_cast<QQuickItem *>(find("devicesPane"));
+        QVERIFY(pane);
+        const QPointF topLeft = pane->mapToScene(QPointF(0, 0));
+        const QImage image = window()->grabWindow();
+        const auto colourAt = [&](qreal x, qreal y) {
+            return image.pixelColor(QPointF(x, y).toPoint());
+        };
+        QCOMPARE(colourAt(200, topLeft.y() - 24), QColor("black"));
+        QCOMPARE(colourAt(200, topLeft.y() + 300), QColor("white"));
+        QCOMPARE(colourAt(200, window()->height() - 4), QColor("white"));
+        QCOMPARE(colourAt(topLeft.x() + pane->width() + 300, topLeft.y() + 300), QColor("#f4f4f4"));
+        // The header's shadow falls on the white pane below it.
+        QVERIFY(colourAt(200, topLeft.y() + 1).lightness() < 250);
+    }
+
     void withoutDeviceOnlyIdentificationIsShown()
     {
         const QList<QPair<const char *, bool>> tabs{
