@@ -4,12 +4,12 @@
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+21"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+22"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella IO-Link Suite - Norvane GmbH</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+66"/>
         <source>File</source>
         <translation>Fichier</translation>
     </message>
