@@ -95,6 +95,10 @@ int16_t comm_OpenPort(uint8_t port, uint16_t timeoutMs, char *errorText)
         mvc_setOsError(errorText, error, "Open com port ('%s') operation failed.", path);
         return MAVROCOMM_ERROR_FAILED;
     }
+    if (ports[port].isOpen) {
+        /* The path changed while the port was open: the old handle must not leak. */
+        forgetHandle(port);
+    }
     /* The time-outs are kept with the entry: every transfer applies them itself. */
     error = mvc_osSerialSetLine(handle);
     if (error != 0) {
@@ -103,10 +107,6 @@ int16_t comm_OpenPort(uint8_t port, uint16_t timeoutMs, char *errorText)
         return MAVROCOMM_ERROR_FAILED;
     }
     mvc_osSerialPurge(handle);
-    if (ports[port].isOpen) {
-        /* The path changed while the port was open: the old handle must not leak. */
-        forgetHandle(port);
-    }
     ports[port].isOpen = 1;
     ports[port].handle = handle;
     ports[port].timeoutMs = timeoutMs;
