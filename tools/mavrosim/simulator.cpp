@@ -292,10 +292,9 @@ void Simulator::answer(const Request &request)
         }
     }
     if (hangUpNow) {
-        // A hang-up discards what the other side has not read yet: the last confirmation
-        // is let through first.
-        // The bytes reach the terminal's side a little after the write, so first wait for
-        // them to show up (unless the other side has taken them already), then to be read.
+        // A hang-up discards what the other side has not read yet, so the last confirmation
+        // is let through first: the bytes reach the terminal's side a little after the write,
+        // so wait for them to show up (unless already taken), then for them to be read.
         int waited = 0;
         for (; waited < 200 && pendingForTerminal() == 0; waited += 5) {
             sleepMs(5);
