@@ -97,7 +97,8 @@ void Application::registerMetatypes()
     const int listType = qRegisterMetaType<QList<unsigned int>>("QList<unsigned int>");
     const int iterableType = qMetaTypeId<QtMetaTypePrivate::QSequentialIterableImpl>();
     if (!QMetaType::hasRegisteredConverterFunction(listType, iterableType)) {
-        QMetaType::registerConverter<QList<unsigned int>, QtMetaTypePrivate::QSequentialIterableImpl>(
+        QMetaType::registerConverter<QList<unsigned int>,
+                                     QtMetaTypePrivate::QSequentialIterableImpl>(
             QtMetaTypePrivate::QSequentialIterableConvertFunctor<QList<unsigned int>>());
     }
 }

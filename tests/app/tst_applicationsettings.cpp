@@ -56,11 +56,14 @@ private slots:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("language") << "language" << "app/language" << QVariant("de");
-        QTest::newRow("filter") << "filterUsbDevices" << "app/filterUsbDevices" << QVariant(false);
-        QTest::newRow("debug") << "debugEnabled" << "app/debugEnabled" << QVariant(true);
-        QTest::newRow("search path")
-            << "ioddSearchPath" << "iodd/searchPath" << QVariant("/tmp/some iodds");
+        QTest::newRow("language") << "language"
+                                  << "app/language" << QVariant("de");
+        QTest::newRow("filter") << "filterUsbDevices"
+                                << "app/filterUsbDevices" << QVariant(false);
+        QTest::newRow("debug") << "debugEnabled"
+                               << "app/debugEnabled" << QVariant(true);
+        QTest::newRow("search path") << "ioddSearchPath"
+                                     << "iodd/searchPath" << QVariant("/tmp/some iodds");
     }
 
     void writersPersistAndSignalEvenWhenUnchanged()

@@ -64,10 +64,17 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("state");
-        QTest::newRow("en") << "en" << "Parvella RAVavo Zured - Norvane GmbH" << "Not connected";
-        QTest::newRow("fr") << "fr" << "Parvella IO-Link Suite - Norvane GmbH" << "Non connecté";
-        QTest::newRow("de") << "de" << "Parvella RAVavo Zured - Norvane GmbH" << "Nicht verbunden";
-        QTest::newRow("en again") << "en" << "Parvella RAVavo Zured - Norvane GmbH"
+        QTest::newRow("en") << "en"
+                            << "Parvella RAVavo Zured - Norvane GmbH"
+                            << "Not connected";
+        QTest::newRow("fr") << "fr"
+                            << "Parvella IO-Link Suite - Norvane GmbH"
+                            << "Non connecté";
+        QTest::newRow("de") << "de"
+                            << "Parvella RAVavo Zured - Norvane GmbH"
+                            << "Nicht verbunden";
+        QTest::newRow("en again") << "en"
+                                  << "Parvella RAVavo Zured - Norvane GmbH"
                                   << "Not connected";
     }
 

@@ -81,8 +81,8 @@ private slots:
 
         const QStringList lines = readLines(m_path);
         QCOMPARE(lines.size(), 1);
-        const QRegularExpression format(
-            R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )" + tag + ": Application exited with code: 0$");
+        const QRegularExpression format(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )" + tag +
+                                        ": Application exited with code: 0$");
         QVERIFY2(format.match(lines.first()).hasMatch(), qPrintable(lines.first()));
         QCOMPARE(seenByPreviousHandler, QStringList{"Application exited with code: 0"});
     }
@@ -126,7 +126,8 @@ private slots:
         for (int t = 0; t < threads; ++t) {
             workers << QThread::create([t] {
                 for (int i = 0; i < perThread; ++i) {
-                    qInfo().noquote() << QString("thread %1 line %2 %3").arg(t).arg(i).arg(QString(40, 'x'));
+                    qInfo().noquote()
+                        << QString("thread %1 line %2 %3").arg(t).arg(i).arg(QString(40, 'x'));
                 }
             });
             workers.last()->start();

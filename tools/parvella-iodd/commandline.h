@@ -7,7 +7,12 @@
 // What the commands of parvella-iodd share: exit codes, output and argument helpers.
 namespace CommandLine {
 
-enum ExitCode { Success = 0, UsageError = 1, UnreadableInput = 2 };
+enum ExitCode
+{
+    Success = 0,
+    UsageError = 1,
+    UnreadableInput = 2
+};
 
 // A failure of a command: the reason goes to standard error, the code is returned by main.
 struct Failure
