@@ -288,7 +288,7 @@ void copySimpleDatatype(const SimpleDatatypeT *source, SimpleDatatypeT *target)
 }
 
 void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *target,
-                         const DatatypeCollectionT *collection)
+                         const DatatypeCollectionT *collection, IODeviceT *budget)
 {
     const int kind = datatypeKind(source->xsiType.value);
     if (kind == ArrayKind) {
@@ -320,6 +320,7 @@ void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *targe
     RecordT *record = target->recordT.get();
     record->bitLength.value = source->recordT->bitLength.value;
     const Slot<RecordItemT> &items = source->recordT->recordItem;
+    auto granted = [budget]() { return !budget || budget->takeItemBudget(1) == 1; };
     for (int i = 0; i < items.size(); ++i) {
         const RecordItemT *item = items.at(i);
         auto newItem = [&]() {
@@ -339,10 +340,16 @@ void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *targe
             const QString id = item->datatypeRef.last()->datatypeId.value;
             for (const DatatypeT *datatype : collection->datatype.items()) {
                 if (datatype->id.value == id && datatype->simple) {
+                    if (!granted()) {
+                        return;
+                    }
                     copySimpleDatatype(datatype->simple.get(), newItem());
                 }
             }
         } else if (item->simpleDatatype.isPresent()) {
+            if (!granted()) {
+                return;
+            }
             copySimpleDatatype(item->simpleDatatype.last(), newItem());
         }
     }
@@ -438,7 +445,7 @@ void resolveProcessDataTypes(IODeviceT *device)
         }
         if (found->complex) {
             copy->complex.reset(new ComplexDatatypeT);
-            copyComplexDatatype(found->complex.get(), copy->complex.get(), where);
+            copyComplexDatatype(found->complex.get(), copy->complex.get(), where, device);
         }
     }
 }

@@ -37,9 +37,10 @@ void applyDatatypeType(IOLinkKlasse *element, AttributeDescriptor *typeDescripto
                        const QString &typeText);
 
 void copySimpleDatatype(const SimpleDatatypeT *source, SimpleDatatypeT *target);
-// Record items that name their datatype by DatatypeRef are looked up in collection.
+// Record items that name their datatype by DatatypeRef are looked up in collection. With a
+// budget document, every record item copied takes one from its item budget.
 void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *target,
-                         const DatatypeCollectionT *collection);
+                         const DatatypeCollectionT *collection, IODeviceT *budget = nullptr);
 
 // Gives the standard variables' record items and DatatypeRef variables datatypes of their own.
 void resolveDatatypeReferences(IODDStandardDefinitionsT *standard);

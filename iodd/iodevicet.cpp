@@ -310,8 +310,8 @@ quint32 IODeviceT::takeItemBudget(quint32 wanted)
     m_itemBudget -= granted;
     if (granted < wanted && !m_budgetWarned) {
         m_budgetWarned = true;
-        qWarning() << "IODD WARNING: too many record items and array elements in" << fileName
-                   << "; the rest are left out.";
+        qWarning() << "IODD WARNING: too many record items, array elements and values in"
+                   << fileName << "; the rest are left out.";
     }
     return granted;
 }

@@ -65,9 +65,10 @@ class IODeviceT : public IOLinkKlasse
     DeviceFunctionT *deviceFunction() const;
     VariableCollectionT *variableCollection() const;
 
-    // Record items and array elements a document may resolve in all: variables that share one
-    // huge record or array by reference must not exhaust memory. Takes up to wanted from what
-    // is left and returns how many were granted.
+    // Record items, array elements, single values and value ranges a document may resolve in
+    // all, copied record items of process data included: variables or process data that share
+    // one huge datatype by reference must not exhaust memory. Takes up to wanted from what is
+    // left and returns how many were granted.
     static constexpr quint32 maxResolvedItems = 100000;
     quint32 takeItemBudget(quint32 wanted);
 

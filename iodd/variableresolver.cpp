@@ -217,7 +217,12 @@ void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODev
     target->fixedLength = 0;
     target->bitLength = 0;
     const int kind = datatypeKind(simple->xsiType.value);
+    // Variables that share one datatype by reference each get its values: they draw on the
+    // document's budget like record items.
     auto addSingleValue = [&](const SingleValueT *value, quint32 code) {
+        if (document->takeItemBudget(1) == 0) {
+            return;
+        }
         auto *entry = new SingleValueEntry;
         setTexts(value->name, document, &entry->name, &entry->nameTextId);
         entry->value.code = code;
@@ -235,6 +240,9 @@ void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODev
         target->singleValues.append(entry);
     };
     auto addValueRange = [&](const ValueRangeT *range, quint32 code) {
+        if (document->takeItemBudget(1) == 0) {
+            return;
+        }
         auto *entry = new ValueRangeEntry;
         setTexts(range->name, document, &entry->name, &entry->nameTextId);
         entry->lower.code = code;

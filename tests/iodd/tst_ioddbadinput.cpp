@@ -41,6 +41,7 @@ private slots:
     void danglingReferencesDegrade();
     void referenceCyclesEnd();
     void hugeArraysAndSharedRecordsAreBounded();
+    void sharedValuesAndProcessDataAreBounded();
 
 private:
     QTemporaryDir m_dir;
@@ -268,6 +269,52 @@ void TestIoddBadInput::hugeArraysAndSharedRecordsAreBounded()
     }
     QCOMPARE(total, qint64(IODeviceT::maxResolvedItems));
     QCOMPARE(findVariable(*document, "V0")->recordItems.size(), 200);
+}
+
+void TestIoddBadInput::sharedValuesAndProcessDataAreBounded()
+{
+    QByteArray values;
+    QByteArray items;
+    for (int i = 1; i <= 200; ++i) {
+        values += "<SingleValue value=\"" + QByteArray::number(i) + "\"/>";
+        items += "<RecordItem subindex=\"" + QByteArray::number(i) +
+                 "\" bitOffset=\"0\"><SimpleDatatype xsi:type=\"BooleanT\"/></RecordItem>";
+    }
+    const QByteArray types = "<DatatypeCollection><Datatype id=\"D_Values\" "
+                             "xsi:type=\"UIntegerT\" bitLength=\"8\">" +
+                             values +
+                             "</Datatype><Datatype id=\"D_Big\" xsi:type=\"RecordT\" "
+                             "bitLength=\"200\">" +
+                             items + "</Datatype></DatatypeCollection>";
+    QByteArray variables;
+    QByteArray processData;
+    for (int i = 0; i < 1000; ++i) {
+        variables += "<Variable id=\"V" + QByteArray::number(i) +
+                     "\" index=\"64\"><DatatypeRef datatypeId=\"D_Values\"/></Variable>";
+        processData += "<ProcessData id=\"P" + QByteArray::number(i) +
+                       "\"><ProcessDataIn id=\"PI\" bitLength=\"200\"><DatatypeRef "
+                       "datatypeId=\"D_Big\"/></ProcessDataIn></ProcessData>";
+    }
+
+    auto shared =
+        loadXml(deviceXml(types + "<VariableCollection>" + variables + "</VariableCollection>"));
+    qint64 total = 0;
+    for (const Variable *variable : shared->getVariables()) {
+        total += variable->datatype.singleValues.size();
+    }
+    QCOMPARE(total, qint64(IODeviceT::maxResolvedItems));
+    QCOMPARE(findVariable(*shared, "V0")->datatype.singleValues.size(), 200);
+
+    auto copied = loadXml(
+        deviceXml(types + "<ProcessDataCollection>" + processData + "</ProcessDataCollection>"));
+    total = 0;
+    for (const ProcessDataT *pd :
+         copied->deviceFunction()->processDataCollection.last()->processData.items()) {
+        const DatatypeT *datatype = pd->processDataIn.last()->datatype.last();
+        QVERIFY(datatype->complex && datatype->complex->recordT);
+        total += datatype->complex->recordT->recordItem.size() - 1;
+    }
+    QCOMPARE(total, qint64(IODeviceT::maxResolvedItems));
 }
 
 QTEST_GUILESS_MAIN(TestIoddBadInput)
