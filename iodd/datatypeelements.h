@@ -171,4 +171,9 @@ class DatatypeCollectionT : public IOLinkKlasse
 
     // The first Datatype element read with this id, or null.
     DatatypeT *find(const QString &id) const;
+    // Every Datatype element read with this id, in document order.
+    QList<DatatypeT *> findAll(const QString &id) const;
+
+private:
+    SlotIndex<DatatypeT> m_datatypesById{&DatatypeT::id};
 };

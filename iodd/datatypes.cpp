@@ -320,6 +320,8 @@ void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *targe
     RecordT *record = target->recordT.get();
     record->bitLength.value = source->recordT->bitLength.value;
     const Slot<RecordItemT> &items = source->recordT->recordItem;
+    // Every item looked up or copied takes one from the budget, every further copy of one item
+    // one more: process data sharing a record by reference must not multiply work unbounded.
     auto granted = [budget]() { return !budget || budget->takeItemBudget(1) == 1; };
     for (int i = 0; i < items.size(); ++i) {
         const RecordItemT *item = items.at(i);
@@ -337,14 +339,20 @@ void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *targe
             if (!collection) {
                 continue;
             }
+            if (!granted()) {
+                return;
+            }
+            bool charged = true;
             const QString id = item->datatypeRef.last()->datatypeId.value;
-            for (const DatatypeT *datatype : collection->datatype.items()) {
-                if (datatype->id.value == id && datatype->simple) {
-                    if (!granted()) {
-                        return;
-                    }
-                    copySimpleDatatype(datatype->simple.get(), newItem());
+            for (const DatatypeT *datatype : collection->findAll(id)) {
+                if (!datatype->simple) {
+                    continue;
                 }
+                if (!charged && !granted()) {
+                    return;
+                }
+                charged = false;
+                copySimpleDatatype(datatype->simple.get(), newItem());
             }
         } else if (item->simpleDatatype.isPresent()) {
             if (!granted()) {

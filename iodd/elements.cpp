@@ -3,21 +3,16 @@
 
 QString PrimaryLanguageT::findText(const QString &id) const
 {
-    for (int i = 1; i < text.size(); ++i) {
-        const TextDefinitionT *definition = text.at(i);
-        if (definition->id.value == id) {
-            return definition->value.value;
-        }
-    }
-    return QString();
+    const TextDefinitionT *definition = m_textsById.findFirst(text, id);
+    return definition ? definition->value.value : QString();
 }
 
 DatatypeT *DatatypeCollectionT::find(const QString &id) const
 {
-    for (int i = 1; i < datatype.size(); ++i) {
-        if (datatype.at(i)->id.value == id) {
-            return datatype.at(i);
-        }
-    }
-    return nullptr;
+    return m_datatypesById.findFirst(datatype, id);
+}
+
+QList<DatatypeT *> DatatypeCollectionT::findAll(const QString &id) const
+{
+    return m_datatypesById.findAll(datatype, id);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -80,6 +81,52 @@ public:
         }
         return result;
     }
+};
+
+// Finds the elements a slot read (from index 1) by the value of one of their attributes, in
+// slot order. The map behind it is extended whenever the slot has grown since the last lookup
+// (reading only appends), so lookups by id stay fast on documents with very many elements.
+template<class T>
+class SlotIndex
+{
+public:
+    explicit SlotIndex(AttributeDescriptor T::*key)
+        : m_key(key)
+    {
+    }
+
+    QList<T *> findAll(const Slot<T> &slot, const QString &value) const
+    {
+        update(slot);
+        QList<T *> result;
+        for (int position : m_positions.value(value)) {
+            result.append(slot.at(position));
+        }
+        return result;
+    }
+
+    T *findFirst(const Slot<T> &slot, const QString &value) const
+    {
+        update(slot);
+        const auto found = m_positions.constFind(value);
+        return found == m_positions.constEnd() ? nullptr : slot.at(found->first());
+    }
+
+private:
+    void update(const Slot<T> &slot) const
+    {
+        if (slot.size() < m_indexed) {
+            m_positions.clear();
+            m_indexed = 1;
+        }
+        for (; m_indexed < slot.size(); ++m_indexed) {
+            m_positions[(slot.at(m_indexed)->*m_key).value].append(m_indexed);
+        }
+    }
+
+    AttributeDescriptor T::*m_key;
+    mutable QHash<QString, QList<int>> m_positions;
+    mutable int m_indexed = 1;
 };
 
 // Base of every IODD element class. A class declares in its constructor (by its members) the

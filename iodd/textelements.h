@@ -27,6 +27,9 @@ class PrimaryLanguageT : public IOLinkKlasse
 
     // The value of the first Text with this id; empty when there is none.
     QString findText(const QString &id) const;
+
+private:
+    SlotIndex<TextDefinitionT> m_textsById{&TextDefinitionT::id};
 };
 
 class ExternalTextCollectionT : public IOLinkKlasse

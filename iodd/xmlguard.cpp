@@ -17,6 +17,7 @@ bool checkStructure(const QByteArray &content, QString *error)
     // Names are compared as written, like the DOM parse that follows.
     reader.setNamespaceProcessing(false);
     int depth = 0;
+    int nodes = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
@@ -25,8 +26,18 @@ bool checkStructure(const QByteArray &content, QString *error)
                             reader.lineNumber(), reader.columnNumber());
                 return false;
             }
+            nodes += 1 + reader.attributes().size();
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
+        } else if (token == QXmlStreamReader::Comment ||
+                   token == QXmlStreamReader::ProcessingInstruction ||
+                   (token == QXmlStreamReader::Characters && !reader.isWhitespace())) {
+            ++nodes;
+        }
+        if (nodes > maxXmlNodes) {
+            *error = at(QStringLiteral("more than %1 nodes").arg(maxXmlNodes), reader.lineNumber(),
+                        reader.columnNumber());
+            return false;
         }
     }
     if (reader.hasError()) {

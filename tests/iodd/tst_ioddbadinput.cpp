@@ -78,6 +78,7 @@ void TestIoddBadInput::unreadableFilesLeaveTheDocument_data()
         "<IODevice><ProfileBody><DeviceFunction><UserInterface><MenuCollection>" +
         nested("<Menu id=\"m\">", "</Menu>", 100000) +
         "</MenuCollection></UserInterface></DeviceFunction></ProfileBody></IODevice>");
+    QTest::newRow("too many nodes") << deviceXml(variable + repeated("<x/>", maxXmlNodes));
     QTest::newRow("unclosed 100000 deep") << QByteArray("<IODevice>" + repeated("<a>", 100000));
     QTest::newRow("entity expansion")
         << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE IODevice [<!ENTITY a \"aaaaaaaaaa\">"
@@ -315,6 +316,18 @@ void TestIoddBadInput::sharedValuesAndProcessDataAreBounded()
         total += datatype->complex->recordT->recordItem.size() - 1;
     }
     QCOMPARE(total, qint64(IODeviceT::maxResolvedItems));
+
+    // Items whose reference finds nothing are not copied, yet looking them up costs as well.
+    QByteArray dangling = "<DatatypeCollection><Datatype id=\"D_Refs\" xsi:type=\"RecordT\" "
+                          "bitLength=\"200\">";
+    for (int i = 1; i <= 200; ++i) {
+        dangling += "<RecordItem subindex=\"" + QByteArray::number(i) +
+                    "\" bitOffset=\"0\"><DatatypeRef datatypeId=\"D_None\"/></RecordItem>";
+    }
+    dangling += "</Datatype></DatatypeCollection><ProcessDataCollection>" +
+                QByteArray(processData).replace("D_Big", "D_Refs") + "</ProcessDataCollection>";
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("too many record items"));
+    loadXml(deviceXml(dangling));
 }
 
 QTEST_GUILESS_MAIN(TestIoddBadInput)

@@ -533,6 +533,21 @@ void TestIoddElements::copiesOfStandardDatatypes()
     QCOMPARE(integerCopy.integerT->valueRange.size(), 2);
     QCOMPARE(integerCopy.integerT->valueRange.last()->lowerValue.value, QString("-5"));
 
+    // A record item whose reference names two datatypes is copied once for each.
+    auto twice = readXml<DatatypeCollectionT>(
+        "<DatatypeCollection><Datatype id=\"B\" xsi:type=\"BooleanT\"/>"
+        "<Datatype id=\"B\" xsi:type=\"UIntegerT\" bitLength=\"3\"/>"
+        "<Datatype id=\"R\" xsi:type=\"RecordT\" bitLength=\"8\"><RecordItem subindex=\"1\" "
+        "bitOffset=\"0\"><DatatypeRef datatypeId=\"B\"/></RecordItem></Datatype>"
+        "</DatatypeCollection>",
+        "DatatypeCollection");
+    QVERIFY(twice->find("B")->simple->booleanT);
+    ComplexDatatypeT recordCopy;
+    copyComplexDatatype(twice->find("R")->complex.get(), &recordCopy, twice.get());
+    QCOMPARE(recordCopy.recordT->recordItem.size(), 3);
+    QVERIFY(recordCopy.recordT->recordItem.at(1)->simpleDatatype.last()->booleanT);
+    QVERIFY(recordCopy.recordT->recordItem.at(2)->simpleDatatype.last()->uintegerT);
+
     // The standard record items that name STD_D_LockUnlock got a copy of it after loading.
     const VariableCollectionT *variables = document->standardDefinitions->variableCollection.last();
     const VariableT *locks = nullptr;

@@ -70,6 +70,9 @@ void TestIoddLoading::translate_data()
     QTest::newRow("en empty value") << "en"
                                     << "TI_Empty"
                                     << "failed";
+    QTest::newRow("en first of two") << "en"
+                                     << "TI_Twice"
+                                     << "First";
     QTest::newRow("en empty id") << "en"
                                  << ""
                                  << "failed";
