@@ -83,7 +83,8 @@ bool ProcessDataItemWrapper::getOutputData(QByteArray &out) const
     if (!m_isOutput) {
         return false;
     }
-    QByteArray frame(int(m_bitLength / 8), '\0');
+    // Whole octets: an output of, say, 12 bits still fills two.
+    QByteArray frame(int((quint64(m_bitLength) + 7) / 8), '\0');
     for (const RecordItemWrapper *recordItem : m_recordItems) {
         recordItem->convertOutgoingData(frame);
     }

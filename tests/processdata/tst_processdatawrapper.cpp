@@ -167,6 +167,13 @@ void TestProcessDataWrapper::processDataWithoutCondition()
     QVERIFY(out->getOutputData(frame));
     QCOMPARE(frame, hex("3412"));
 
+    // An output that does not fill its last octet still gets that octet.
+    ProcessDataItemWrapper *narrow = session->findItem("PDOUT_Narrow");
+    narrow->getRecordItem(1)->setValue(0xab);
+    narrow->getRecordItem(2)->setValue(0x5);
+    QVERIFY(narrow->getOutputData(frame));
+    QCOMPARE(frame, hex("05ab"));
+
     // The reference shows only the record items that exist.
     ProcessDataRefWrapper *ref = session->findRef(plain);
     QVERIFY(ref);
@@ -181,7 +188,7 @@ void TestProcessDataWrapper::shapesThatDecodeNothing()
     LogCapture log;
     auto session = load(fixtureIodd);
     // Only process data with an id, and only items with an id, get wrappers.
-    QCOMPARE(session->processData().size(), 4);
+    QCOMPARE(session->processData().size(), 5);
     QVERIFY(session->processData().last()->getItems().isEmpty());
 
     ProcessDataItemWrapper *simple = session->findItem("PDIN_Simple");
