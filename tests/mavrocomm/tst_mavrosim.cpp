@@ -153,6 +153,11 @@ void TestMavrosim::sensorFileErrorsNameTheLine_data()
     QTest::newRow("too much process data") << "pd-in ramp:32,ramp:32,ramp:32,ramp:32,ramp:32,"
                                               "ramp:32,ramp:32,ramp:32,ramp:8\n"
                                            << "test:1: process data input is longer than 32 bytes";
+    // Subindex 0 reads the whole record, which one confirmation could not carry.
+    QTest::newRow("record too long")
+        << "isdu 70 1 rw octets 00 max 200\nisdu 70 2 rw u32 0\n"
+           "isdu 70 3 rw string \"\" max 29\n"
+        << "test:3: the subindexes of index 70 hold more than 232 bytes";
 }
 
 void TestMavrosim::sensorFileErrorsNameTheLine()

@@ -24,7 +24,8 @@ const char *sensorFileFormat()
                       u8 u16 u24 u32 i8 i16 i32 (VALUE a number, 0x for hexadecimal);
                       max: longest string or octets a write may bring (default: the value's
                       length); range: the numbers a write may bring
-                      Subindex 0 of an index that has only subindexes reads the whole record.
+                      Subindex 0 of an index that has only subindexes reads the whole record
+                      (at most 232 bytes).
 
 Numbers are decimal or hexadecimal with 0x.
 )";
@@ -263,6 +264,18 @@ bool parseIsdu(const std::vector<std::string> &words, IsduEntry &entry, std::str
     return true;
 }
 
+// The most a read of subindex 0 can bring: all subindexes of the record at their longest.
+size_t recordCapacity(const std::vector<IsduEntry> &entries, uint16_t index)
+{
+    size_t total = 0;
+    for (const IsduEntry &entry : entries) {
+        if (entry.index == index && entry.subindex != 0) {
+            total += entry.width > 0 ? entry.width : entry.maxLength;
+        }
+    }
+    return total;
+}
+
 } // namespace
 
 bool parsePdLayout(const std::string &text, std::vector<PdField> &fields, std::string &error)
@@ -364,6 +377,10 @@ bool parseSensorText(const std::string &text, const std::string &name, SensorCon
                 return fail(why);
             }
             parsed.entries.push_back(entry);
+            if (entry.subindex != 0 && recordCapacity(parsed.entries, entry.index) > 232) {
+                return fail("the subindexes of index " + std::to_string(entry.index) +
+                            " hold more than 232 bytes");
+            }
         } else {
             return fail("unknown statement '" + keyword + "'");
         }
