@@ -342,16 +342,16 @@ void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *targe
             if (!granted()) {
                 return;
             }
-            bool charged = true;
+            bool firstCopy = true;
             const QString id = item->datatypeRef.last()->datatypeId.value;
             for (const DatatypeT *datatype : collection->findAll(id)) {
                 if (!datatype->simple) {
                     continue;
                 }
-                if (!charged && !granted()) {
+                if (!firstCopy && !granted()) {
                     return;
                 }
-                charged = false;
+                firstCopy = false;
                 copySimpleDatatype(datatype->simple.get(), newItem());
             }
         } else if (item->simpleDatatype.isPresent()) {

@@ -38,7 +38,7 @@ void applyDatatypeType(IOLinkKlasse *element, AttributeDescriptor *typeDescripto
 
 void copySimpleDatatype(const SimpleDatatypeT *source, SimpleDatatypeT *target);
 // Record items that name their datatype by DatatypeRef are looked up in collection. With a
-// budget document, every record item copied takes one from its item budget.
+// budget document, every record item looked up or copied takes one from its item budget.
 void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *target,
                          const DatatypeCollectionT *collection, IODeviceT *budget = nullptr);
 
