@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// How a reference of a menu or of the process data scales a number for display.
+namespace DisplayScaling {
+
+// The factor a shown value is multiplied by: the gradient text read as a number. An empty,
+// unreadable, zero or non-finite text gives 1.
+float gradientFromText(const QString &text);
+
+// The decimals a display format gives ("Dec.3" gives 3, in any letter case); false for any
+// other format ("Dec", "Hex", "Bin", "Event").
+bool digitsFromFormat(const QString &displayFormat, int *digits);
+
+// The decimals that show one step of gradient: from its magnitude when below 1 (0.1 gives 1,
+// 0.05 and 0.01 give 2), otherwise 0.
+int digitsFromGradient(float gradient);
+
+// The display format's decimals when it gives some, otherwise those of the gradient.
+int digits(const QString &displayFormat, float gradient);
+
+} // namespace DisplayScaling

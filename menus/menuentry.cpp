@@ -1,0 +1,185 @@
+#include "menus/menuentry.h"
+
+#include "app/applicationsettings.h"
+#include "iodd/documentelements.h"
+#include "iodd/variable.h"
+#include "menus/displayscaling.h"
+#include "variables/variablewrapper.h"
+
+#include <QDebug>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool tracing()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}
+
+// The nearest integer of the datatype's signedness, held within 64 bits; the variable cuts it
+// to its own bit length.
+QVariant roundedInteger(double raw, quint32 type)
+{
+    if (std::isnan(raw)) {
+        return type == UIntegerCode ? QVariant(0ull) : QVariant(0ll);
+    }
+    const double nearest = std::round(raw);
+    if (type == UIntegerCode) {
+        if (nearest <= 0.0) {
+            return 0ull;
+        }
+        return nearest >= 18446744073709551615.0 ? std::numeric_limits<qulonglong>::max()
+                                                 : qulonglong(nearest);
+    }
+    if (nearest <= -9223372036854775808.0) {
+        return std::numeric_limits<qlonglong>::min();
+    }
+    return nearest >= 9223372036854775807.0 ? std::numeric_limits<qlonglong>::max()
+                                            : qlonglong(nearest);
+}
+
+} // namespace
+
+bool isScaledNumber(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::ULong:
+    case QMetaType::UShort:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+MenuEntry::MenuEntry(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString MenuEntry::mobileQmlFileName() const
+{
+    return qmlFileName();
+}
+
+bool MenuEntry::isVisible() const
+{
+    return true;
+}
+
+QVariant MenuEntry::getValue() const
+{
+    if (!m_variable) {
+        return QVariant();
+    }
+    const QVariant value = m_variable->getValue(m_subindex);
+    if (!isScaledNumber(value)) {
+        return value;
+    }
+    const double scaled = value.toDouble() * double(m_gradient);
+    if (tracing()) {
+        qDebug() << "Apply gradient:" << m_gradient << "*" << value;
+        qDebug() << "Applied gradient:" << scaled;
+    }
+    return scaled;
+}
+
+void MenuEntry::setDataFromUserInput(const QVariant &data)
+{
+    qCritical() << Q_FUNC_INFO << "not implemented" << data;
+}
+
+void MenuEntry::setVariableWrapper(VariableWrapper *variable)
+{
+    m_variable = variable;
+    if (!variable) {
+        return;
+    }
+    m_id = variable->getId();
+    if (m_id.isEmpty()) {
+        qWarning() << Q_FUNC_INFO << "Empty variable ID for index" << variable->getIndex();
+    }
+    m_textId = variable->getVariable()->nameTextId;
+    connect(variable, &VariableWrapper::valueChanged, this, &MenuEntry::onVariableValueChanged);
+}
+
+void MenuEntry::setValue(const QVariant &value)
+{
+    if (!m_variable) {
+        qWarning() << Q_FUNC_INFO << "variable is null";
+        return;
+    }
+    QVariant stored = value;
+    if (isScaledNumber(value)) {
+        if (tracing()) {
+            qDebug() << "Apply gradient:" << m_gradient << "/" << value;
+        }
+        const double raw = value.toDouble() / double(m_gradient);
+        // The gradient is a float, so 42.5 / 0.1 is 424.99999...: integers are rounded to the
+        // nearest, not cut.
+        const quint32 type = m_variable->getType(m_subindex);
+        stored = type == UIntegerCode || type == IntegerCode ? roundedInteger(raw, type) : raw;
+    }
+    m_variable->setValue(stored, m_subindex);
+}
+
+QString MenuEntry::getVariableId() const
+{
+    return m_variable ? m_variable->getId() : QString();
+}
+
+quint32 MenuEntry::getIndex() const
+{
+    return m_variable ? m_variable->getIndex() : noIndex;
+}
+
+int MenuEntry::getDigits() const
+{
+    return m_hasDigits ? m_digits : DisplayScaling::digitsFromGradient(m_gradient);
+}
+
+void MenuEntry::onVariableValueChanged(int subindex)
+{
+    if (quint32(subindex) != m_subindex) {
+        return;
+    }
+    if (!m_valid) {
+        m_valid = true;
+        emit validChanged();
+    }
+    emit valueChanged();
+}
+
+void MenuEntry::setDisplayScaling(const QString &gradient, const QString &displayFormat,
+                                  const QString &unitCode, const QList<UnitT *> &units)
+{
+    m_gradient = DisplayScaling::gradientFromText(gradient);
+    m_hasDigits = DisplayScaling::digitsFromFormat(displayFormat, &m_digits);
+    m_unit.clear();
+    if (unitCode.isEmpty()) {
+        return;
+    }
+    for (const UnitT *unit : units) {
+        if (unit && unit->code.value == unitCode) {
+            m_unit = unitCode;
+            return;
+        }
+    }
+}
+
+void MenuEntry::storeAndWrite(const QVariant &value)
+{
+    setValue(value);
+    if (m_variable) {
+        emit writeRequested(m_variable->toByteArray(m_subindex));
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class UnitT;
+class VariableWrapper;
+
+// One line of a parameter menu: a value display, an input control, a command button or a
+// sub-menu, bound to one subindex of a variable wrapper. Shows the value scaled by the
+// reference's gradient and turns user input into a stored value and a write request. The
+// kinds name the QML file that draws them.
+class MenuEntry : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString qmlFileName READ qmlFileName CONSTANT)
+    Q_PROPERTY(QString mobileQmlFileName READ mobileQmlFileName CONSTANT)
+    Q_PROPERTY(QString id READ getId CONSTANT)
+    Q_PROPERTY(QString textId READ getTextId CONSTANT)
+    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
+    Q_PROPERTY(QString unit READ getUnit CONSTANT)
+    Q_PROPERTY(QVariant value READ getValue WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(float gradient READ getGradient CONSTANT)
+    Q_PROPERTY(int digits READ getDigits CONSTANT)
+    Q_PROPERTY(bool valid READ isValid NOTIFY validChanged)
+
+public:
+    explicit MenuEntry(QObject *parent = nullptr);
+
+    virtual QString qmlFileName() const = 0;
+    virtual QString mobileQmlFileName() const;
+    virtual bool isVisible() const;
+    // The variable's value of the entry's subindex; numbers multiplied by the gradient.
+    virtual QVariant getValue() const;
+    Q_INVOKABLE virtual void setDataFromUserInput(const QVariant &data);
+
+    // Binds the entry to its variable (not owned); takes the variable's id and name.
+    void setVariableWrapper(VariableWrapper *variable);
+    VariableWrapper *getVariableWrapper() const { return m_variable; }
+    quint32 getSubindex() const { return m_subindex; }
+
+    // Stores a user value (numbers divided by the gradient) without writing it to the device.
+    void setValue(const QVariant &value);
+
+    // The bound variable's id, empty without one; its ISDU index, 4294967295 without one.
+    QString getVariableId() const;
+    quint32 getIndex() const;
+
+    QString getId() const { return m_id; }
+    void setId(const QString &id) { m_id = id; }
+    QString getTextId() const { return m_textId; }
+    QString getUnit() const { return m_unit; }
+    float getGradient() const { return m_gradient; }
+    int getDigits() const;
+    bool isValid() const { return m_valid; }
+
+    static constexpr quint32 noIndex = 4294967295u;
+
+signals:
+    void visibleChanged();
+    void valueChanged();
+    void needsPollingChanged();
+    void writeRequested(QByteArray payload);
+    void readRequested();
+    void validChanged();
+
+public slots:
+    void onVariableValueChanged(int subindex);
+
+protected:
+    void setSubindex(quint32 subindex) { m_subindex = subindex; }
+    void setTextId(const QString &textId) { m_textId = textId; }
+    // Gradient, digits and unit from a reference's attributes; the unit only when units
+    // (the standard unit definitions) know its code.
+    void setDisplayScaling(const QString &gradient, const QString &displayFormat,
+                           const QString &unitCode, const QList<UnitT *> &units);
+    // Stores value like setValue, then asks for the write of the entry's subindex.
+    void storeAndWrite(const QVariant &value);
+
+private:
+    bool m_valid = false;
+    QString m_id = QStringLiteral("not implemented");
+    QString m_textId = QStringLiteral("not set");
+    VariableWrapper *m_variable = nullptr;
+    quint32 m_subindex = 0;
+    QString m_unit;
+    float m_gradient = 1.0f;
+    bool m_hasDigits = false;
+    int m_digits = 0;
+};
+
+// Numbers are scaled for display; bool, characters, strings and byte arrays are not.
+bool isScaledNumber(const QVariant &value);

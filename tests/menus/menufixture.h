@@ -1,0 +1,20 @@
+#pragma once
+
+#include "../variables/wrapperfixture.h"
+
+#include "iodd/documentelements.h"
+
+// The menu tests' IODD with its variable wrappers and the standard units, as the device model
+// hands them to the menus.
+struct MenuFixture : WrapperFixture
+{
+    explicit MenuFixture(const QString &path = QStringLiteral(PARVELLA_SOURCE_DIR
+                                                              "/tests/menus/data/menus.xml"),
+                         const QString &language = QStringLiteral("en"))
+        : WrapperFixture(path, language)
+    {
+        units = document->unitDefinitions->unitCollection.last()->unit.items();
+    }
+
+    QList<UnitT *> units;
+};
