@@ -3,6 +3,7 @@
 #include "app/applicationsettings.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
+#include "communication/communicationmetatypes.h"
 #include "devices/devicesfiltermodel.h"
 #include "devices/deviceslistmodel.h"
 
@@ -92,6 +93,7 @@ void Application::registerMetatypes()
 {
     qRegisterMetaType<IODDEntry *>("IODDEntry*");
     qRegisterMetaType<IODDEntry *>("IODDEntry");
+    registerCommunicationMetaTypes();
     // QML reads such lists through the iterable-sequence conversion; Qt usually registers it
     // together with the type.
     const int listType = qRegisterMetaType<QList<unsigned int>>("QList<unsigned int>");

@@ -2,6 +2,22 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CommunicationQueue</name>
+    <message>
+        <location filename="../communication/communicationqueue.cpp" line="+24"/>
+        <source>Not writable</source>
+        <translation>Nicht beschreibbar</translation>
+    </message>
+</context>
+<context>
+    <name>CommunicationTask</name>
+    <message>
+        <location filename="../communication/communicationtask.cpp" line="+93"/>
+        <source>Unknown command %1</source>
+        <translation>Unbekannter Befehl %1</translation>
+    </message>
+</context>
+<context>
     <name>ContentDesktop</name>
     <message>
         <location filename="../qml/desktop/ContentDesktop.qml" line="+22"/>

@@ -1,0 +1,19 @@
+#include "communication/communicationmetatypes.h"
+
+#include "communication/communicationlistmodel.h"
+#include "communication/communicationtask.h"
+#include "variables/variablewrapper.h"
+
+#include <QMetaType>
+
+void registerCommunicationMetaTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<CommunicationTask *>("CommunicationTask*");
+        qRegisterMetaType<VariableWrapper *>("VariableWrapper*");
+        qRegisterMetaType<CommunicationEntry::Origin>("CommunicationEntry::Origin");
+        qRegisterMetaType<CommunicationEntry::Command>("CommunicationEntry::Command");
+        return true;
+    }();
+    Q_UNUSED(registered)
+}

@@ -1,0 +1,126 @@
+#include "communication/communicationtask.h"
+
+#include "app/applicationsettings.h"
+#include "communication/communicationmetatypes.h"
+#include "variables/variablewrapper.h"
+
+#include <QDebug>
+
+namespace {
+
+bool tracing()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}
+
+} // namespace
+
+CommunicationTask::CommunicationTask(VariableWrapper *variable, quint32 subindex, Command command,
+                                     QObject *parent)
+    : CommunicationTask(variable, subindex, command, QByteArray(), parent)
+{
+}
+
+CommunicationTask::CommunicationTask(VariableWrapper *variable, quint32 subindex, Command command,
+                                     const QByteArray &payload, QObject *parent)
+    : QObject(parent)
+    , m_variable(variable)
+    , m_hasVariable(variable)
+    , m_subindex(subindex)
+    , m_effectiveSubindex(subindex)
+    , m_command(command)
+    , m_payload(payload)
+{
+    // Tasks are the first to cross threads; whoever makes one can rely on queued delivery.
+    registerCommunicationMetaTypes();
+    if (variable) {
+        m_variableId = variable->getId();
+        m_readable = variable->isReadable();
+        m_writable = variable->isWritable();
+        m_index = variable->getIndex();
+        if (!variable->hasSubindexAccess()) {
+            m_effectiveSubindex = 0;
+        }
+    }
+}
+
+VariableWrapper *CommunicationTask::getVariable() const
+{
+    return m_variable.data();
+}
+
+bool CommunicationTask::advance(State from, State to)
+{
+    quint8 expected = from;
+    return m_state.compare_exchange_strong(expected, to);
+}
+
+void CommunicationTask::finish(bool success, const QString &errorText)
+{
+    emit finished(success, m_index, m_subindex, errorText, m_variable.data());
+}
+
+void CommunicationTask::start()
+{
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO << m_command << m_index << m_subindex;
+    }
+    if (!advance(Waiting, Started)) {
+        return;
+    }
+    const int index = int(m_index);
+    const int subindex = int(m_effectiveSubindex);
+    switch (m_command) {
+    case Read:
+        emit taskRequestsRead(index, subindex);
+        return;
+    case Write:
+        emit taskRequestsWrite(index, subindex, m_payload);
+        return;
+    case ReadProcessData:
+        emit taskRequestsProcessData();
+        return;
+    case WriteProcessData:
+        emit taskRequestsWriteProcessData(m_payload);
+        return;
+    case WriteMasterPassword:
+        emit taskRequestWriteMasterPassword(m_payload);
+        return;
+    }
+    // Nothing would ever answer, and a task that stays started holds up every task behind it.
+    qCritical() << Q_FUNC_INFO << "bad command" << quint32(m_command);
+    if (advance(Started, Finished)) {
+        finish(false, tr("Unknown command %1").arg(quint32(m_command)));
+    }
+}
+
+void CommunicationTask::onDataReceived(const QByteArray &data)
+{
+    if (!advance(Started, Finished)) {
+        return;
+    }
+    if (m_variable) {
+        m_variable->setDataFromDevice(m_subindex, data);
+    }
+    finish(true, QString());
+}
+
+void CommunicationTask::onDataWritten()
+{
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO;
+    }
+    if (advance(Started, Finished)) {
+        finish(true, QString());
+    }
+}
+
+void CommunicationTask::onError(const QString &errorText)
+{
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO;
+    }
+    if (m_state.exchange(Finished) != Finished) {
+        finish(false, errorText);
+    }
+}
