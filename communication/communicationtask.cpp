@@ -2,6 +2,7 @@
 
 #include "app/applicationsettings.h"
 #include "communication/communicationmetatypes.h"
+#include "menus/menuentry.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
@@ -18,6 +19,18 @@ bool tracing()
 CommunicationTask::CommunicationTask(VariableWrapper *variable, quint32 subindex, Command command,
                                      QObject *parent)
     : CommunicationTask(variable, subindex, command, QByteArray(), parent)
+{
+}
+
+CommunicationTask::CommunicationTask(MenuEntry *entry, Command command, const QByteArray &payload,
+                                     QObject *parent)
+    : CommunicationTask(entry ? entry->getVariableWrapper() : nullptr,
+                        entry ? entry->getSubindex() : 0, command, payload, parent)
+{
+}
+
+CommunicationTask::CommunicationTask(MenuEntry *entry, Command command, QObject *parent)
+    : CommunicationTask(entry, command, QByteArray(), parent)
 {
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+class MenuEntry;
 class VariableWrapper;
 
 // One exchange with the connected sensor: an ISDU read or write of a variable, a process data
@@ -46,6 +47,12 @@ public:
     // synchronisation reads of the device model and the re-reads of the handler.
     CommunicationTask(VariableWrapper *variable, quint32 subindex, Command command,
                       QObject *parent = nullptr);
+    // A task on the variable and subindex of a menu entry; a null entry gives a task without
+    // variable. With a payload: writes and process data output.
+    CommunicationTask(MenuEntry *entry, Command command, const QByteArray &payload,
+                      QObject *parent = nullptr);
+    // Reads of a menu entry and the process data poll.
+    CommunicationTask(MenuEntry *entry, Command command, QObject *parent = nullptr);
 
     quint32 getIndex() const { return m_index; }
     quint32 getSubindex() const { return m_subindex; }

@@ -12,7 +12,7 @@
 <context>
     <name>CommunicationTask</name>
     <message>
-        <location filename="../communication/communicationtask.cpp" line="+93"/>
+        <location filename="../communication/communicationtask.cpp" line="+106"/>
         <source>Unknown command %1</source>
         <translation>Commande inconnue %1</translation>
     </message>

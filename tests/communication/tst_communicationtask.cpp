@@ -1,4 +1,5 @@
 #include "communication/communicationtask.h"
+#include "menus/menuentry.h"
 #include "tests/communication/taskfixture.h"
 
 #include <QSignalSpy>
@@ -59,6 +60,18 @@ struct RequestSpies
 // tag "AB".
 const QByteArray settingsPayload = QByteArray::fromHex("1234fe014142");
 
+// The smallest entry bound to a variable and a subindex.
+class BoundEntry : public MenuEntry
+{
+public:
+    BoundEntry(VariableWrapper *variable, quint32 subindex)
+    {
+        setVariableWrapper(variable);
+        setSubindex(subindex);
+    }
+    QString qmlFileName() const override { return QString(); }
+};
+
 } // namespace
 
 class TestCommunicationTask : public QObject
@@ -73,6 +86,7 @@ private slots:
 
     void requests_data();
     void requests();
+    void menuEntryTasks();
     void startsOnlyOnce();
     void outcomes_data();
     void outcomes();
@@ -141,6 +155,39 @@ void TestCommunicationTask::requests()
     QCOMPARE(spies.arguments(request), arguments);
     QCOMPARE(task.getState(), CommunicationTask::Started);
     QCOMPARE(finished.count(), 0);
+}
+
+void TestCommunicationTask::menuEntryTasks()
+{
+    VariableWrapper *settings = m_fixture->variable("V_SettingsBySubindex");
+    BoundEntry entry(settings, 3);
+    const QByteArray payload = QByteArray::fromHex("01");
+
+    CommunicationTask write(&entry, CommunicationTask::Write, payload);
+    QCOMPARE(write.getVariable(), settings);
+    QCOMPARE(write.getIndex(), 121u);
+    QCOMPARE(write.getSubindex(), 3u);
+    QCOMPARE(write.getPayload(), payload);
+    RequestSpies writeSpies(&write);
+    write.start();
+    QCOMPARE(writeSpies.arguments("taskRequestsWrite"), (QVariantList{121, 3, payload}));
+
+    CommunicationTask read(&entry, CommunicationTask::Read);
+    QCOMPARE(read.getPayload(), QByteArray());
+    QCOMPARE(read.getSubindex(), 3u);
+    QCOMPARE(read.getVariable(), settings);
+
+    CommunicationTask output(nullptr, CommunicationTask::WriteProcessData, payload);
+    QCOMPARE(output.getVariable(), nullptr);
+    QCOMPARE(output.getIndex(), 0u);
+    QCOMPARE(output.getSubindex(), 0u);
+    RequestSpies outputSpies(&output);
+    output.start();
+    QCOMPARE(outputSpies.arguments("taskRequestsWriteProcessData"), QVariantList{payload});
+
+    CommunicationTask poll(nullptr, CommunicationTask::ReadProcessData);
+    QCOMPARE(poll.getIndex(), 0u);
+    QCOMPARE(poll.getPayload(), QByteArray());
 }
 
 void TestCommunicationTask::startsOnlyOnce()
