@@ -1,5 +1,6 @@
 #pragma once
 
+#include "iodd/datatypekind.h"
 #include "iodd/iolinkklasse.h"
 #include "iodd/textelements.h"
 
@@ -80,6 +81,7 @@ class SimpleDatatypeT : public IOLinkKlasse
 {
     IODD_ELEMENT(SimpleDatatypeT)
     AttributeDescriptor xsiType{this, "xsi:type"};
+    DatatypeKind kind = DatatypeKind::Other;
 
     std::unique_ptr<BooleanT> booleanT;
     std::unique_ptr<UIntegerT> uintegerT;
@@ -132,6 +134,7 @@ class ComplexDatatypeT : public IOLinkKlasse
     IODD_ELEMENT(ComplexDatatypeT)
     // A copy of the element's type, not read from the document.
     AttributeDescriptor xsiType{QStringLiteral("xsi:type")};
+    DatatypeKind kind = DatatypeKind::Other;
 
     std::unique_ptr<RecordT> recordT;
     std::unique_ptr<ArrayT> arrayT;
@@ -158,6 +161,7 @@ class DatatypeT : public IOLinkKlasse
     IODD_ELEMENT(DatatypeT)
     AttributeDescriptor id{this, "id"};
     AttributeDescriptor xsiType{this, "xsi:type"};
+    DatatypeKind kind = DatatypeKind::Other;
 
     std::unique_ptr<SimpleDatatypeT> simple;
     std::unique_ptr<ComplexDatatypeT> complex;

@@ -27,6 +27,13 @@ void copyAttribute(const AttributeDescriptor &source, AttributeDescriptor &targe
     target.value = source.value;
 }
 
+void copyType(const AttributeDescriptor &sourceType, DatatypeKind sourceKind,
+              AttributeDescriptor &targetType, DatatypeKind &targetKind)
+{
+    copyAttribute(sourceType, targetType);
+    targetKind = sourceKind;
+}
+
 void copySingleValues(const Slot<SingleValueT> &source, Slot<SingleValueT> &target)
 {
     for (const SingleValueT *value : source.items()) {
@@ -102,135 +109,76 @@ void resolveItemTypes(RecordT *record, ArrayT *array, const DatatypeCollectionT 
 
 } // namespace
 
-int datatypeKind(const QString &typeText)
-{
-    static const struct
-    {
-        const char *word;
-        int kind;
-    } order[] = {
-        {"UInteger", UIntegerKind},
-        {"Integer", IntegerKind},
-        {"Float", FloatKind},
-        {"Boolean", BooleanKind},
-        {"OctetString", OctetStringKind},
-        {"String", StringKind},
-        {"TimeSpan", TimeSpanKind},
-        {"Time", TimeKind},
-        {"Array", ArrayKind},
-        {"Record", RecordKind},
-        {"ProcessDataIn", ProcessDataInKind},
-        {"ProcessDataOut", ProcessDataOutKind},
-    };
-    for (const auto &test : order) {
-        if (typeText.indexOf(QLatin1String(test.word)) >= 0) {
-            return test.kind;
-        }
-    }
-    return UnknownKind;
-}
-
 void applyDatatypeType(IOLinkKlasse *element, AttributeDescriptor *typeDescriptor,
                        const QString &typeText)
 {
-    enum Typed
-    {
-        Boolean,
-        UInteger,
-        Integer,
-        Float32,
-        Record,
-        Array,
-        PdIn,
-        PdOut,
-        TimeSpan,
-        Time,
-        OctetString,
-        String,
-        None
-    };
-    static const char *const order[] = {"BooleanT",
-                                        "UIntegerT",
-                                        "IntegerT",
-                                        "Float32T",
-                                        "RecordT",
-                                        "ArrayT",
-                                        "ProcessDataInUnionT",
-                                        "ProcessDataOutUnionT",
-                                        "TimeSpanT",
-                                        "TimeT",
-                                        "OctetStringT",
-                                        "StringT"};
-    int typed = None;
-    for (int i = 0; i < None; ++i) {
-        if (typeText.contains(QLatin1String(order[i]))) {
-            typed = i;
-            break;
-        }
-    }
-    if (typed == None) {
-        return;
-    }
-
+    const DatatypeKind kind = datatypeKindOf(typeText);
     auto *datatype = dynamic_cast<DatatypeT *>(element);
-    if (typed == Record || typed == Array || typed == PdIn || typed == PdOut) {
-        if (!datatype) {
-            return;
-        }
-        if (typed == PdIn) {
-            datatype->processDataUnion.reset(new ProcessDataInUnionT);
-            return;
-        }
-        if (typed == PdOut) {
-            datatype->processDataUnion.reset(new ProcessDataOutUnionT);
-            return;
-        }
-        datatype->complex.reset(new ComplexDatatypeT);
-        copyAttribute(*typeDescriptor, datatype->complex->xsiType);
-        if (typed == Record) {
-            attachTyped(element, datatype->complex->recordT);
-        } else {
-            attachTyped(element, datatype->complex->arrayT);
+    auto *simple = dynamic_cast<SimpleDatatypeT *>(element);
+    if (datatype) {
+        datatype->kind = kind;
+    } else if (simple) {
+        simple->kind = kind;
+    }
+    switch (kind) {
+    case DatatypeKind::Other:
+        return;
+    case DatatypeKind::ProcessDataIn:
+    case DatatypeKind::ProcessDataOut:
+        if (datatype) {
+            datatype->processDataUnion.reset(
+                kind == DatatypeKind::ProcessDataIn
+                    ? static_cast<ProcessDataUnionT *>(new ProcessDataInUnionT)
+                    : new ProcessDataOutUnionT);
         }
         return;
+    case DatatypeKind::Record:
+    case DatatypeKind::Array:
+        if (datatype) {
+            datatype->complex.reset(new ComplexDatatypeT);
+            copyType(*typeDescriptor, kind, datatype->complex->xsiType, datatype->complex->kind);
+            if (kind == DatatypeKind::Record) {
+                attachTyped(element, datatype->complex->recordT);
+            } else {
+                attachTyped(element, datatype->complex->arrayT);
+            }
+        }
+        return;
+    default:
+        break;
     }
 
-    SimpleDatatypeT *simple = nullptr;
-    if (element->tagName.contains(QLatin1String("Simple"))) {
-        simple = dynamic_cast<SimpleDatatypeT *>(element);
-    } else if (datatype) {
+    if (datatype) {
         datatype->simple.reset(new SimpleDatatypeT);
         simple = datatype->simple.get();
+        copyType(*typeDescriptor, kind, simple->xsiType, simple->kind);
     }
     if (!simple) {
         return;
     }
-    if (&simple->xsiType != typeDescriptor) {
-        copyAttribute(*typeDescriptor, simple->xsiType);
-    }
-    switch (typed) {
-    case Boolean:
+    switch (kind) {
+    case DatatypeKind::Boolean:
         attachTyped(element, simple->booleanT);
         break;
-    case UInteger:
+    case DatatypeKind::UInteger:
         attachTyped(element, simple->uintegerT);
         break;
-    case Integer:
+    case DatatypeKind::Integer:
         attachTyped(element, simple->integerT);
         break;
-    case Float32:
+    case DatatypeKind::Float32:
         attachTyped(element, simple->float32T);
         break;
-    case TimeSpan:
+    case DatatypeKind::TimeSpan:
         attachTyped(element, simple->timeSpanT);
         break;
-    case Time:
+    case DatatypeKind::Time:
         attachTyped(element, simple->timeT);
         break;
-    case OctetString:
+    case DatatypeKind::OctetString:
         attachTyped(element, simple->octetStringT);
         break;
-    case String:
+    case DatatypeKind::String:
         attachTyped(element, simple->stringT);
         break;
     default:
@@ -240,46 +188,46 @@ void applyDatatypeType(IOLinkKlasse *element, AttributeDescriptor *typeDescripto
 
 void copySimpleDatatype(const SimpleDatatypeT *source, SimpleDatatypeT *target)
 {
-    copyAttribute(source->xsiType, target->xsiType);
-    switch (datatypeKind(source->xsiType.value)) {
-    case BooleanKind:
+    copyType(source->xsiType, source->kind, target->xsiType, target->kind);
+    switch (source->kind) {
+    case DatatypeKind::Boolean:
         target->booleanT.reset(new BooleanT);
         if (source->booleanT) {
             copySingleValues(source->booleanT->singleValue, target->booleanT->singleValue);
         }
         break;
-    case UIntegerKind:
+    case DatatypeKind::UInteger:
         copyNumber(source->uintegerT.get(), target->uintegerT);
         if (source->uintegerT) {
             target->uintegerT->bitLength.value = source->uintegerT->bitLength.value;
         }
         break;
-    case IntegerKind:
+    case DatatypeKind::Integer:
         copyNumber(source->integerT.get(), target->integerT);
         if (source->integerT) {
             target->integerT->bitLength.value = source->integerT->bitLength.value;
         }
         break;
-    case FloatKind:
+    case DatatypeKind::Float32:
         copyNumber(source->float32T.get(), target->float32T);
         break;
-    case StringKind:
+    case DatatypeKind::String:
         target->stringT.reset(new StringT);
         if (source->stringT) {
             target->stringT->fixedLength.value = source->stringT->fixedLength.value;
             target->stringT->encoding.value = source->stringT->encoding.value;
         }
         break;
-    case OctetStringKind:
+    case DatatypeKind::OctetString:
         target->octetStringT.reset(new OctetStringT);
         if (source->octetStringT) {
             target->octetStringT->fixedLength.value = source->octetStringT->fixedLength.value;
         }
         break;
-    case TimeKind:
+    case DatatypeKind::Time:
         target->timeT.reset(new TimeT);
         break;
-    case TimeSpanKind:
+    case DatatypeKind::TimeSpan:
         target->timeSpanT.reset(new TimeSpanT);
         break;
     default:
@@ -290,8 +238,7 @@ void copySimpleDatatype(const SimpleDatatypeT *source, SimpleDatatypeT *target)
 void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *target,
                          const DatatypeCollectionT *collection, IODeviceT *budget)
 {
-    const int kind = datatypeKind(source->xsiType.value);
-    if (kind == ArrayKind) {
+    if (source->kind == DatatypeKind::Array) {
         // Keeps what an array needs to be decoded: its count and element datatype.
         target->arrayT.reset(new ArrayT);
         const ArrayT *array = source->arrayT.get();
@@ -313,7 +260,7 @@ void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *targe
         }
         return;
     }
-    if (kind != RecordKind || !source->recordT) {
+    if (source->kind != DatatypeKind::Record || !source->recordT) {
         return;
     }
     target->recordT.reset(new RecordT);
@@ -380,9 +327,7 @@ void resolveDatatypeReferences(IODDStandardDefinitionsT *standard)
                 const DatatypeT *found =
                     findSimple(collection, item->datatypeRef.last()->datatypeId.value);
                 if (found) {
-                    SimpleDatatypeT *simple = newSimpleIn(item->simpleDatatype);
-                    copyAttribute(found->xsiType, simple->xsiType);
-                    copySimpleDatatype(found->simple.get(), simple);
+                    copySimpleDatatype(found->simple.get(), newSimpleIn(item->simpleDatatype));
                 }
             }
         } else if (variable->datatypeRef.size() == 2) {
@@ -393,7 +338,7 @@ void resolveDatatypeReferences(IODDStandardDefinitionsT *standard)
             }
             auto *copy = static_cast<DatatypeT *>(variable->datatype.prototype()->clone());
             variable->datatype.append(copy);
-            copyAttribute(found->xsiType, copy->xsiType);
+            copyType(found->xsiType, found->kind, copy->xsiType, copy->kind);
             if (found->simple) {
                 copy->simple.reset(new SimpleDatatypeT);
                 copySimpleDatatype(found->simple.get(), copy->simple.get());
@@ -417,7 +362,7 @@ void resolveProcessDataTypes(IODeviceT *device)
         ProcessDataItemT *item = processData->processDataIn.last();
         if (!item->datatypeRef.isPresent()) {
             DatatypeT *datatype = item->datatype.last();
-            if (datatype->xsiType.value != QLatin1String("RecordT") || !datatype->complex ||
+            if (datatype->kind != DatatypeKind::Record || !datatype->complex ||
                 !datatype->complex->recordT) {
                 continue;
             }
@@ -446,7 +391,7 @@ void resolveProcessDataTypes(IODeviceT *device)
         }
         auto *copy = static_cast<DatatypeT *>(item->datatype.prototype()->clone());
         item->datatype.append(copy);
-        copyAttribute(found->xsiType, copy->xsiType);
+        copyType(found->xsiType, found->kind, copy->xsiType, copy->kind);
         if (found->simple) {
             copy->simple.reset(new SimpleDatatypeT);
             copySimpleDatatype(found->simple.get(), copy->simple.get());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "iodd/datatypekind.h"
+
 #include <QString>
 
 struct AttributeDescriptor;
@@ -10,29 +12,8 @@ class IODeviceT;
 class IOLinkKlasse;
 class SimpleDatatypeT;
 
-// Datatype kinds: 0 Boolean, 1 UInteger, 2 Integer, 3 Float, 4 String, 5 OctetString,
-// 6 Time, 7 TimeSpan, 8 Array, 9 Record, 10 ProcessDataIn, 11 ProcessDataOut, 12 none.
-enum DatatypeKind
-{
-    BooleanKind = 0,
-    UIntegerKind = 1,
-    IntegerKind = 2,
-    FloatKind = 3,
-    StringKind = 4,
-    OctetStringKind = 5,
-    TimeKind = 6,
-    TimeSpanKind = 7,
-    ArrayKind = 8,
-    RecordKind = 9,
-    ProcessDataInKind = 10,
-    ProcessDataOutKind = 11,
-    UnknownKind = 12,
-};
-
-int datatypeKind(const QString &typeText);
-
-// The typed-datatype step: gives a Datatype or SimpleDatatype element being read the typed
-// object its xsi:type names, whose attributes and slots the element then reads.
+// The typed-datatype step: gives a Datatype or SimpleDatatype element being read its kind and
+// the typed object its xsi:type names, whose attributes and slots the element then reads.
 void applyDatatypeType(IOLinkKlasse *element, AttributeDescriptor *typeDescriptor,
                        const QString &typeText);
 

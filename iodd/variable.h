@@ -1,19 +1,9 @@
 #pragma once
 
+#include "iodd/datatypekind.h"
+
 #include <QList>
 #include <QString>
-
-// Datatype codes of resolved variables and record items.
-enum DatatypeCode : quint32
-{
-    BooleanCode = 0,
-    UIntegerCode = 1,
-    IntegerCode = 2,
-    Float32Code = 3,
-    StringCode = 4,
-    OctetStringCode = 5,
-    OtherCode = 8,
-};
 
 // One value of a datatype: a single value, a range bound, a default or a value holder.
 struct DatatypeValue
@@ -60,7 +50,9 @@ struct DatatypeInfo
     void clearValueRanges();
 
     QString datatypeId;
+    // The xsi:type as written, and what it means.
     QString typeName;
+    DatatypeKind kind = DatatypeKind::Other;
     QString encoding;
     quint32 fixedLength = 0;
     quint32 bitLength = 0;

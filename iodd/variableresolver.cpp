@@ -33,22 +33,26 @@ void setTexts(const Slot<TextRefT> &slot, IODeviceT *document, QString *text, QS
     *text = document->translate(*textId);
 }
 
-// Reads a bound or a value as the named type: UInteger and Integer as 64-bit decimals cut to
-// 32 bits, Float as float, Bool by toBool; anything else leaves the holder fresh.
-void readByTypeName(const QString &text, const QString &typeName, DatatypeValue *holder)
+// Reads a bound or a value as the datatype's kind: UInteger and Integer as 64-bit decimals cut
+// to 32 bits, Float32 as float, Boolean by toBool; anything else leaves the holder fresh.
+void readByKind(const QString &text, DatatypeKind kind, DatatypeValue *holder)
 {
-    if (typeName.contains(QLatin1String("UInteger"))) {
-        holder->code = UIntegerCode;
+    switch (kind) {
+    case DatatypeKind::UInteger:
+    case DatatypeKind::Integer:
+        holder->code = datatypeCode(kind);
         holder->value.uinteger = toUInt32(text);
-    } else if (typeName.contains(QLatin1String("Integer"))) {
-        holder->code = IntegerCode;
-        holder->value.uinteger = toUInt32(text);
-    } else if (typeName.contains(QLatin1String("Float"))) {
+        break;
+    case DatatypeKind::Float32:
         holder->code = Float32Code;
         holder->value.float32 = float(text.toDouble());
-    } else if (typeName.contains(QLatin1String("Bool"))) {
+        break;
+    case DatatypeKind::Boolean:
         holder->code = BooleanCode;
         holder->value.boolean = toBool(text, QString()) ? 1 : 0;
+        break;
+    default:
+        break;
     }
 }
 
@@ -58,8 +62,8 @@ void replaceValueRanges(DatatypeInfo *info, const Slot<ValueRangeT> &ranges, IOD
     for (const ValueRangeT *range : ranges.items()) {
         auto *entry = new ValueRangeEntry;
         setTexts(range->name, document, &entry->name, &entry->nameTextId);
-        readByTypeName(range->lowerValue.value, info->typeName, &entry->lower);
-        readByTypeName(range->upperValue.value, info->typeName, &entry->upper);
+        readByKind(range->lowerValue.value, info->kind, &entry->lower);
+        readByKind(range->upperValue.value, info->kind, &entry->upper);
         info->valueRanges.append(entry);
     }
 }
@@ -89,7 +93,7 @@ void filterSingleValues(DatatypeInfo *info, const Slot<StdSingleValueRefT> &stdR
     for (const SingleValueT *value : own.items()) {
         auto *entry = new SingleValueEntry;
         setTexts(value->name, document, &entry->name, &entry->nameTextId);
-        readByTypeName(value->value.value, info->typeName, &entry->value);
+        readByKind(value->value.value, info->kind, &entry->value);
         info->singleValues.append(entry);
     }
 }
@@ -145,34 +149,12 @@ bool findBitLength(const IOLinkKlasse *element, QString *found)
     return any;
 }
 
-int typeCode(const QString &typeText, bool recordItem)
-{
-    if (typeText.contains(QLatin1String("Boolean"))) {
-        return BooleanCode;
-    }
-    if (typeText.contains(QLatin1String("UInteger"))) {
-        return UIntegerCode;
-    }
-    if (typeText.contains(QLatin1String("Integer"))) {
-        return IntegerCode;
-    }
-    if (typeText.contains(QLatin1String("Float"))) {
-        return Float32Code;
-    }
-    // Variables test String first, so an OctetStringT variable is shown as text.
-    const bool isString = typeText.contains(QLatin1String("String"));
-    const bool isOctet = typeText.contains(QLatin1String("Octet"));
-    if (recordItem) {
-        return isOctet ? OctetStringCode : isString ? StringCode : OtherCode;
-    }
-    return isString ? StringCode : isOctet ? OctetStringCode : OtherCode;
-}
-
 void setTypeOf(DatatypeInfo *info, DatatypeValue *value, DatatypeValue *defaultValue,
-               const QString &typeText, bool recordItem)
+               DatatypeKind kind, const QString &typeText, CodeOf of)
 {
     info->typeName = typeText;
-    const quint32 code = quint32(typeCode(typeText, recordItem));
+    info->kind = kind;
+    const quint32 code = datatypeCode(kind, of);
     value->code = code;
     defaultValue->code = code;
     const quint32 bits = code == BooleanCode ? 1 : code == Float32Code ? 32 : 0;
@@ -201,14 +183,15 @@ DatatypeT *lookUpDatatype(const QString &id, IODeviceT *document,
 
 } // namespace
 
-void setType(Variable *variable, const QString &typeText)
+void setType(Variable *variable, DatatypeKind kind, const QString &typeText)
 {
-    setTypeOf(&variable->datatype, variable->value, variable->defaultValue, typeText, false);
+    setTypeOf(&variable->datatype, variable->value, variable->defaultValue, kind, typeText,
+              CodeOf::Variable);
 }
 
-void setType(myRecordItem *item, const QString &typeText)
+void setType(myRecordItem *item, DatatypeKind kind, const QString &typeText)
 {
-    setTypeOf(&item->datatype, item->value, item->defaultValue, typeText, true);
+    setTypeOf(&item->datatype, item->value, item->defaultValue, kind, typeText, CodeOf::RecordItem);
 }
 
 void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODeviceT *document,
@@ -216,7 +199,6 @@ void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODev
 {
     target->fixedLength = 0;
     target->bitLength = 0;
-    const int kind = datatypeKind(simple->xsiType.value);
     // Variables that share one datatype by reference each get its values: they draw on the
     // document's budget like record items.
     auto addSingleValue = [&](const SingleValueT *value, quint32 code) {
@@ -268,8 +250,8 @@ void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODev
         }
     };
 
-    switch (kind) {
-    case BooleanKind:
+    switch (simple->kind) {
+    case DatatypeKind::Boolean:
         target->bitLength = 1;
         if (simple->booleanT) {
             for (const SingleValueT *value : simple->booleanT->singleValue.items()) {
@@ -277,31 +259,31 @@ void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODev
             }
         }
         break;
-    case UIntegerKind:
+    case DatatypeKind::UInteger:
         if (simple->uintegerT) {
             target->bitLength = simple->uintegerT->bitLength.value.toUInt();
             addNumber(simple->uintegerT.get(), UIntegerCode);
         }
         break;
-    case IntegerKind:
+    case DatatypeKind::Integer:
         if (simple->integerT) {
             target->bitLength = simple->integerT->bitLength.value.toUInt();
             addNumber(simple->integerT.get(), IntegerCode);
         }
         break;
-    case FloatKind:
+    case DatatypeKind::Float32:
         target->bitLength = 32;
         if (simple->float32T) {
             addNumber(simple->float32T.get(), Float32Code);
         }
         break;
-    case StringKind:
+    case DatatypeKind::String:
         if (simple->stringT) {
             target->fixedLength = simple->stringT->fixedLength.value.toUInt();
             target->encoding = simple->stringT->encoding.value;
         }
         break;
-    case OctetStringKind:
+    case DatatypeKind::OctetString:
         if (simple->octetStringT) {
             target->fixedLength = simple->octetStringT->fixedLength.value.toUInt();
         }
@@ -314,8 +296,7 @@ void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODev
 void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
                             IODeviceT *document)
 {
-    const int kind = datatypeKind(complex->xsiType.value);
-    if (kind == ArrayKind) {
+    if (complex->kind == DatatypeKind::Array) {
         const ArrayT *array = complex->arrayT.get();
         if (!array || !array->simpleDatatype.isPresent()) {
             return;
@@ -337,7 +318,7 @@ void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
             auto *item = new myRecordItem;
             variable->recordItems.append(item);
             fillDatatypeInfo(element, &item->datatype, document);
-            setType(item, element->xsiType.value);
+            setType(item, element->kind, element->xsiType.value);
             copyLengths(item->datatype, item->value);
             item->index = variable->index;
             elementBits = item->datatype.bitLength;
@@ -354,7 +335,7 @@ void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
         variable->datatype.fixedLength = count * elementOctets;
         return;
     }
-    if (kind != RecordKind || !complex->recordT) {
+    if (complex->kind != DatatypeKind::Record || !complex->recordT) {
         return;
     }
     const RecordT *record = complex->recordT.get();
@@ -362,6 +343,7 @@ void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
         !record->subindexAccessSupported.value.contains(QLatin1String("false"));
     variable->datatype.bitLength = record->bitLength.value.toUInt();
     variable->datatype.typeName = complex->xsiType.value;
+    variable->datatype.kind = complex->kind;
     for (const RecordItemT *recordItem : record->recordItem.items()) {
         const QString nameTextId = textIdOf(recordItem->name);
         if (nameTextId.toLower().contains(QLatin1String("reserved"))) {
@@ -378,7 +360,7 @@ void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
             continue;
         }
         const SimpleDatatypeT *simple = recordItem->simpleDatatype.last();
-        setType(item, simple->xsiType.value);
+        setType(item, simple->kind, simple->xsiType.value);
         item->bitOffset = recordItem->bitOffset.value.toUInt();
         item->subindex = recordItem->subindex.value.toUInt();
         item->index = variable->index;
@@ -427,7 +409,7 @@ void resolveVariable(AbstractVariableT *element, IODeviceT *document,
         }
     }
     const DatatypeT *datatype = element->datatype.last();
-    setType(variable, datatype->xsiType.value);
+    setType(variable, datatype->kind, datatype->xsiType.value);
     variable->datatype.datatypeId = datatype->id.value;
 
     if (auto *plain = dynamic_cast<VariableT *>(element)) {
@@ -489,7 +471,8 @@ void resolveStdVariableRef(StdVariableRefT *element, IODeviceT *document,
     Variable *variable = &element->variable;
     variable->index = quint16(definition->index.value.toUInt());
     variable->id = element->id.value;
-    setType(variable, definition->datatype.last()->xsiType.value);
+    const DatatypeT *standardType = definition->datatype.last();
+    setType(variable, standardType->kind, standardType->xsiType.value);
     variable->hasDefault = !element->defaultValue.value.isEmpty();
     if (variable->hasDefault) {
         convertText(element->defaultValue.value, variable->defaultValue);

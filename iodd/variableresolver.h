@@ -1,5 +1,7 @@
 #pragma once
 
+#include "iodd/datatypekind.h"
+
 #include <QString>
 
 class AbstractVariableT;
@@ -22,8 +24,10 @@ void resolveVariable(AbstractVariableT *element, IODeviceT *document,
 void resolveStdVariableRef(StdVariableRefT *element, IODeviceT *document,
                            IODDStandardDefinitionsT *standard);
 
-void setType(Variable *variable, const QString &typeText);
-void setType(myRecordItem *item, const QString &typeText);
+// Gives the target its kind, its datatype code and, for Boolean and Float32, its bit length;
+// typeText is the xsi:type as written.
+void setType(Variable *variable, DatatypeKind kind, const QString &typeText);
+void setType(myRecordItem *item, DatatypeKind kind, const QString &typeText);
 // defaultHolder (variables only) receives every numeric single value and range lower bound.
 void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODeviceT *document,
                       DatatypeValue *defaultHolder = nullptr);

@@ -72,31 +72,37 @@ RecordItemWrapper::RecordItemWrapper(const RecordItemT *item, QObject *parent)
     , m_bitOffset(item->bitOffset.value.toUInt())
 {
     const SimpleDatatypeT *datatype = item->simpleDatatype.last();
-    const QString &typeName = datatype->xsiType.value;
-    if (typeName.contains(QLatin1String("UInteger"))) {
+    switch (datatype->kind) {
+    case DatatypeKind::UInteger:
         m_type = UInteger;
         m_bitLength = datatype->uintegerT ? datatype->uintegerT->bitLength.value.toUInt() : 0;
         m_low = 0.0;
         m_high = std::ldexp(1.0, int(qMin<quint32>(m_bitLength, 64))) - 1.0;
         readLimits(datatype->uintegerT.get(), m_type, &m_low, &m_high, &m_singleValues);
-    } else if (typeName.contains(QLatin1String("Integer"))) {
+        break;
+    case DatatypeKind::Integer: {
         m_type = Integer;
         m_bitLength = datatype->integerT ? datatype->integerT->bitLength.value.toUInt() : 0;
         const int magnitude = int(qBound<quint32>(1, m_bitLength, 64)) - 1;
         m_low = -std::ldexp(1.0, magnitude);
         m_high = std::ldexp(1.0, magnitude) - 1.0;
         readLimits(datatype->integerT.get(), m_type, &m_low, &m_high, &m_singleValues);
-    } else if (typeName.contains(QLatin1String("Boolean"))) {
+        break;
+    }
+    case DatatypeKind::Boolean:
         m_type = Boolean;
         m_bitLength = 1;
-    } else if (typeName.contains(QLatin1String("Float32"))) {
+        break;
+    case DatatypeKind::Float32:
         m_type = Float32;
         m_bitLength = 32;
         m_low = -double(std::numeric_limits<float>::max());
         m_high = double(std::numeric_limits<float>::max());
         readLimits(datatype->float32T.get(), m_type, &m_low, &m_high, &m_singleValues);
-    } else {
-        qCritical() << Q_FUNC_INFO << "Unsupported type" << typeName;
+        break;
+    default:
+        qCritical() << Q_FUNC_INFO << "Unsupported type" << datatype->xsiType.value;
+        break;
     }
     qInfo() << "Process data record" << m_nameTextId << "subindex" << m_subindex << "type" << m_type
             << "bit offset" << m_bitOffset << "bit len" << m_bitLength << "low" << m_low << "high"

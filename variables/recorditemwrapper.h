@@ -1,5 +1,7 @@
 #pragma once
 
+#include "iodd/datatypekind.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -15,12 +17,13 @@ class RecordItemWrapper : public QObject
     Q_OBJECT
 
 public:
+    // The datatype codes of the datatypes process data can carry, and 255 for the others.
     enum Type : quint32
     {
-        Boolean = 0,
-        UInteger = 1,
-        Integer = 2,
-        Float32 = 3,
+        Boolean = BooleanCode,
+        UInteger = UIntegerCode,
+        Integer = IntegerCode,
+        Float32 = Float32Code,
         Unsupported = 255,
     };
 

@@ -18,7 +18,7 @@ bool tracing()
 void setLengths(VariableWrapper::Record &record, const DatatypeValue &holder)
 {
     if (record.type == StringCode || record.type == OctetStringCode ||
-        (record.type >= 6 && holder.bitLength == 0)) {
+        (record.type == OtherCode && holder.bitLength == 0)) {
         record.byteLength = holder.fixedLength;
         record.bitLength = holder.fixedLength * 8;
     } else {
@@ -114,7 +114,7 @@ VariableWrapper::VariableWrapper(Variable *variable, QObject *parent)
 bool VariableWrapper::isOctetStringArray() const
 {
     return !m_records.isEmpty() && m_records.first().type == OctetStringCode &&
-           m_variable->datatype.typeName.contains(QLatin1String("Array"));
+           m_variable->datatype.kind == DatatypeKind::Array;
 }
 
 VariableWrapper::Record *VariableWrapper::findBySubindex(quint32 subindex)
@@ -429,13 +429,11 @@ bool assignValue(VariableWrapper::Record &record, const QVariant &value)
     case OctetStringCode:
         record.value = value.toByteArray();
         break;
-    case 6:
-    case 7:
     case OtherCode:
         qWarning() << "** WARNING: unknown type in assignment:" << record.type;
         return false;
     default:
-        // A record whose datatype was never set keeps its value.
+        // A record whose datatype was never set (255) keeps its value.
         break;
     }
     if (trace) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "iodd/datatypekind.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -69,7 +71,8 @@ signals:
     void valueChanged(uint subindex);
 
 private:
-    bool isComplex() const { return m_main.type >= 6; }
+    // Records and arrays: the values live in m_records.
+    bool isComplex() const { return m_main.type == OtherCode; }
     bool isOctetStringArray() const;
     void decodeArrayElement(const QByteArray &data, Record *record, quint32 bitOffset);
     void writeRecord(const Record &record, QByteArray &payload, quint32 bitOffset) const;

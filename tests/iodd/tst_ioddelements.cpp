@@ -56,6 +56,7 @@ std::unique_ptr<Root> readXml(const QByteArray &xml, const QString &tag = QStrin
 } // namespace
 
 Q_DECLARE_METATYPE(Factory)
+Q_DECLARE_METATYPE(DatatypeKind)
 
 class TestIoddElements : public QObject
 {
@@ -484,28 +485,63 @@ void TestIoddElements::recordReadThroughTheDatatype()
 void TestIoddElements::datatypeKind_data()
 {
     QTest::addColumn<QString>("type");
-    QTest::addColumn<int>("kind");
-    QTest::newRow("UIntegerT") << "UIntegerT" << 1;
-    QTest::newRow("IntegerT") << "IntegerT" << 2;
-    QTest::newRow("Float32T") << "Float32T" << 3;
-    QTest::newRow("BooleanT") << "BooleanT" << 0;
-    QTest::newRow("OctetStringT") << "OctetStringT" << 5;
-    QTest::newRow("StringT") << "StringT" << 4;
-    QTest::newRow("TimeSpanT") << "TimeSpanT" << 7;
-    QTest::newRow("TimeT") << "TimeT" << 6;
-    QTest::newRow("ArrayT") << "ArrayT" << 8;
-    QTest::newRow("RecordT") << "RecordT" << 9;
-    QTest::newRow("ProcessDataInUnionT") << "ProcessDataInUnionT" << 10;
-    QTest::newRow("ProcessDataOutUnionT") << "ProcessDataOutUnionT" << 11;
-    QTest::newRow("empty") << "" << 12;
-    QTest::newRow("lower case") << "booleant" << 12;
+    QTest::addColumn<DatatypeKind>("kind");
+    QTest::addColumn<quint32>("variableCode");
+    QTest::addColumn<quint32>("recordItemCode");
+    QTest::newRow("BooleanT") << "BooleanT" << DatatypeKind::Boolean << 0u << 0u;
+    QTest::newRow("UIntegerT") << "UIntegerT" << DatatypeKind::UInteger << 1u << 1u;
+    QTest::newRow("IntegerT") << "IntegerT" << DatatypeKind::Integer << 2u << 2u;
+    QTest::newRow("Float32T") << "Float32T" << DatatypeKind::Float32 << 3u << 3u;
+    QTest::newRow("StringT") << "StringT" << DatatypeKind::String << 4u << 4u;
+    // A variable shows an octet string as text.
+    QTest::newRow("OctetStringT") << "OctetStringT" << DatatypeKind::OctetString << 4u << 5u;
+    QTest::newRow("TimeT") << "TimeT" << DatatypeKind::Time << 8u << 8u;
+    QTest::newRow("TimeSpanT") << "TimeSpanT" << DatatypeKind::TimeSpan << 8u << 8u;
+    QTest::newRow("ArrayT") << "ArrayT" << DatatypeKind::Array << 8u << 8u;
+    QTest::newRow("RecordT") << "RecordT" << DatatypeKind::Record << 8u << 8u;
+    QTest::newRow("ProcessDataInUnionT")
+        << "ProcessDataInUnionT" << DatatypeKind::ProcessDataIn << 8u << 8u;
+    QTest::newRow("ProcessDataOutUnionT")
+        << "ProcessDataOutUnionT" << DatatypeKind::ProcessDataOut << 8u << 8u;
+    QTest::newRow("prefixed") << "iodd:UIntegerT" << DatatypeKind::UInteger << 1u << 1u;
+    // Names that only contain a type name are other types (value types of single values).
+    QTest::newRow("contains a name") << "UIntegerValueT" << DatatypeKind::Other << 8u << 8u;
+    QTest::newRow("empty") << "" << DatatypeKind::Other << 8u << 8u;
+    QTest::newRow("lower case") << "booleant" << DatatypeKind::Other << 8u << 8u;
 }
 
 void TestIoddElements::datatypeKind()
 {
     QFETCH(QString, type);
-    QFETCH(int, kind);
-    QCOMPARE(::datatypeKind(type), kind);
+    QFETCH(DatatypeKind, kind);
+    QFETCH(quint32, variableCode);
+    QFETCH(quint32, recordItemCode);
+    QCOMPARE(datatypeKindOf(type), kind);
+    QCOMPARE(quint32(datatypeCode(kind, CodeOf::Variable)), variableCode);
+    QCOMPARE(quint32(datatypeCode(kind, CodeOf::RecordItem)), recordItemCode);
+
+    // The kind is decided while reading and travels with the element and its copies.
+    auto collection = readXml<DatatypeCollectionT>(
+        "<DatatypeCollection><Datatype id=\"D\" xsi:type=\"" + type.toUtf8() +
+            "\"/><Datatype id=\"R\" xsi:type=\"RecordT\"><RecordItem subindex=\"1\">"
+            "<SimpleDatatype xsi:type=\"" +
+            type.toUtf8() + "\"/></RecordItem></Datatype></DatatypeCollection>",
+        "DatatypeCollection");
+    QVERIFY(collection);
+    const DatatypeT *datatype = collection->find("D");
+    QCOMPARE(datatype->kind, kind);
+    if (datatype->simple) {
+        QCOMPARE(datatype->simple->kind, kind);
+        SimpleDatatypeT copy;
+        copySimpleDatatype(datatype->simple.get(), &copy);
+        QCOMPARE(copy.kind, kind);
+    }
+    if (datatype->complex) {
+        QCOMPARE(datatype->complex->kind, kind);
+    }
+    const SimpleDatatypeT *itemType =
+        collection->find("R")->complex->recordT->recordItem.last()->simpleDatatype.last();
+    QCOMPARE(itemType->kind, kind);
 }
 
 void TestIoddElements::copiesOfStandardDatatypes()

@@ -151,18 +151,18 @@ QJsonObject menuSetJson(const MenuSetT *set)
 // times the fixed length of strings.
 qint64 simpleBits(const SimpleDatatypeT *simple)
 {
-    switch (datatypeKind(simple->xsiType.value)) {
-    case BooleanKind:
+    switch (simple->kind) {
+    case DatatypeKind::Boolean:
         return 1;
-    case UIntegerKind:
+    case DatatypeKind::UInteger:
         return simple->uintegerT ? simple->uintegerT->bitLength.value.toLongLong() : 0;
-    case IntegerKind:
+    case DatatypeKind::Integer:
         return simple->integerT ? simple->integerT->bitLength.value.toLongLong() : 0;
-    case FloatKind:
+    case DatatypeKind::Float32:
         return 32;
-    case StringKind:
+    case DatatypeKind::String:
         return simple->stringT ? 8 * simple->stringT->fixedLength.value.toLongLong() : 0;
-    case OctetStringKind:
+    case DatatypeKind::OctetString:
         return simple->octetStringT ? 8 * simple->octetStringT->fixedLength.value.toLongLong() : 0;
     default:
         return 0;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+// What a datatype is. It is decided once, from the exact xsi:type of its element, while the
+// document is read, and travels with the resolved variable and record item; nothing else
+// looks at type names to learn it.
+enum class DatatypeKind : quint8
+{
+    Other,
+    Boolean,
+    UInteger,
+    Integer,
+    Float32,
+    String,
+    OctetString,
+    Time,
+    TimeSpan,
+    Array,
+    Record,
+    ProcessDataIn,
+    ProcessDataOut,
+};
+
+// "UIntegerT" is UInteger, "RecordT" Record, "ProcessDataInUnionT" ProcessDataIn and so on. A
+// namespace prefix ("iodd:UIntegerT") is allowed; anything else, other letter case included, is
+// Other.
+DatatypeKind datatypeKindOf(const QString &xsiType);
+
+// The datatype codes of the value layer and the user interface, held by the value holders
+// of resolved variables and record items and by the variable wrapper's records.
+enum DatatypeCode : quint32
+{
+    BooleanCode = 0,
+    UIntegerCode = 1,
+    IntegerCode = 2,
+    Float32Code = 3,
+    StringCode = 4,
+    OctetStringCode = 5,
+    // Records, arrays and every other datatype: values live in the record items, if anywhere.
+    OtherCode = 8,
+};
+
+// Whose code is asked for: a variable of an octet-string datatype is shown and edited as text
+// (String), an octet-string record item or array element keeps OctetString.
+enum class CodeOf
+{
+    RecordItem,
+    Variable,
+};
+
+// The one mapping from kinds to codes.
+DatatypeCode datatypeCode(DatatypeKind kind, CodeOf of = CodeOf::RecordItem);
