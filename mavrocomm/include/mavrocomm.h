@@ -147,7 +147,8 @@ MAVROCOMM_API int16_t mst_GetVersion(uint16_t *major, uint16_t *minor);
  */
 MAVROCOMM_API int16_t mst_Connect(uint8_t firstPort, uint8_t lastPort, char *errorText);
 
-/* Reads the adapter kind (adapter parameter 0x08). */
+/* Reads the adapter kind (adapter parameter 0x08). A confirmation without exactly one byte
+ * gives -6 and leaves *gadgetId unchanged. */
 MAVROCOMM_API int16_t mst_GetGadgetID(uint16_t link, uint8_t *gadgetId, char *errorText);
 
 /* Reads the master configuration parameter by parameter; fields read before a failure keep
@@ -217,7 +218,8 @@ MAVROCOMM_API int16_t mst_WriteOD(uint16_t link, uint16_t index, uint8_t subinde
                                   const uint8_t *data, uint16_t count, uint16_t *isduError,
                                   char *errorText);
 
-/* Waits up to 1 s for a pending event (-1 at the deadline) and fetches it. */
+/* Waits up to 1 s for a pending event (-1 at the deadline) and fetches it. A confirmation of
+ * fewer than three bytes gives -6 and leaves both outputs unchanged. */
 MAVROCOMM_API int16_t mst_ReadEvent(uint16_t link, uint8_t *qualifier, uint16_t *code,
                                     char *errorText);
 
@@ -233,7 +235,8 @@ MAVROCOMM_API int16_t mst_Disconnect(uint16_t link, char *errorText);
 /*
  * Sets the device path of COM port number port (0 to 127; else -4). A null or empty path
  * gives the port its default "/dev/ttyUSB<port>" again; a path of 256 characters or more is
- * refused with -4. A port that is open keeps its handle; the path counts from the next open.
+ * refused with -4. While the port is open its path cannot change: another path is refused
+ * with -4 and the open link is kept; the path it already has is accepted (0).
  */
 MAVROCOMM_API int16_t comm_SetPortDevice(uint8_t port, const char *devicePath, char *errorText);
 

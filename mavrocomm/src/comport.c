@@ -66,6 +66,13 @@ int16_t comm_SetPortDevice(uint8_t port, const char *devicePath, char *errorText
                      port, length, MVC_DEVICE_PATH_SIZE - 1);
         return MAVROCOMM_ERROR_INVALID_ARGUMENT;
     }
+    if (ports[port].isOpen && strcmp(ports[port].devicePath, devicePath) != 0) {
+        /* The next open of this number would close the live link to put the new path in. */
+        mvc_setError(errorText,
+                     "Com port ('%d') is open on '%s'; close it before giving it another device.",
+                     port, nameOf(port).text);
+        return MAVROCOMM_ERROR_INVALID_ARGUMENT;
+    }
     memcpy(ports[port].devicePath, devicePath, length + 1);
     return MAVROCOMM_OK;
 }
@@ -96,7 +103,8 @@ int16_t comm_OpenPort(uint8_t port, uint16_t timeoutMs, char *errorText)
         return MAVROCOMM_ERROR_FAILED;
     }
     if (ports[port].isOpen) {
-        /* The path changed while the port was open: the old handle must not leak. */
+        /* The same device reached under another name (a link to it): the old handle must
+         * not leak. */
         forgetHandle(port);
     }
     /* The time-outs are kept with the entry: every transfer applies them itself. */
@@ -158,6 +166,13 @@ int16_t comm_ReadPort(uint8_t port, uint8_t *buffer, uint16_t count, char *error
         return MAVROCOMM_ERROR_FAILED;
     }
     return MAVROCOMM_OK;
+}
+
+void comm_DiscardPortInput(uint8_t port)
+{
+    if (port <= MAVROCOMM_MAX_COM_PORT && ports[port].isOpen) {
+        mvc_osSerialDiscardInput(ports[port].handle);
+    }
 }
 
 int16_t comm_WritePort(uint8_t port, const uint8_t *buffer, uint16_t count, char *errorText)

@@ -81,11 +81,15 @@ void mvc_sleepMs(unsigned milliseconds);
 MvcDeadline mvc_deadlineIn(int64_t milliseconds);
 int mvc_deadlineExpired(MvcDeadline deadline);
 
-/* A byte stream under the telegrams: exact-length send and receive, and close. */
+/*
+ * A byte stream under the telegrams: exact-length send and receive, discarding what has arrived
+ * but was not read (best effort, no result), and close.
+ */
 typedef struct MvcTransport
 {
     int16_t (*send)(uint16_t link, const uint8_t *data, uint16_t count, char *errorText);
     int16_t (*receive)(uint16_t link, uint8_t *buffer, uint16_t count, char *errorText);
+    void (*discardInput)(uint16_t link);
     int16_t (*close)(uint16_t link, char *errorText);
 } MvcTransport;
 
@@ -99,6 +103,8 @@ int16_t comm_OpenPort(uint8_t port, uint16_t timeoutMs, char *errorText);
 int16_t comm_ClosePort(uint8_t port, char *errorText);
 int16_t comm_ReadPort(uint8_t port, uint8_t *buffer, uint16_t count, char *errorText);
 int16_t comm_WritePort(uint8_t port, const uint8_t *buffer, uint16_t count, char *errorText);
+/* Discards the input that has arrived on an open port; nothing happens for a closed one. */
+void comm_DiscardPortInput(uint8_t port);
 
 /* Telegrams (transact.c). */
 uint8_t comm_Checksum6(uint8_t channelBits, uint8_t code, const uint8_t *payload, uint16_t length);

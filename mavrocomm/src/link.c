@@ -12,12 +12,18 @@ static int16_t serialReceive(uint16_t link, uint8_t *buffer, uint16_t count, cha
     return comm_ReadPort((uint8_t)link, buffer, count, errorText);
 }
 
+static void serialDiscardInput(uint16_t link)
+{
+    comm_DiscardPortInput((uint8_t)link);
+}
+
 static int16_t serialClose(uint16_t link, char *errorText)
 {
     return comm_ClosePort((uint8_t)link, errorText);
 }
 
-static const MvcTransport serialTransport = {serialSend, serialReceive, serialClose};
+static const MvcTransport serialTransport = {serialSend, serialReceive, serialDiscardInput,
+                                             serialClose};
 
 /* Until the network layer has been started no network link exists. */
 static int16_t networkNotStarted(char *errorText)
@@ -42,13 +48,19 @@ static int16_t networkReceive(uint16_t link, uint8_t *buffer, uint16_t count, ch
     return networkNotStarted(errorText);
 }
 
+static void networkDiscardInput(uint16_t link)
+{
+    (void)link;
+}
+
 static int16_t networkClose(uint16_t link, char *errorText)
 {
     (void)link;
     return networkNotStarted(errorText);
 }
 
-static const MvcTransport idleNetworkTransport = {networkSend, networkReceive, networkClose};
+static const MvcTransport idleNetworkTransport = {networkSend, networkReceive, networkDiscardInput,
+                                                  networkClose};
 static const MvcTransport *networkTransport = &idleNetworkTransport;
 
 const MvcTransport *mvc_transportFor(uint16_t link)

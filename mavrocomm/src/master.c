@@ -109,12 +109,6 @@ int16_t mst_Connect(uint8_t firstPort, uint8_t lastPort, char *errorText)
     return port;
 }
 
-int16_t mst_GetGadgetID(uint16_t link, uint8_t *gadgetId, char *errorText)
-{
-    int16_t received = readParameter(link, MVC_PARAM_GADGET_ID, gadgetId, 1, errorText);
-    return received < 0 ? received : MAVROCOMM_OK;
-}
-
 /* Reads an adapter parameter that must have exactly width bytes, high byte first. */
 static int16_t readNumber(uint16_t link, uint8_t id, const char *name, uint16_t width,
                           uint32_t *value, char *errorText)
@@ -136,6 +130,17 @@ static int16_t readNumber(uint16_t link, uint8_t id, const char *name, uint16_t 
         number = number << 8 | buffer[i];
     }
     *value = number;
+    return MAVROCOMM_OK;
+}
+
+int16_t mst_GetGadgetID(uint16_t link, uint8_t *gadgetId, char *errorText)
+{
+    uint32_t value = 0;
+    int16_t result = readNumber(link, MVC_PARAM_GADGET_ID, "gadget ID", 1, &value, errorText);
+    if (result < 0) {
+        return result;
+    }
+    *gadgetId = (uint8_t)value;
     return MAVROCOMM_OK;
 }
 
@@ -529,6 +534,11 @@ int16_t mst_ReadEvent(uint16_t link, uint8_t *qualifier, uint16_t *code, char *e
         comm_Transact(link, MVC_CMD_READ_EVENT, NULL, 0, event, sizeof event, RETRIES, errorText);
     if (result < 0) {
         return result;
+    }
+    if (result < (int16_t)sizeof event) {
+        mvc_setError(errorText, "Wrong event data length ('%d' bytes, but '%d' are needed).",
+                     result, (int)sizeof event);
+        return MAVROCOMM_ERROR_PROTOCOL;
     }
     *qualifier = event[0];
     *code = (uint16_t)(event[1] << 8 | event[2]);

@@ -21,6 +21,8 @@ int mvc_osSerialOpen(const char *devicePath, MvcSerialHandle *handle);
 int mvc_osSerialSetLine(MvcSerialHandle handle);
 /* Discards pending input, then pending output. */
 int mvc_osSerialPurge(MvcSerialHandle handle);
+/* Discards the input that has arrived and was not read. */
+int mvc_osSerialDiscardInput(MvcSerialHandle handle);
 /*
  * Reads up to count bytes: gives up after (t / 5) * count + 4 * t ms in total, or when more
  * than t ms pass between two bytes. *transferred says how many arrived.

@@ -60,6 +60,9 @@ static AttemptEnd attempt(const MvcTransport *transport, uint16_t link, uint8_t 
         capacity = sizeof errorPayload;
     }
     if (length > capacity) {
+        /* The announced payload is read away, or it would be taken for the next header. */
+        uint8_t unwanted[MVC_MAX_CONFIRMATION_PAYLOAD];
+        transport->receive(link, unwanted, length, NULL);
         mvc_setError(errorText, "Too small receive buffer size ('%d', but '%d' is needed).",
                      capacity, length);
         *result = MAVROCOMM_ERROR_BUFFER_TOO_SMALL;
@@ -115,12 +118,22 @@ int16_t comm_Transact(uint16_t link, uint8_t command, const uint8_t *request,
         command};
     const MvcTransport *transport = mvc_transportFor(link);
 
+    /*
+     * The stream has no sequence numbers: a confirmation that came too late, or the rest of a
+     * broken one, would be taken as the answer to the next request and leave the link one
+     * confirmation behind for good. So whatever has arrived unasked is discarded before each
+     * attempt and after a failed transaction.
+     */
     int16_t result = MAVROCOMM_ERROR_NO_ANSWER;
     for (unsigned attemptsLeft = retries + 1u; attemptsLeft > 0; --attemptsLeft) {
+        transport->discardInput(link);
         if (attempt(transport, link, command, header, request, requestLength, response,
                     responseCapacity, &result, errorText) == ATTEMPT_DONE) {
             break;
         }
+    }
+    if (result < 0) {
+        transport->discardInput(link);
     }
     return result;
 }

@@ -43,6 +43,9 @@ public:
     {
         simulator->stop();
         char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+        // A test that failed half-way may have left the port open, and an open port keeps
+        // its path; closing a port that is not open costs nothing.
+        mst_Disconnect(port, text);
         comm_SetPortDevice(port, nullptr, text);
     }
 

@@ -5,6 +5,7 @@
 #include "mavrosim/telegram.h"
 #include "simulatedadapter.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -38,9 +39,13 @@ private slots:
     void requestPayloadLimit();
     void parameterWriteLimit();
     void splitConfirmationArrives();
+    void pacedLineTakesTheLineTime();
     void lateConfirmationTimesOut();
+    void linkStaysInStepAfterAFailedConfirmation_data();
+    void linkStaysInStepAfterAFailedConfirmation();
     void hangUpFailsTheNextTransaction();
     void secondOpenOfAnOpenPortFails();
+    void openPortKeepsItsDevicePath();
     void portNumbersAndHandles();
     void networkLinksNeverReachComPorts();
     void searchFindsTheLowestAnsweringPort();
@@ -280,6 +285,33 @@ void TestMavrocommLink::splitConfirmationArrives()
     QCOMPARE(comm_ClosePort(10, text), 0);
 }
 
+void TestMavrocommLink::pacedLineTakesTheLineTime()
+{
+    mavrosim::Options options = quickOptions();
+    options.pacedLine = true;
+    SimulatedAdapter adapter(17, options);
+    QVERIFY(adapter.isStarted());
+    char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+    QCOMPARE(comm_OpenPort(17, quickTimeoutMs, text), 0);
+    const uint8_t identification = 0x05;
+    uint8_t buffer[24];
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int exchanges = 20;
+    for (int i = 0; i < exchanges; ++i) {
+        QCOMPARE(comm_Transact(17, 0x12, &identification, 1, buffer, sizeof buffer, 0, text),
+                 int16_t{24});
+    }
+    // A 4-byte request and a 27-byte confirmation: 31 bytes of 10 bits at 115200 baud. A busy
+    // machine can only make it slower.
+    const qint64 lineTimeNs = exchanges * 31 * mavrosim::pacedByteTime.count();
+    QVERIFY2(
+        clock.nsecsElapsed() >= lineTimeNs,
+        qPrintable(
+            QString("%1 ns for %2 ns of line time").arg(clock.nsecsElapsed()).arg(lineTimeNs)));
+    QCOMPARE(comm_ClosePort(17, text), 0);
+}
+
 void TestMavrocommLink::lateConfirmationTimesOut()
 {
     SimulatedAdapter adapter(11);
@@ -292,6 +324,73 @@ void TestMavrocommLink::lateConfirmationTimesOut()
     QCOMPARE(comm_Transact(11, 0x22, nullptr, 0, buffer, sizeof buffer, 0, text), int16_t{-5});
     QVERIFY2(QString(text).endsWith("data operation failed by timeout."), text);
     QCOMPARE(comm_ClosePort(11, text), 0);
+}
+
+void TestMavrocommLink::linkStaysInStepAfterAFailedConfirmation_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("message");
+    // The identification block (24 bytes) is asked for; what is left of its confirmations
+    // must not be taken for the answer to a retry or to the next request. (A retry of a late
+    // one may well get the first answer: it is the answer to the same request.)
+    QTest::newRow("late") << "late" << 24 << 0 << -5 << "data operation failed by timeout.";
+    QTest::newRow("short") << "short" << 24 << 2 << -6
+                           << "Wrong MVI telegram response length ('1', less than 2).";
+    QTest::newRow("oversized") << "oversized" << 2 << 2 << -3
+                               << "Too small receive buffer size ('2', but '24' is needed).";
+}
+
+void TestMavrocommLink::linkStaysInStepAfterAFailedConfirmation()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, capacity);
+    QFETCH(int, retries);
+    QFETCH(int, result);
+    QFETCH(QString, message);
+
+    mavrosim::Options options = quickOptions();
+    // On a paced line the rest of an oversized confirmation is still on its way when the
+    // header has been read, so discarding what has arrived would not be enough.
+    options.pacedLine = fault == "oversized";
+    SimulatedAdapter adapter(16, options);
+    QVERIFY(adapter.isStarted());
+    adapter.setFaults([&](mavrosim::Faults &faults) {
+        if (fault == "late") {
+            faults.lateMs = 400;
+        } else if (fault == "short") {
+            faults.shortLength = mavrosim::Faults::always;
+        }
+    });
+    char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+    QCOMPARE(comm_OpenPort(16, quickTimeoutMs, text), 0);
+    const uint8_t identification = 0x05;
+    uint8_t buffer[32] = {};
+    QCOMPARE(comm_Transact(16, 0x12, &identification, 1, buffer, static_cast<uint16_t>(capacity),
+                           static_cast<uint8_t>(retries), text),
+             int16_t(result));
+    QVERIFY2(QString(text).endsWith(message), text);
+
+    adapter.setFaults([](mavrosim::Faults &faults) { faults = mavrosim::Faults(); });
+    // Late confirmations are still being sent after the failure; let them all arrive.
+    QTRY_COMPARE(adapter.sim().getExchanges().size(), size_t(retries + 1));
+    uint64_t confirmed = 0;
+    for (const mavrosim::Exchange &exchange : adapter.sim().getExchanges()) {
+        confirmed += exchange.confirmation.size();
+    }
+    QTRY_COMPARE(adapter.sim().getBytesSent(), confirmed);
+    QTest::qWait(20);
+
+    // The stack version (two bytes, 0x0201) has the same confirmation code: only the
+    // length and the bytes tell a stale answer from the right one.
+    const uint8_t stackVersion = 0x10;
+    QCOMPARE(comm_Transact(16, 0x12, &stackVersion, 1, buffer, sizeof buffer, 0, text), int16_t{2});
+    QCOMPARE(buffer[0], uint8_t{0x02});
+    QCOMPARE(buffer[1], uint8_t{0x01});
+    QCOMPARE(comm_Transact(16, 0x12, &identification, 1, buffer, 24, 0, text), int16_t{24});
+    QCOMPARE(comm_ClosePort(16, text), 0);
 }
 
 void TestMavrocommLink::hangUpFailsTheNextTransaction()
@@ -334,6 +433,28 @@ void TestMavrocommLink::secondOpenOfAnOpenPortFails()
     QCOMPARE(comm_OpenPort(14, quickTimeoutMs, text), 0);
     QCOMPARE(comm_ClosePort(14, text), 0);
     comm_SetPortDevice(14, nullptr, text);
+}
+
+void TestMavrocommLink::openPortKeepsItsDevicePath()
+{
+    SimulatedAdapter adapter(15);
+    QVERIFY(adapter.isStarted());
+    char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+    QCOMPARE(comm_OpenPort(15, quickTimeoutMs, text), 0);
+    QCOMPARE(comm_SetPortDevice(15, "/dev/ttyACM3", text), int16_t{-4});
+    QCOMPARE(QString(text), QString("Com port ('15') is open on '%1'; close it before giving it "
+                                    "another device.")
+                                .arg(adapter.devicePath()));
+    QCOMPARE(comm_SetPortDevice(15, nullptr, text), int16_t{-4});
+    // The path it has already is no change.
+    QCOMPARE(comm_SetPortDevice(15, adapter.devicePath().toLocal8Bit().constData(), text),
+             int16_t{0});
+
+    // The link is still there and still works.
+    uint8_t buffer[33];
+    QVERIFY(comm_Transact(15, 0x22, nullptr, 0, buffer, sizeof buffer, 0, text) > 0);
+    QCOMPARE(comm_ClosePort(15, text), 0);
+    QCOMPARE(comm_SetPortDevice(15, "/dev/ttyACM3", text), int16_t{0});
 }
 
 void TestMavrocommLink::portNumbersAndHandles()

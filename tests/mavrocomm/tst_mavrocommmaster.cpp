@@ -44,6 +44,8 @@ private slots:
     void writeObjectData();
     void startWriteLengthLimit();
     void readEventFetchesTheQueuedEvent();
+    void shortConfirmationsFail_data();
+    void shortConfirmationsFail();
     void processDataOutput();
     void processDataValidity();
     void resetAndReboot();
@@ -488,6 +490,46 @@ void TestMavrocommMaster::readEventFetchesTheQueuedEvent()
     QCOMPARE(mst_ReadEvent(57, &qualifier, &code, c.text), int16_t{0});
     QCOMPARE(qualifier, uint8_t{0x54});
     QCOMPARE(code, uint16_t{0xFF91});
+}
+
+void TestMavrocommMaster::shortConfirmationsFail_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("gadget id, none")
+        << "gadget" << 0
+        << "Wrong data length read from mavroInterface of gadget ID mavroParamter - 0 bytes "
+           "(should be 1).";
+    QTest::newRow("event, none") << "event" << 0
+                                 << "Wrong event data length ('0' bytes, but '3' are needed).";
+    QTest::newRow("event, two") << "event" << 2
+                                << "Wrong event data length ('2' bytes, but '3' are needed).";
+}
+
+void TestMavrocommMaster::shortConfirmationsFail()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, bytes);
+    QFETCH(QString, message);
+    ConnectedAdapter c(59, true);
+    QVERIFY2(c.ready, c.text);
+    c.adapter.sim().injectEvent(0xE4, 0x8C10);
+    c.adapter.setFaults([&](mavrosim::Faults &faults) {
+        faults.cutPayload = mavrosim::Faults::always;
+        faults.cutPayloadTo = static_cast<size_t>(bytes);
+        faults.onlyCommand = operation == "gadget" ? 0x12 : 0x28;
+    });
+    // The outputs keep what they held.
+    uint8_t value = 0x77;
+    uint16_t code = 0x7777;
+    const int16_t result = operation == "gadget" ? mst_GetGadgetID(59, &value, c.text)
+                                                 : mst_ReadEvent(59, &value, &code, c.text);
+    QCOMPARE(result, int16_t{-6});
+    QCOMPARE(QString(c.text), message);
+    QCOMPARE(value, uint8_t{0x77});
+    QCOMPARE(code, uint16_t{0x7777});
+    c.adapter.setFaults([](mavrosim::Faults &faults) { faults = mavrosim::Faults(); });
 }
 
 void TestMavrocommMaster::processDataOutput()

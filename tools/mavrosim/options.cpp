@@ -45,6 +45,17 @@ bool parseCount(const std::string &text, int &count)
     return parseInt(text, 1000000000, count);
 }
 
+// VALUE[:N]: a number and a fault count that is 'all' when left out.
+bool parseValueAndCount(const std::string &text, uint64_t maximum, uint64_t &value, int &count)
+{
+    const size_t colon = text.find(':');
+    if (!parseUnsigned(text.substr(0, colon), maximum, value)) {
+        return false;
+    }
+    count = Faults::always;
+    return colon == std::string::npos || parseCount(text.substr(colon + 1), count);
+}
+
 const std::string usage = R"(Usage: mavrosim [OPTION]...
 
 A simulated mavroInterface IO-Link master adapter with a simulated sensor behind it. It opens a
@@ -75,6 +86,8 @@ Options:
   --port-delay MS      time from operating mode 5 to port state 5 (default 200)
   --isdu-busy MS       time an ISDU request keeps status bit 6 (default 20)
   --pd-out-delay MS    time process data output keeps status bit 7 (default 30)
+  --line-rate          pace the bytes in both directions at the adapter's real line rate
+                       (115200 baud, 10 bits a byte), so that timings mean something
   -h, --help           show this help
 
 Faults on demand (N is a count of confirmations, or 'all'):
@@ -82,7 +95,9 @@ Faults on demand (N is a count of confirmations, or 'all'):
   --error-channel CODE[:N]  answer on the error channel with CODE (N default: all)
   --wrong-channel N    answer on channel 10
   --wrong-code N       answer with the command code instead of the confirmation code
-  --short-length N     answer with a length byte of 1
+  --short-length N     answer with a length byte of 1 (the rest of the telegram follows)
+  --cut-payload LENGTH[:N]  answer with at most LENGTH payload bytes, framed correctly
+                       (N default: all)
   --checksum-errors N  answer with a wrong checksum
   --late MS            send every confirmation MS later
   --split MS           send confirmations byte by byte, MS apart
@@ -123,13 +138,11 @@ bool applyFaultOption(Faults &faults, const std::string &name, const std::string
     if (name == "silent") {
         ok = parseCount(value, faults.silent);
     } else if (name == "error-channel") {
-        const size_t colon = value.find(':');
-        ok = parseUnsigned(value.substr(0, colon), 0xFFFF, number);
+        ok = parseValueAndCount(value, 0xFFFF, number, faults.errorChannel);
         faults.errorChannelCode = static_cast<uint16_t>(number);
-        faults.errorChannel = Faults::always;
-        if (ok && colon != std::string::npos) {
-            ok = parseCount(value.substr(colon + 1), faults.errorChannel);
-        }
+    } else if (name == "cut-payload") {
+        ok = parseValueAndCount(value, 253, number, faults.cutPayload);
+        faults.cutPayloadTo = static_cast<size_t>(number);
     } else if (name == "wrong-channel") {
         ok = parseCount(value, faults.wrongChannel);
     } else if (name == "wrong-code") {
@@ -179,19 +192,22 @@ ParseResult parseArguments(int argc, char **argv, Options &options, std::string 
             options.hasSensor = false;
             continue;
         }
+        if (argument == "--line-rate") {
+            options.pacedLine = true;
+            continue;
+        }
         if (argument.rfind("--", 0) != 0) {
             message = "unexpected argument '" + argument + "'";
             return ParseResult::Error;
         }
         const std::string name = argument.substr(2);
         static const char *const valueOptions[] = {
-            "link",          "trace",          "sensor",
-            "pd-in",         "serial-number",  "gadget-id",
-            "port-delay",    "isdu-busy",      "pd-out-delay",
-            "silent",        "error-channel",  "wrong-channel",
-            "wrong-code",    "short-length",   "checksum-errors",
-            "late",          "split",          "disconnect-after",
-            "fault-command", "fault-parameter"};
+            "link",           "trace",      "sensor",           "pd-in",
+            "serial-number",  "gadget-id",  "port-delay",       "isdu-busy",
+            "pd-out-delay",   "silent",     "error-channel",    "wrong-channel",
+            "cut-payload",    "wrong-code", "short-length",     "checksum-errors",
+            "late",           "split",      "disconnect-after", "fault-command",
+            "fault-parameter"};
         if (!isFlagFault(name) && std::find(std::begin(valueOptions), std::end(valueOptions),
                                             name) == std::end(valueOptions)) {
             message = "unknown option " + argument;

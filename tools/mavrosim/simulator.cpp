@@ -1,5 +1,6 @@
 #include "mavrosim/simulator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -212,6 +213,7 @@ void Simulator::run()
         }
         if (watched[0].revents & POLLIN) {
             const ssize_t got = read(masterFd, chunk, sizeof chunk);
+            const auto arrival = std::chrono::steady_clock::now();
             if (got <= 0) {
                 sleepMs(5);
                 continue;
@@ -229,7 +231,7 @@ void Simulator::run()
                     break;
                 }
                 if (outcome == RequestAssembler::Outcome::Complete) {
-                    answer(request);
+                    answer(request, arrival);
                     if (disconnected) {
                         return;
                     }
@@ -249,8 +251,14 @@ void Simulator::run()
     }
 }
 
-void Simulator::answer(const Request &request)
+void Simulator::answer(const Request &request, std::chrono::steady_clock::time_point arrival)
 {
+    if (options.pacedLine) {
+        // The request is complete only when the line has carried its last byte.
+        inboundLineFreeAt = std::max(inboundLineFreeAt, arrival) +
+                            pacedByteTime * static_cast<int64_t>(request.raw.size());
+        std::this_thread::sleep_until(inboundLineFreeAt);
+    }
     Bytes confirmation;
     bool silent = false;
     int lateMs = 0;
@@ -287,6 +295,8 @@ void Simulator::answer(const Request &request)
                 writeAll(Bytes{byte});
                 sleepMs(gapMs);
             }
+        } else if (options.pacedLine) {
+            writePaced(confirmation);
         } else {
             writeAll(confirmation);
         }
@@ -340,9 +350,13 @@ Bytes Simulator::applyFaults(const Request &request, bool &silent)
     } else if (take(faults.wrongCode)) {
         reply.code &= 0x7F;
     } else if (take(faults.shortLength)) {
-        Bytes telegram = frameTelegram(reply.channel, reply.code, {});
+        // Only the length byte is broken: the rest of the telegram follows as it was.
+        Bytes telegram = frameTelegram(reply.channel, reply.code, reply.payload);
         telegram[0] = 0x01;
         return telegram;
+    }
+    if (reply.payload.size() > faults.cutPayloadTo && take(faults.cutPayload)) {
+        reply.payload.resize(faults.cutPayloadTo);
     }
     Bytes telegram = frameTelegram(reply.channel, reply.code, reply.payload);
     if (take(faults.checksumErrors)) {
@@ -376,6 +390,16 @@ void Simulator::writeAll(const Bytes &bytes)
         if (poll(&writable, 1, 1000) <= 0) {
             return;
         }
+    }
+}
+
+void Simulator::writePaced(const Bytes &bytes)
+{
+    // Absolute times, so that a late wake-up catches up instead of stretching the telegram.
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::this_thread::sleep_until(start + pacedByteTime * static_cast<int64_t>(i + 1));
+        writeAll(Bytes{bytes[i]});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "mavrosim/telegram.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -30,6 +31,8 @@ struct Faults
     int wrongCode = 0;         // the command code without bit 7
     int shortLength = 0;       // a length byte of 1
     int checksumErrors = 0;    // a wrong checksum
+    int cutPayload = 0;        // a well-formed confirmation whose payload is cut short
+    size_t cutPayloadTo = 0;   // ... to at most this many bytes
     int lateMs = 0;            // every confirmation this much later
     int splitGapMs = 0;        // every confirmation byte by byte, this far apart
     int disconnectAfter = -1;  // hang up after answering this many requests
@@ -47,7 +50,13 @@ struct Options
     Faults faults;
     std::string tracePath; // empty: no trace; "-": standard error
     std::string linkPath;  // a symbolic link to the terminal's device, made at start
+    // Bytes take as long in both directions as on the adapter's serial line (115200 baud,
+    // 10 bits a byte) instead of arriving at once.
+    bool pacedLine = false;
 };
+
+// The time one byte takes on the paced line.
+constexpr std::chrono::nanoseconds pacedByteTime{10 * 1000000000LL / 115200};
 
 struct Exchange
 {
@@ -87,10 +96,12 @@ public:
 
 private:
     void run();
-    void answer(const Request &request);
+    void answer(const Request &request, std::chrono::steady_clock::time_point arrival);
     // Answers the request, misbehaving where the faults say so.
     Bytes applyFaults(const Request &request, bool &silent);
     void writeAll(const Bytes &bytes);
+    // Writes each byte when the paced line would have carried it.
+    void writePaced(const Bytes &bytes);
     int pendingForTerminal() const;
     void trace(const char *direction, const Bytes &bytes, const char *note = nullptr);
     void hangUp();
@@ -117,6 +128,7 @@ private:
     std::thread thread;
     std::atomic<bool> disconnected{false};
     int64_t startMs = 0;
+    std::chrono::steady_clock::time_point inboundLineFreeAt{};
 };
 
 } // namespace mavrosim

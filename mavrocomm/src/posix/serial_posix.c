@@ -77,6 +77,11 @@ int mvc_osSerialPurge(MvcSerialHandle handle)
     return 0;
 }
 
+int mvc_osSerialDiscardInput(MvcSerialHandle handle)
+{
+    return tcflush((int)handle, TCIFLUSH) != 0 ? errno : 0;
+}
+
 /* Waits for events on fd for at most waitMs; 1 when ready, 0 on time-out, -1 on error. */
 static int waitFor(int fd, short events, int64_t waitMs)
 {

@@ -42,6 +42,12 @@ static int16_t memoryReceive(uint16_t link, uint8_t *buffer, uint16_t count, cha
     return 0;
 }
 
+/* The stream stands for bytes that have all arrived and were asked for: nothing to discard. */
+static void memoryDiscardInput(uint16_t link)
+{
+    (void)link;
+}
+
 static int16_t memoryClose(uint16_t link, char *errorText)
 {
     (void)link;
@@ -49,7 +55,8 @@ static int16_t memoryClose(uint16_t link, char *errorText)
     return 0;
 }
 
-static const MvcTransport memoryTransport = {memorySend, memoryReceive, memoryClose};
+static const MvcTransport memoryTransport = {memorySend, memoryReceive, memoryDiscardInput,
+                                             memoryClose};
 
 static void check(int condition)
 {
