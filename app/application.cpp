@@ -4,6 +4,7 @@
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
 #include "communication/communicationmetatypes.h"
+#include "devicemodel/iolinkwrapper.h"
 #include "devices/devicesfiltermodel.h"
 #include "devices/deviceslistmodel.h"
 
@@ -94,6 +95,8 @@ void Application::registerMetatypes()
     qRegisterMetaType<IODDEntry *>("IODDEntry*");
     qRegisterMetaType<IODDEntry *>("IODDEntry");
     registerCommunicationMetaTypes();
+    qRegisterMetaType<IOLinkWrapper *>("IOLinkWrapper*");
+    qRegisterMetaType<IOLinkWrapper *>("IOLinkWrapper");
     // QML reads such lists through the iterable-sequence conversion; Qt usually registers it
     // together with the type.
     const int listType = qRegisterMetaType<QList<unsigned int>>("QList<unsigned int>");

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/applicationsettings.h"
+#include "devicemodel/iolinkwrapper.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -57,6 +58,14 @@ private slots:
         QCOMPARE(textOf("footerDeviceState"), QStringLiteral("Nicht verbunden"));
         QVERIFY(window()->minimumWidth() == 1024 && window()->minimumHeight() == 600);
         saveScreenshot("main-window-de");
+    }
+
+    // Queued connections and property types name the device model both ways.
+    void deviceModelTypeIsRegistered()
+    {
+        const int pointerType = qMetaTypeId<IOLinkWrapper *>();
+        QCOMPARE(QMetaType::type("IOLinkWrapper*"), pointerType);
+        QCOMPARE(QMetaType::type("IOLinkWrapper"), pointerType);
     }
 
     void switchingLanguageRetranslatesAtOnce_data()

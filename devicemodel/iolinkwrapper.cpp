@@ -1,0 +1,250 @@
+#include "devicemodel/iolinkwrapper.h"
+
+#include "app/applicationsettings.h"
+#include "devicemodel/processdatavariables.h"
+#include "iodd/iodevicet.h"
+#include "iodd/processdataelements.h"
+#include "processdata/processdataitemwrapper.h"
+#include "processdata/processdatarefwrapper.h"
+#include "processdata/processdatawrapper.h"
+#include "variables/variablewrapper.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QPointer>
+
+namespace {
+
+bool debugEnabled()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}
+
+// Makes the Language element of code the last one of texts, where the text lookup reads the
+// current language, and keeps the DocumentInfo and Stamp slots parallel to it.
+void moveLanguageLast(ExternalTextDocumentT *texts, const QString &code)
+{
+    if (!texts) {
+        return;
+    }
+    for (const PrimaryLanguageT *language : texts->language.items()) {
+        if (language->xmlLang.value.indexOf(code) < 0) {
+            continue;
+        }
+        const int from =
+            texts->language.elements().indexOf(const_cast<PrimaryLanguageT *>(language));
+        const int to = texts->language.size() - 1;
+        if (from == to) {
+            return;
+        }
+        texts->language.swapElements(from, to);
+        for (ChildSlot *parallel : {static_cast<ChildSlot *>(&texts->documentInfo),
+                                    static_cast<ChildSlot *>(&texts->stamp)}) {
+            if (to < parallel->size()) {
+                parallel->swapElements(from, to);
+            }
+        }
+        return;
+    }
+}
+
+} // namespace
+
+IOLinkWrapper::IOLinkWrapper(const QString &ioddPath, QObject *parent)
+    : QObject(parent)
+{
+    qInfo() << Q_FUNC_INFO << ioddPath;
+    m_document = loadDocument(ioddPath, ApplicationSettings::instance()->getLanguage());
+    build();
+}
+
+IOLinkWrapper::IOLinkWrapper(std::unique_ptr<IODeviceT> document, QObject *parent)
+    : QObject(parent)
+    , m_document(std::move(document))
+{
+    qInfo() << Q_FUNC_INFO << m_document->fileName;
+    build();
+}
+
+IOLinkWrapper::~IOLinkWrapper()
+{
+    qInfo() << "Removing PD reference wrappers:" << m_processDataRefWrappers.size();
+    qDeleteAll(m_processDataRefWrappers);
+    m_processDataRefWrappers.clear();
+    qInfo() << "Removing PD wrappers:" << m_processDataWrappers.size();
+    qDeleteAll(m_processDataWrappers);
+    m_processDataWrappers.clear();
+    qInfo() << "Removing variable wrappers:" << m_variableWrappers.size();
+    qDeleteAll(m_variableWrappers);
+    m_variableWrappers.clear();
+    qInfo() << "Removing legacy IODeviceT.";
+    m_document.reset();
+    qInfo() << "Completed cleanup of IOLink wrapper.";
+}
+
+std::unique_ptr<IODeviceT> IOLinkWrapper::loadDocument(const QString &ioddPath,
+                                                       const QString &language)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::unique_ptr<IODeviceT> document(IODeviceT::loadStandardDefinitions(language));
+    document->language = language;
+    qInfo() << "Loading product XML:" << ioddPath;
+    document->loadDocument(ioddPath, IODeviceT::DeviceIodd);
+    qInfo() << "Loaded XML:" << ioddPath;
+    qInfo() << "Reading IODD files took" << elapsed.elapsed() << "milliseconds";
+    return document;
+}
+
+IOLinkWrapper *IOLinkWrapper::create(const QString &ioddPath, QObject *owner,
+                                     const std::function<bool()> &stillWanted)
+{
+    const QPointer<QObject> guard(owner);
+    std::unique_ptr<IODeviceT> document =
+        loadDocument(ioddPath, ApplicationSettings::instance()->getLanguage());
+    if (owner && !guard) {
+        qInfo() << Q_FUNC_INFO << "The device went away while its IODD was loading:" << ioddPath;
+        return nullptr;
+    }
+    if (stillWanted && !stillWanted()) {
+        qInfo() << Q_FUNC_INFO << "The device no longer needs its model:" << ioddPath;
+        return nullptr;
+    }
+    return new IOLinkWrapper(std::move(document), owner);
+}
+
+void IOLinkWrapper::build()
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    qInfo() << "Initializing variables.";
+    initVariables();
+    qInfo() << "Initializing process data.";
+    initProcessData();
+    m_document->version = m_document->documentInfo.last()->version.value;
+    qInfo() << "IODD version:" << m_document->version;
+    qInfo() << "Initializing menus, variables and PD took" << elapsed.elapsed() << "milliseconds";
+}
+
+void IOLinkWrapper::initVariables()
+{
+    giveProcessDataLayout(m_document.get());
+    for (Variable *variable : m_document->getVariables()) {
+        m_variableWrappers.append(new VariableWrapper(variable, this));
+    }
+}
+
+void IOLinkWrapper::initProcessData()
+{
+    m_processDataWrappers.clear();
+    m_processDataRefWrappers.clear();
+    const DeviceFunctionT *function = m_document->deviceFunction();
+    if (!function->processDataCollection.isPresent()) {
+        qCritical() << Q_FUNC_INFO << "processDataCollection is null";
+        return;
+    }
+    for (const ProcessDataT *processData :
+         function->processDataCollection.last()->processData.items()) {
+        if (!processData->id.value.isEmpty()) {
+            m_processDataWrappers.append(new ProcessDataWrapper(processData, m_variableWrappers));
+        }
+    }
+    if (m_processDataWrappers.isEmpty()) {
+        qWarning() << "IODD WARNING: missing process data in XML.";
+    }
+    const UserInterfaceT *ui = function->userInterface.last();
+    for (const ProcessDataRefT *reference :
+         ui->processDataRefCollection.last()->processDataRef.items()) {
+        const QString id = reference->processDataId.value;
+        if (id.isEmpty()) {
+            continue;
+        }
+        if (ProcessDataItemWrapper *item = findProcessDataItemById(m_processDataWrappers, id)) {
+            m_processDataRefWrappers.append(new ProcessDataRefWrapper(reference, item));
+        } else {
+            qWarning() << "Process data not found by PD reference:" << id << ". Ignoring.";
+        }
+    }
+    if (m_processDataRefWrappers.isEmpty()) {
+        qWarning() << "IODD WARNING: missing ProcessDataRefCollection in UserInterface. Process "
+                      "data will not be displayed.";
+    }
+}
+
+ProcessDataItemWrapper *
+IOLinkWrapper::findProcessDataItemById(const QList<ProcessDataWrapper *> &wrappers,
+                                       const QString &id)
+{
+    for (const ProcessDataWrapper *processData : wrappers) {
+        for (ProcessDataItemWrapper *item : processData->getItems()) {
+            if (item->getItem()->id.value == id) {
+                return item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+VariableWrapper *IOLinkWrapper::findVariableWrapper(const QString &id) const
+{
+    for (VariableWrapper *variable : m_variableWrappers) {
+        if (variable->getId() == id) {
+            return variable;
+        }
+    }
+    return nullptr;
+}
+
+QString IOLinkWrapper::translate(const QString &id) const
+{
+    if (debugEnabled()) {
+        qDebug() << Q_FUNC_INFO << id;
+    }
+    const QString text = m_document->translate(id);
+    if (text == QLatin1String("failed")) {
+        qWarning() << "can not translate " << id;
+        return QStringLiteral("NO translation: ") + id;
+    }
+    return text;
+}
+
+QStringList IOLinkWrapper::translate(const QStringList &ids) const
+{
+    if (debugEnabled()) {
+        qDebug() << Q_FUNC_INFO << ids;
+    }
+    QStringList texts;
+    texts.reserve(ids.size());
+    for (const QString &id : ids) {
+        texts.append(translate(id));
+    }
+    return texts;
+}
+
+QString IOLinkWrapper::translateUnit(const QString &id) const
+{
+    return m_document->translateUnit(id);
+}
+
+QString IOLinkWrapper::translateEvent(uint eventCode) const
+{
+    for (const EventEntry *event : m_document->eventList) {
+        if (event->code == eventCode) {
+            return m_document->translate(event->nameTextId);
+        }
+    }
+    return QString();
+}
+
+void IOLinkWrapper::setLanguage(const QString &language)
+{
+    if (language.isEmpty() || !ApplicationSettings::instance()->getLanguages().contains(language)) {
+        qWarning() << Q_FUNC_INFO << "Not a language of the program:" << language << "; keeping"
+                   << m_document->language;
+        return;
+    }
+    moveLanguageLast(m_document->standardDefinitionTexts, language);
+    moveLanguageLast(m_document->unitDefinitionTexts, language);
+    m_document->language = language;
+    emit currentLanguageChanged(language);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class IODeviceT;
+class ProcessDataItemWrapper;
+class ProcessDataRefWrapper;
+class ProcessDataWrapper;
+class VariableWrapper;
+
+// The model of one connected device, built from its IODD: the document with the standard
+// definitions, a value store per variable, the process data wrappers, and the texts of the
+// current language. It lives on the thread of the device that owns it.
+class IOLinkWrapper : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Loads the IODD and builds the model. Loading keeps the event loop turning; a caller that
+    // may be deleted or lose interest meanwhile uses create() instead.
+    explicit IOLinkWrapper(const QString &ioddPath, QObject *parent = nullptr);
+    // Builds the model from a document that loadDocument() returned; nothing here re-enters
+    // the event loop.
+    explicit IOLinkWrapper(std::unique_ptr<IODeviceT> document, QObject *parent = nullptr);
+    ~IOLinkWrapper() override;
+
+    // The standard definitions with the device IODD read into them, texts in language ("en",
+    // "de" or "fr"; the model reads the settings' language). Processes pending events while
+    // it reads.
+    static std::unique_ptr<IODeviceT> loadDocument(const QString &ioddPath,
+                                                   const QString &language);
+    // Loads the IODD (in the settings' language) first and builds the model only if owner has
+    // survived the load and stillWanted() (asked only then; may be empty) agrees, so that a
+    // disconnect, an error or the owner's deletion delivered during the load leaves nothing behind.
+    // The model gets owner as its parent. Null when nothing was built.
+    static IOLinkWrapper *create(const QString &ioddPath, QObject *owner,
+                                 const std::function<bool()> &stillWanted = {});
+
+    // The first input or output item with this id, in the order of the wrappers; or null.
+    static ProcessDataItemWrapper *
+    findProcessDataItemById(const QList<ProcessDataWrapper *> &wrappers, const QString &id);
+
+    IODeviceT *getDocument() const { return m_document.get(); }
+    const QList<VariableWrapper *> &getVariableWrappers() const { return m_variableWrappers; }
+    const QList<ProcessDataWrapper *> &getProcessDataWrappers() const
+    {
+        return m_processDataWrappers;
+    }
+    const QList<ProcessDataRefWrapper *> &getProcessDataRefWrappers() const
+    {
+        return m_processDataRefWrappers;
+    }
+    // The variable wrapper with this IODD id, or null.
+    VariableWrapper *findVariableWrapper(const QString &id) const;
+
+    // The text of a text id in the current language; "NO translation: " and the id when
+    // there is none.
+    Q_INVOKABLE QString translate(const QString &id) const;
+    Q_INVOKABLE QStringList translate(const QStringList &ids) const;
+    // The abbreviation of a unit code, or empty.
+    Q_INVOKABLE QString translateUnit(const QString &id) const;
+    // The name of an event code in the current language; empty for a code the IODD and the
+    // standard events it references do not have.
+    Q_INVOKABLE QString translateEvent(uint eventCode) const;
+
+    // Makes one of the program's languages current. An empty code or one the program does not
+    // offer changes nothing.
+    void setLanguage(const QString &language);
+
+signals:
+    void currentLanguageChanged(QString currentLanguage);
+
+private:
+    void build();
+    void initVariables();
+    void initProcessData();
+
+    std::unique_ptr<IODeviceT> m_document;
+    QList<VariableWrapper *> m_variableWrappers;
+    QList<ProcessDataWrapper *> m_processDataWrappers;
+    QList<ProcessDataRefWrapper *> m_processDataRefWrappers;
+};
