@@ -2,6 +2,7 @@
 
 #include "app/applicationsettings.h"
 #include "iodd/documentelements.h"
+#include "iodd/userinterfaceelements.h"
 #include "iodd/variable.h"
 #include "menus/displayscaling.h"
 #include "variables/variablewrapper.h"
@@ -12,11 +13,6 @@
 #include <limits>
 
 namespace {
-
-bool tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
 
 // The nearest integer of the datatype's signedness, held within 64 bits; the variable cuts it
 // to its own bit length.
@@ -61,6 +57,11 @@ bool isScaledNumber(const QVariant &value)
     }
 }
 
+bool MenuEntry::tracing()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}
+
 MenuEntry::MenuEntry(QObject *parent)
     : QObject(parent)
 {
@@ -81,7 +82,7 @@ QVariant MenuEntry::getValue() const
     if (!m_variable) {
         return QVariant();
     }
-    const QVariant value = m_variable->getValue(m_subindex);
+    const QVariant value = rawValue();
     if (!isScaledNumber(value)) {
         return value;
     }
@@ -176,10 +177,60 @@ void MenuEntry::setDisplayScaling(const QString &gradient, const QString &displa
     }
 }
 
+void MenuEntry::bindReference(const UIVariableRefT *ref, VariableWrapper *variable,
+                              const QList<UnitT *> &units)
+{
+    setVariableWrapper(variable);
+    m_id = ref->variableId.value;
+    setDisplayScaling(ref->gradient.value, ref->displayFormat.value, ref->unitCode.value, units);
+}
+
+void MenuEntry::bindReference(const UIRecordItemRefT *ref, const myRecordItem *item,
+                              VariableWrapper *variable, const QList<UnitT *> &units)
+{
+    setVariableWrapper(variable);
+    m_id = ref->variableId.value;
+    m_textId = item->nameTextId;
+    m_subindex = item->subindex;
+    setDisplayScaling(ref->gradient.value, ref->displayFormat.value, ref->unitCode.value, units);
+}
+
+const myRecordItem *MenuEntry::findRecordItem(quint32 subindex) const
+{
+    if (!m_variable) {
+        return nullptr;
+    }
+    for (const myRecordItem *item : m_variable->getVariable()->recordItems) {
+        if (item->subindex == subindex) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
 void MenuEntry::storeAndWrite(const QVariant &value)
 {
     setValue(value);
+    requestWrite();
+}
+
+void MenuEntry::requestWrite()
+{
     if (m_variable) {
         emit writeRequested(m_variable->toByteArray(m_subindex));
     }
+}
+
+QVariant MenuEntry::rawValue() const
+{
+    return m_variable ? m_variable->getValue(m_subindex) : QVariant();
+}
+
+void MenuEntry::storeRawValue(const QVariant &value)
+{
+    if (!m_variable) {
+        qWarning() << Q_FUNC_INFO << "variable is null";
+        return;
+    }
+    m_variable->setValue(value, m_subindex);
 }

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QVariant>
 
+class UIRecordItemRefT;
+class UIVariableRefT;
 class UnitT;
 class VariableWrapper;
+class myRecordItem;
 
 // One line of a parameter menu: a value display, an input control, a command button or a
 // sub-menu, bound to one subindex of a variable wrapper. Shows the value scaled by the
@@ -71,14 +74,31 @@ public slots:
     void onVariableValueChanged(int subindex);
 
 protected:
+    // Whether verbose traces are wanted (the debug setting).
+    static bool tracing();
     void setSubindex(quint32 subindex) { m_subindex = subindex; }
     void setTextId(const QString &textId) { m_textId = textId; }
     // Gradient, digits and unit from a reference's attributes; the unit only when units
     // (the standard unit definitions) know its code.
     void setDisplayScaling(const QString &gradient, const QString &displayFormat,
                            const QString &unitCode, const QList<UnitT *> &units);
+    // Binds to variable with the id, name and scaling of a reference; for a record item the
+    // entry takes the item's subindex and name.
+    void bindReference(const UIVariableRefT *ref, VariableWrapper *variable,
+                       const QList<UnitT *> &units);
+    void bindReference(const UIRecordItemRefT *ref, const myRecordItem *item,
+                       VariableWrapper *variable, const QList<UnitT *> &units);
+    // The bound variable's record item with this subindex, or null.
+    const myRecordItem *findRecordItem(quint32 subindex) const;
     // Stores value like setValue, then asks for the write of the entry's subindex.
     void storeAndWrite(const QVariant &value);
+    // Asks for the write of the entry's subindex with the value the variable holds.
+    void requestWrite();
+    // The variable's value of the entry's subindex as the device gives it (not scaled);
+    // invalid without a variable or before a value is known.
+    QVariant rawValue() const;
+    // Stores a value as the device takes it (not scaled), without writing it.
+    void storeRawValue(const QVariant &value);
 
 private:
     bool m_valid = false;

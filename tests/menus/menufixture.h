@@ -18,3 +18,17 @@ struct MenuFixture : WrapperFixture
 
     QList<UnitT *> units;
 };
+
+#include "iodd/iodevicet.h"
+
+// The first menu of the fixture's collection with this id.
+inline MenuT *findMenu(const IODeviceT &document, const QString &id)
+{
+    const UserInterfaceT *ui = document.deviceFunction()->userInterface.last();
+    for (MenuT *menu : ui->menuCollection.last()->menu.items()) {
+        if (menu->id.value == id) {
+            return menu;
+        }
+    }
+    return nullptr;
+}

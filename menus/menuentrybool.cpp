@@ -1,0 +1,29 @@
+#include "menus/menuentrybool.h"
+
+#include "iodd/variable.h"
+#include "variables/variablewrapper.h"
+
+#include <QDebug>
+
+MenuEntryBool::MenuEntryBool(VariableWrapper *variable, quint32 subindex, QObject *parent)
+    : MenuEntry(parent)
+{
+    setVariableWrapper(variable);
+    setSubindex(subindex);
+    if (const myRecordItem *item = findRecordItem(subindex)) {
+        setTextId(item->nameTextId);
+    }
+}
+
+QString MenuEntryBool::qmlFileName() const
+{
+    return QStringLiteral("qrc:/qml/common/MenuEntryBool.qml");
+}
+
+void MenuEntryBool::setDataFromUserInput(const QVariant &data)
+{
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO << data;
+    }
+    storeAndWrite(data.toBool());
+}

@@ -1,0 +1,72 @@
+#include "menus/menuentrynumberedit.h"
+
+#include "iodd/variable.h"
+#include "variables/variablewrapper.h"
+
+#include <QDebug>
+
+#include <cfloat>
+#include <cmath>
+
+MenuEntryNumberEdit::MenuEntryNumberEdit(const UIVariableRefT *ref, VariableWrapper *variable,
+                                         const QList<UnitT *> &units, QObject *parent)
+    : MenuEntry(parent)
+{
+    bindReference(ref, variable, units);
+    setLimits(*variable->getVariable()->value);
+}
+
+MenuEntryNumberEdit::MenuEntryNumberEdit(const UIRecordItemRefT *ref, const myRecordItem *item,
+                                         VariableWrapper *variable, const QList<UnitT *> &units,
+                                         QObject *parent)
+    : MenuEntry(parent)
+{
+    bindReference(ref, item, variable, units);
+    setLimits(*item->value);
+}
+
+// The raw range of the datatype (bit length, signedness), scaled by the gradient.
+void MenuEntryNumberEdit::setLimits(const DatatypeValue &holder)
+{
+    const quint32 bits = qBound(1u, holder.bitLength, 64u);
+    double lower = 0.0;
+    double upper = 0.0;
+    switch (holder.code) {
+    case UIntegerCode:
+        upper = std::ldexp(1.0, int(bits)) - 1.0;
+        break;
+    case IntegerCode:
+        lower = -std::ldexp(1.0, int(bits) - 1);
+        upper = std::ldexp(1.0, int(bits) - 1) - 1.0;
+        break;
+    case Float32Code:
+        lower = -double(FLT_MAX);
+        upper = double(FLT_MAX);
+        break;
+    default:
+        break;
+    }
+    const double gradient = double(getGradient());
+    m_lowerLimit = qMin(lower * gradient, upper * gradient);
+    m_upperLimit = qMax(lower * gradient, upper * gradient);
+}
+
+QString MenuEntryNumberEdit::qmlFileName() const
+{
+    return QStringLiteral("qrc:/qml/common/MenuEntryNumberEdit.qml");
+}
+
+void MenuEntryNumberEdit::setDataFromUserInput(const QVariant &data)
+{
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO << data;
+    }
+    bool ok = false;
+    const double number = data.toDouble(&ok);
+    if (!ok || !std::isfinite(number) || number < m_lowerLimit || number > m_upperLimit) {
+        qWarning() << Q_FUNC_INFO << "** WARNING: not a value for" << getId() << data << "limits"
+                   << m_lowerLimit << m_upperLimit;
+        return;
+    }
+    storeAndWrite(number);
+}

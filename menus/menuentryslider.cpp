@@ -1,0 +1,48 @@
+#include "menus/menuentryslider.h"
+
+#include "iodd/variable.h"
+#include "variables/variablewrapper.h"
+
+#include <QDebug>
+
+MenuEntrySlider::MenuEntrySlider(const UIVariableRefT *ref, VariableWrapper *variable,
+                                 const QList<UnitT *> &units, QObject *parent)
+    : MenuEntry(parent)
+{
+    bindReference(ref, variable, units);
+    setLimits(variable->getVariable()->datatype.valueRanges);
+}
+
+MenuEntrySlider::MenuEntrySlider(const UIRecordItemRefT *ref, const myRecordItem *item,
+                                 VariableWrapper *variable, const QList<UnitT *> &units,
+                                 QObject *parent)
+    : MenuEntry(parent)
+{
+    bindReference(ref, item, variable, units);
+    setLimits(item->datatype.valueRanges);
+}
+
+void MenuEntrySlider::setLimits(const QList<ValueRangeEntry *> &ranges)
+{
+    if (ranges.isEmpty()) {
+        return;
+    }
+    const float lower = datatypeValueToVariant(ranges.last()->lower).toFloat() * getGradient();
+    const float upper = datatypeValueToVariant(ranges.last()->upper).toFloat() * getGradient();
+    // A negative gradient turns the range round; the slider still runs from low to high.
+    m_lowerLimit = qMin(lower, upper);
+    m_upperLimit = qMax(lower, upper);
+}
+
+QString MenuEntrySlider::qmlFileName() const
+{
+    return QStringLiteral("qrc:/qml/common/MenuEntrySlider.qml");
+}
+
+void MenuEntrySlider::setDataFromUserInput(const QVariant &data)
+{
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO << data;
+    }
+    storeAndWrite(data.toDouble());
+}

@@ -1,0 +1,65 @@
+#include "menus/menuentrysystemcommand.h"
+
+#include "iodd/variable.h"
+#include "variables/variablewrapper.h"
+
+#include <QDebug>
+
+namespace {
+
+// Shared by every command entry of the program, which lives on the UI thread.
+int maxNameLength = 0;
+QString lastLanguage;
+
+} // namespace
+
+MenuEntrySystemCommand::MenuEntrySystemCommand(quint32 buttonValue, VariableWrapper *variable,
+                                               quint32 subindex, QObject *parent)
+    : MenuEntry(parent)
+    , m_buttonValue(buttonValue)
+{
+    setVariableWrapper(variable);
+    setSubindex(subindex);
+    int nameLength = 0;
+    for (const SingleValueEntry *entry : variable->getVariable()->datatype.singleValues) {
+        if (datatypeValueToVariant(entry->value).toUInt() == buttonValue) {
+            m_nameId = entry->nameTextId;
+            nameLength = entry->name.size();
+        }
+    }
+    if (tracing()) {
+        qDebug() << "command name" << m_nameId << "=" << buttonValue;
+    }
+    maxNameLength = qMax(maxNameLength, nameLength);
+}
+
+MenuEntrySystemCommand::~MenuEntrySystemCommand()
+{
+    maxNameLength = 0;
+    lastLanguage.clear();
+}
+
+QString MenuEntrySystemCommand::qmlFileName() const
+{
+    return QStringLiteral("qrc:/qml/common/MenuEntrySystemCommand.qml");
+}
+
+int MenuEntrySystemCommand::getMaxNameLength()
+{
+    return maxNameLength;
+}
+
+void MenuEntrySystemCommand::onLanguageChanged(int textLength, const QString &newLanguage)
+{
+    if (newLanguage != lastLanguage) {
+        lastLanguage = newLanguage;
+        maxNameLength = textLength;
+    } else {
+        maxNameLength = qMax(maxNameLength, textLength);
+    }
+}
+
+void MenuEntrySystemCommand::onButtonClicked()
+{
+    storeAndWrite(m_buttonValue);
+}

@@ -1,0 +1,59 @@
+#include "menus/menuentrytextedit.h"
+
+#include "iodd/userinterfaceelements.h"
+#include "iodd/variable.h"
+#include "variables/variablewrapper.h"
+
+#include <QDebug>
+
+MenuEntryTextEdit::MenuEntryTextEdit(const UIVariableRefT *ref, VariableWrapper *variable,
+                                     QObject *parent)
+    : MenuEntry(parent)
+{
+    setVariableWrapper(variable);
+    setId(ref->variableId.value);
+    setMaxLength(variable->getVariable()->datatype.fixedLength);
+}
+
+MenuEntryTextEdit::MenuEntryTextEdit(const UIRecordItemRefT *ref, VariableWrapper *variable,
+                                     quint32 subindex, QObject *parent)
+    : MenuEntry(parent)
+{
+    setVariableWrapper(variable);
+    setId(ref->variableId.value);
+    setSubindex(subindex);
+    // The record's own fixed length is 0: the item's datatype says how long its text may be.
+    const myRecordItem *item = findRecordItem(subindex);
+    setMaxLength(item ? item->datatype.fixedLength : 0);
+}
+
+void MenuEntryTextEdit::setMaxLength(quint32 fixedLength)
+{
+    m_maxLength = int(fixedLength);
+    if (tracing()) {
+        qDebug() << "TextEdit fixed len: " << m_maxLength;
+    }
+}
+
+QString MenuEntryTextEdit::qmlFileName() const
+{
+    return QStringLiteral("qrc:/qml/common/MenuEntryTextEdit.qml");
+}
+
+QString MenuEntryTextEdit::getText() const
+{
+    return rawValue().toString();
+}
+
+void MenuEntryTextEdit::setText(const QString &text)
+{
+    setValue(text);
+}
+
+void MenuEntryTextEdit::setDataFromUserInput(const QVariant &data)
+{
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO << data;
+    }
+    storeAndWrite(data.toString());
+}

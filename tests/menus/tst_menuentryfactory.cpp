@@ -1,0 +1,341 @@
+#include "menufixture.h"
+
+#include "../variables/logcapture.h"
+#include "menus/menuentry.h"
+#include "menus/menuentryfactory.h"
+#include "menus/menuentrysystemcommand.h"
+
+#include <QtTest>
+
+#include <memory>
+
+// Which kind the factory makes for every branch of its two overloads, with the log texts.
+class TestMenuEntryFactory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void variableReference_data();
+    void variableReference();
+    void recordItemReference_data();
+    void recordItemReference();
+    void commandButtonValue();
+    void wholeRecordShowsItsItems_data();
+    void wholeRecordShowsItsItems();
+};
+
+namespace {
+
+void addColumns()
+{
+    QTest::addColumn<QString>("variableId");
+    QTest::addColumn<QString>("subindex");
+    QTest::addColumn<QString>("access");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("logType");
+    QTest::addColumn<QString>("logText");
+}
+
+// The class of entry, or "none" for no entry.
+QString kindOf(const MenuEntry *entry)
+{
+    return entry ? QString::fromLatin1(entry->metaObject()->className()) : QStringLiteral("none");
+}
+
+constexpr int noLog = -1;
+
+} // namespace
+
+void TestMenuEntryFactory::variableReference_data()
+{
+    addColumns();
+    const QString none;
+    QTest::newRow("empty id") << "" << none << none << "none" << int(QtWarningMsg)
+                              << "makeMenuEntry.*Variable ID is empty. Ignoring.";
+    QTest::newRow("unknown variable")
+        << "V_Missing" << none << none << "MenuEntryUndefined" << int(QtWarningMsg)
+        << "makeMenuEntry.*: !!! entry variable is null \"V_Missing\"";
+    QTest::newRow("system command")
+        << "V_SystemCommand" << none << none << "MenuEntrySystemCommand" << noLog << none;
+    QTest::newRow("ro with value range") << "V_Level" << none << "ro"
+                                         << "MenuEntrySingleDisplay" << noLog << none;
+    QTest::newRow("ro UInteger with single values")
+        << "V_Switch" << none << none << "MenuEntrySingleDisplay" << noLog << none;
+    QTest::newRow("ro Boolean with single values")
+        << "V_Flag" << none << none << "MenuEntryRecordDisplay" << noLog << none;
+    QTest::newRow("ro array") << "V_DetailedDeviceStatus" << none << none << "MenuEntryArrayDisplay"
+                              << noLog << none;
+    QTest::newRow("ro number array")
+        << "V_Levels" << none << none << "MenuEntryArrayDisplay" << noLog << none;
+    QTest::newRow("ro plain number") << "V_Count" << none << "ro"
+                                     << "MenuEntrySingleDisplay" << noLog << none;
+    QTest::newRow("ro string") << "V_Tag" << none << "ro"
+                               << "MenuEntrySingleDisplay" << noLog << none;
+    QTest::newRow("rw Boolean with single values") << "V_Flag" << none << "rw"
+                                                   << "MenuEntryVariableSelection" << noLog << none;
+    QTest::newRow("rw with single values")
+        << "V_Mode" << none << none << "MenuEntryVariableSelection" << noLog << none;
+    QTest::newRow("rw with value range")
+        << "V_Level" << none << none << "MenuEntrySlider" << noLog << none;
+    QTest::newRow("rw string") << "V_Tag" << none << none << "MenuEntryTextEdit" << noLog << none;
+    QTest::newRow("rw Boolean") << "V_Enable" << none << none << "MenuEntryBool" << noLog << none;
+    QTest::newRow("rw UInteger") << "V_Count" << none << none << "MenuEntryNumberEdit" << noLog
+                                 << none;
+    QTest::newRow("rw Integer") << "V_Temperature" << none << none << "MenuEntryNumberEdit" << noLog
+                                << none;
+    QTest::newRow("rw Float32") << "V_Gain" << none << none << "MenuEntryNumberEdit" << noLog
+                                << none;
+    QTest::newRow("rw array") << "V_Levels" << none << "rw"
+                              << "MenuEntryUndefined" << int(QtCriticalMsg)
+                              << "makeMenuEntry.*: UNUSED variable: \"V_Levels\" 8 \"rw\"";
+    QTest::newRow("rw whole record alone")
+        << "V_Pair" << none << none << "MenuEntryUndefined" << int(QtCriticalMsg)
+        << ": UNUSED variable: \"V_Pair\" 8 \"rw\"";
+    QTest::newRow("wo") << "V_Secret" << none << none << "MenuEntryUndefined" << int(QtCriticalMsg)
+                        << ": UNUSED variable: \"V_Secret\" 1 \"wo\"";
+    QTest::newRow("access compared exactly")
+        << "V_Count" << none << "RW"
+        << "MenuEntryUndefined" << int(QtCriticalMsg) << ": UNUSED variable: \"V_Count\" 1 \"RW\"";
+}
+
+void TestMenuEntryFactory::variableReference()
+{
+    QFETCH(QString, variableId);
+    QFETCH(QString, access);
+    QFETCH(QString, kind);
+    QFETCH(int, logType);
+    QFETCH(QString, logText);
+
+    const MenuFixture fixture;
+    UIVariableRefT ref;
+    ref.variableId.value = variableId;
+    ref.accessRightRestriction.value = access;
+    QObject parent;
+    LogCapture log;
+    MenuEntry *entry =
+        MenuEntryFactory::makeMenuEntry(&ref, fixture.variables, fixture.units, &parent);
+    QCOMPARE(kindOf(entry), kind);
+    if (logType != noLog) {
+        QCOMPARE(log.count(QtMsgType(logType), logText), 1);
+    }
+    if (!entry) {
+        QCOMPARE(parent.children().size(), 0);
+        return;
+    }
+    QCOMPARE(entry->parent(), &parent);
+    QCOMPARE(entry->getId(), variableId);
+    VariableWrapper *variable = fixture.variable(variableId);
+    if (kind == "MenuEntryUndefined") {
+        QCOMPARE(log.count(QtWarningMsg, "Undefined menu entry for \"" + variableId + '"'), 1);
+        if (variable) {
+            QCOMPARE(variable->getReferencedSubindexes(), QList<quint32>());
+        }
+    } else {
+        QCOMPARE(entry->getVariableWrapper(), variable);
+        QCOMPARE(entry->getSubindex(), 0u);
+        QCOMPARE(entry->getTextId(), variable->getVariable()->nameTextId);
+        if (variable->getVariable()->recordItems.isEmpty()) {
+            QCOMPARE(variable->getReferencedSubindexes(), QList<quint32>{0});
+        }
+        QCOMPARE(log.count(QtWarningMsg), 0);
+        QCOMPARE(log.count(QtCriticalMsg), 0);
+    }
+}
+
+void TestMenuEntryFactory::recordItemReference_data()
+{
+    addColumns();
+    const QString none;
+    QTest::newRow("empty id") << ""
+                              << "3" << none << "none" << int(QtWarningMsg)
+                              << "makeMenuEntry.*Variable ID is empty for subindex: 3  Ignoring.";
+    QTest::newRow("unknown variable")
+        << "V_Missing"
+        << "1" << none << "MenuEntryUndefined" << int(QtWarningMsg)
+        << "makeMenuEntry.*: !!! entry variable is null for record \"V_Missing\"";
+    QTest::newRow("unknown subindex") << "V_Setup"
+                                      << "9" << none << "MenuEntryUndefined" << int(QtWarningMsg)
+                                      << "Undefined menu entry for \"V_Setup\"";
+    QTest::newRow("rw with three single values")
+        << "V_Setup"
+        << "1" << none << "MenuEntryRecordSelection" << noLog << none;
+    QTest::newRow("rw with value range") << "V_Setup"
+                                         << "2" << none << "MenuEntrySlider" << noLog << none;
+    QTest::newRow("ro restriction on a rw item") << "V_Setup"
+                                                 << "2"
+                                                 << "ro"
+                                                 << "MenuEntrySingleDisplay" << noLog << none;
+    QTest::newRow("rw Boolean") << "V_Setup"
+                                << "3" << none << "MenuEntryBool" << noLog << none;
+    QTest::newRow("rw string") << "V_Setup"
+                               << "4" << none << "MenuEntryTextEdit" << noLog << none;
+    QTest::newRow("rw UInteger") << "V_Setup"
+                                 << "5" << none << "MenuEntryNumberEdit" << noLog << none;
+    QTest::newRow("ro UInteger") << "V_Setup"
+                                 << "5"
+                                 << "ro"
+                                 << "MenuEntrySingleDisplay" << noLog << none;
+    QTest::newRow("rw UInteger with one single value")
+        << "V_Setup"
+        << "6" << none << "MenuEntryRecordDisplay" << noLog << none;
+    QTest::newRow("ro with one single value") << "V_Setup"
+                                              << "6"
+                                              << "ro"
+                                              << "MenuEntryRecordDisplay" << noLog << none;
+    QTest::newRow("rw octet string")
+        << "V_Setup"
+        << "7" << none << "MenuEntryUndefined" << int(QtCriticalMsg)
+        << "makeMenuEntry.*: UNUSED record: \"V_Setup\" 7 \"TN_Setup_Key\" \"rw\"";
+    QTest::newRow("wo") << "V_Setup"
+                        << "5"
+                        << "wo"
+                        << "MenuEntryUndefined" << int(QtCriticalMsg)
+                        << ": UNUSED record: \"V_Setup\" 5 \"TN_Setup_Count\" \"wo\"";
+    QTest::newRow("record without subindex access, single values")
+        << "V_Pair"
+        << "2" << none << "MenuEntryRecordSelection" << noLog << none;
+}
+
+void TestMenuEntryFactory::recordItemReference()
+{
+    QFETCH(QString, variableId);
+    QFETCH(QString, subindex);
+    QFETCH(QString, access);
+    QFETCH(QString, kind);
+    QFETCH(int, logType);
+    QFETCH(QString, logText);
+
+    const MenuFixture fixture;
+    UIRecordItemRefT ref;
+    ref.variableId.value = variableId;
+    ref.subindex.value = subindex;
+    ref.accessRightRestriction.value = access;
+    QObject parent;
+    LogCapture log;
+    MenuEntry *entry =
+        MenuEntryFactory::makeMenuEntry(&ref, fixture.variables, fixture.units, &parent);
+    QCOMPARE(kindOf(entry), kind);
+    if (logType != noLog) {
+        QCOMPARE(log.count(QtMsgType(logType), logText), 1);
+    }
+    if (!entry) {
+        return;
+    }
+    QCOMPARE(entry->getId(), variableId);
+    VariableWrapper *variable = fixture.variable(variableId);
+    if (kind == "MenuEntryUndefined") {
+        QCOMPARE(log.count(QtWarningMsg, "Undefined menu entry for"), 1);
+        return;
+    }
+    QCOMPARE(entry->getSubindex(), subindex.toUInt());
+    QCOMPARE(variable->getReferencedSubindexes(), QList<quint32>{subindex.toUInt()});
+    QCOMPARE(log.count(QtWarningMsg), 0);
+}
+
+void TestMenuEntryFactory::commandButtonValue()
+{
+    const MenuFixture fixture;
+    const MenuT *menu = findMenu(*fixture.document, "M_Main");
+    QVERIFY(menu);
+    const UIVariableRefT *withButton = nullptr;
+    for (const UIVariableRefT *ref : menu->variableRef.items()) {
+        if (ref->variableId.value == "V_SystemCommand") {
+            withButton = ref;
+        }
+    }
+    QVERIFY(withButton);
+    QObject parent;
+    auto *locate = qobject_cast<MenuEntrySystemCommand *>(
+        MenuEntryFactory::makeMenuEntry(withButton, fixture.variables, fixture.units, &parent));
+    QVERIFY(locate);
+    QCOMPARE(locate->getButtonValue(), 175u);
+
+    UIVariableRefT noButton;
+    noButton.variableId.value = "V_SystemCommand";
+    auto *plain = qobject_cast<MenuEntrySystemCommand *>(
+        MenuEntryFactory::makeMenuEntry(&noButton, fixture.variables, fixture.units, &parent));
+    QVERIFY(plain);
+    QCOMPARE(plain->getButtonValue(), 0u);
+}
+
+void TestMenuEntryFactory::wholeRecordShowsItsItems_data()
+{
+    QTest::addColumn<QString>("variableId");
+    QTest::addColumn<QString>("access");
+    QTest::addColumn<QString>("gradient");
+    QTest::addColumn<QStringList>("kinds");
+
+    QTest::newRow("rw record, subindex access")
+        << "V_Setup"
+        << ""
+        << ""
+        << QStringList{"MenuEntryRecordSelection", "MenuEntrySlider",     "MenuEntryBool",
+                       "MenuEntryTextEdit",        "MenuEntryNumberEdit", "MenuEntryRecordDisplay",
+                       "MenuEntryUndefined"};
+    QTest::newRow("ro restriction")
+        << "V_Setup"
+        << "ro"
+        << "0.5"
+        << QStringList{"MenuEntryRecordDisplay", "MenuEntrySingleDisplay", "MenuEntrySingleDisplay",
+                       "MenuEntrySingleDisplay", "MenuEntrySingleDisplay", "MenuEntryRecordDisplay",
+                       "MenuEntrySingleDisplay"};
+    QTest::newRow("rw record, no subindex access")
+        << "V_Pair"
+        << ""
+        << "" << QStringList{"MenuEntryNumberEdit", "MenuEntryRecordSelection"};
+    QTest::newRow("simple variable stays one entry") << "V_Count"
+                                                     << ""
+                                                     << "" << QStringList{"MenuEntryNumberEdit"};
+    QTest::newRow("array stays one entry") << "V_DetailedDeviceStatus"
+                                           << ""
+                                           << "" << QStringList{"MenuEntryArrayDisplay"};
+    QTest::newRow("no id") << ""
+                           << ""
+                           << "" << QStringList();
+}
+
+void TestMenuEntryFactory::wholeRecordShowsItsItems()
+{
+    QFETCH(QString, variableId);
+    QFETCH(QString, access);
+    QFETCH(QString, gradient);
+    QFETCH(QStringList, kinds);
+
+    const MenuFixture fixture;
+    UIVariableRefT ref;
+    ref.variableId.value = variableId;
+    ref.accessRightRestriction.value = access;
+    ref.gradient.value = gradient;
+    ref.unitCode.value = "1001";
+    QObject parent;
+    const QList<MenuEntry *> entries =
+        MenuEntryFactory::makeMenuEntries(&ref, fixture.variables, fixture.units, &parent);
+    QStringList made;
+    for (const MenuEntry *entry : entries) {
+        made << kindOf(entry);
+        QCOMPARE(entry->getId(), variableId);
+    }
+    QCOMPARE(made, kinds);
+    if (kinds.size() < 2) {
+        return;
+    }
+    // Subindex order, with the reference's gradient and unit on the entries that show them.
+    const QStringList scaledKinds{"MenuEntrySingleDisplay", "MenuEntrySlider",
+                                  "MenuEntryNumberEdit"};
+    int scaled = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (kinds.at(i) == "MenuEntryUndefined") {
+            continue;
+        }
+        QCOMPARE(entries.at(i)->getSubindex(), quint32(i + 1));
+        if (scaledKinds.contains(kinds.at(i))) {
+            QCOMPARE(entries.at(i)->getGradient(), gradient.isEmpty() ? 1.0f : gradient.toFloat());
+            QCOMPARE(entries.at(i)->getUnit(), QStringLiteral("1001"));
+            ++scaled;
+        }
+    }
+    QVERIFY(scaled > 0);
+}
+
+QTEST_GUILESS_MAIN(TestMenuEntryFactory)
+#include "tst_menuentryfactory.moc"
