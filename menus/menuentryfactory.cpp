@@ -48,8 +48,7 @@ bool isNumber(quint32 code)
 
 bool isRecord(const Variable *variable)
 {
-    return variable->datatype.typeName == QLatin1String("RecordT") &&
-           !variable->recordItems.isEmpty();
+    return variable->datatype.kind == DatatypeKind::Record && !variable->recordItems.isEmpty();
 }
 
 // A whole record that the rules for a variable would turn into an undefined entry ("rw") or a
@@ -97,7 +96,7 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIVariableRefT *ref,
                 entry = new MenuEntrySingleDisplay(ref, variable, units, parent);
             } else if (hasChoices && code != UIntegerCode && code != IntegerCode) {
                 entry = new MenuEntryRecordDisplay(variable, 0, parent);
-            } else if (!hasChoices && resolved->datatype.typeName.contains("ArrayT")) {
+            } else if (!hasChoices && resolved->datatype.kind == DatatypeKind::Array) {
                 entry = new MenuEntryArrayDisplay(variable, parent);
             } else {
                 entry = new MenuEntrySingleDisplay(ref, variable, units, parent);
