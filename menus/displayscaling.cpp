@@ -8,12 +8,18 @@ namespace DisplayScaling {
 
 float gradientFromText(const QString &text)
 {
+    return float(scaleFromText(text));
+}
+
+double scaleFromText(const QString &text)
+{
     bool ok = false;
-    const float gradient = text.trimmed().toFloat(&ok);
-    if (!ok || gradient == 0.0f || !std::isfinite(gradient)) {
-        return 1.0f;
+    const double scale = text.trimmed().toDouble(&ok);
+    // What a float cannot hold counts as unreadable too.
+    if (!ok || !std::isfinite(scale) || !std::isfinite(float(scale)) || float(scale) == 0.0f) {
+        return 1.0;
     }
-    return gradient;
+    return scale;
 }
 
 bool digitsFromFormat(const QString &displayFormat, int *digits)

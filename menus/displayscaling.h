@@ -8,6 +8,9 @@ namespace DisplayScaling {
 // The factor a shown value is multiplied by: the gradient text read as a number. An empty,
 // unreadable, zero or non-finite text gives 1.
 float gradientFromText(const QString &text);
+// The same factor in double precision, as written (0.1 rather than the float nearest it), for
+// computing shown values and limits.
+double scaleFromText(const QString &text);
 
 // The decimals a display format gives ("Dec.3" gives 3, in any letter case); false for any
 // other format ("Dec", "Hex", "Bin", "Event").

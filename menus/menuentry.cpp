@@ -86,9 +86,9 @@ QVariant MenuEntry::getValue() const
     if (!isScaledNumber(value)) {
         return value;
     }
-    const double scaled = value.toDouble() * double(m_gradient);
+    const double scaled = value.toDouble() * m_scale;
     if (tracing()) {
-        qDebug() << "Apply gradient:" << m_gradient << "*" << value;
+        qDebug() << "Apply gradient:" << getGradient() << "*" << value;
         qDebug() << "Applied gradient:" << scaled;
     }
     return scaled;
@@ -122,11 +122,10 @@ void MenuEntry::setValue(const QVariant &value)
     QVariant stored = value;
     if (isScaledNumber(value)) {
         if (tracing()) {
-            qDebug() << "Apply gradient:" << m_gradient << "/" << value;
+            qDebug() << "Apply gradient:" << getGradient() << "/" << value;
         }
-        const double raw = value.toDouble() / double(m_gradient);
-        // The gradient is a float, so 42.5 / 0.1 is 424.99999...: integers are rounded to the
-        // nearest, not cut.
+        const double raw = value.toDouble() / m_scale;
+        // 42.5 / 0.1 is 424.99999... in binary: integers are rounded to the nearest, not cut.
         const quint32 type = m_variable->getType(m_subindex);
         stored = type == UIntegerCode || type == IntegerCode ? roundedInteger(raw, type) : raw;
     }
@@ -145,7 +144,7 @@ quint32 MenuEntry::getIndex() const
 
 int MenuEntry::getDigits() const
 {
-    return m_hasDigits ? m_digits : DisplayScaling::digitsFromGradient(m_gradient);
+    return m_hasDigits ? m_digits : DisplayScaling::digitsFromGradient(getGradient());
 }
 
 void MenuEntry::onVariableValueChanged(int subindex)
@@ -163,7 +162,7 @@ void MenuEntry::onVariableValueChanged(int subindex)
 void MenuEntry::setDisplayScaling(const QString &gradient, const QString &displayFormat,
                                   const QString &unitCode, const QList<UnitT *> &units)
 {
-    m_gradient = DisplayScaling::gradientFromText(gradient);
+    m_scale = DisplayScaling::scaleFromText(gradient);
     m_hasDigits = DisplayScaling::digitsFromFormat(displayFormat, &m_digits);
     m_unit.clear();
     if (unitCode.isEmpty()) {

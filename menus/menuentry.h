@@ -56,7 +56,9 @@ public:
     void setId(const QString &id) { m_id = id; }
     QString getTextId() const { return m_textId; }
     QString getUnit() const { return m_unit; }
-    float getGradient() const { return m_gradient; }
+    float getGradient() const { return float(m_scale); }
+    // The gradient as written, in double precision: what values are scaled with.
+    double getScale() const { return m_scale; }
     int getDigits() const;
     bool isValid() const { return m_valid; }
 
@@ -107,7 +109,7 @@ private:
     VariableWrapper *m_variable = nullptr;
     quint32 m_subindex = 0;
     QString m_unit;
-    float m_gradient = 1.0f;
+    double m_scale = 1.0;
     bool m_hasDigits = false;
     int m_digits = 0;
 };

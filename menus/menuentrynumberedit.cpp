@@ -46,7 +46,7 @@ void MenuEntryNumberEdit::setLimits(const DatatypeValue &holder)
     default:
         break;
     }
-    const double gradient = double(getGradient());
+    const double gradient = getScale();
     m_lowerLimit = qMin(lower * gradient, upper * gradient);
     m_upperLimit = qMax(lower * gradient, upper * gradient);
 }

@@ -34,7 +34,7 @@ QVariant MenuEntryRecordDisplay::shownRawValue() const
 int MenuEntryRecordDisplay::getCurrentValue() const
 {
     const QVariant raw = shownRawValue();
-    return isScaledNumber(raw) ? int(raw.toDouble() * double(getGradient())) : raw.toInt();
+    return isScaledNumber(raw) ? int(raw.toDouble() * getScale()) : raw.toInt();
 }
 
 QVariant MenuEntryRecordDisplay::getValue() const

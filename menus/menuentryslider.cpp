@@ -27,8 +27,8 @@ void MenuEntrySlider::setLimits(const QList<ValueRangeEntry *> &ranges)
     if (ranges.isEmpty()) {
         return;
     }
-    const float lower = datatypeValueToVariant(ranges.last()->lower).toFloat() * getGradient();
-    const float upper = datatypeValueToVariant(ranges.last()->upper).toFloat() * getGradient();
+    const float lower = float(datatypeValueToVariant(ranges.last()->lower).toDouble() * getScale());
+    const float upper = float(datatypeValueToVariant(ranges.last()->upper).toDouble() * getScale());
     // A negative gradient turns the range round; the slider still runs from low to high.
     m_lowerLimit = qMin(lower, upper);
     m_upperLimit = qMax(lower, upper);

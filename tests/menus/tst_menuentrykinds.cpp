@@ -1,0 +1,442 @@
+#include "menufixture.h"
+
+#include "../variables/logcapture.h"
+#include "menus/menuentryarraydisplay.h"
+#include "menus/menuentrybool.h"
+#include "menus/menuentryfactory.h"
+#include "menus/menuentrynumberedit.h"
+#include "menus/menuentryrecorddisplay.h"
+#include "menus/menuentryrecordselection.h"
+#include "menus/menuentrysingledisplay.h"
+#include "menus/menuentryslider.h"
+#include "menus/menuentrysubmenu.h"
+#include "menus/menuentrysystemcommand.h"
+#include "menus/menuentrytextedit.h"
+#include "menus/menuentryvariableselection.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cfloat>
+#include <cmath>
+
+// What each kind shows and how user input becomes a stored value and one write.
+class TestMenuEntryKinds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { fixture.reset(new MenuFixture); }
+    void cleanup() { fixture.reset(); }
+
+    void singleDisplayScalesByTheGradient();
+    void singleDisplayTextsOfSingleValues();
+    void sliderLimitsAndWrite();
+    void numberEditLimitsAndInput_data();
+    void numberEditLimitsAndInput();
+    void recordSelection();
+    void variableSelection();
+    void recordDisplay();
+    void localDefaultIsShownButNotValid();
+    void textEditLengths();
+    void boolWrites();
+    void systemCommand();
+    void commandButtonWidth();
+    void arrayDisplayShowsEveryElement();
+    void subMenuFollowsItsCondition();
+
+private:
+    template<class Kind>
+    Kind *variableEntry(const QString &id, const QString &gradient = QString(),
+                        const QString &displayFormat = QString(), const QString &access = QString())
+    {
+        UIVariableRefT ref;
+        ref.variableId.value = id;
+        ref.gradient.value = gradient;
+        ref.displayFormat.value = displayFormat;
+        ref.accessRightRestriction.value = access;
+        ref.unitCode.value = "1001";
+        return qobject_cast<Kind *>(
+            MenuEntryFactory::makeMenuEntry(&ref, fixture->variables, fixture->units, &owner));
+    }
+
+    template<class Kind>
+    Kind *recordItemEntry(const QString &id, quint32 subindex, const QString &gradient = QString())
+    {
+        UIRecordItemRefT ref;
+        ref.variableId.value = id;
+        ref.subindex.value = QString::number(subindex);
+        ref.gradient.value = gradient;
+        return qobject_cast<Kind *>(
+            MenuEntryFactory::makeMenuEntry(&ref, fixture->variables, fixture->units, &owner));
+    }
+
+    VariableWrapper *variable(const QString &id) const { return fixture->variable(id); }
+
+    std::unique_ptr<MenuFixture> fixture;
+    QObject owner;
+};
+
+namespace {
+
+QByteArray octets(const char *hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+} // namespace
+
+void TestMenuEntryKinds::singleDisplayScalesByTheGradient()
+{
+    auto *entry = variableEntry<MenuEntrySingleDisplay>("V_Count", "0.1", "", "ro");
+    QVERIFY(entry);
+    QCOMPARE(entry->qmlFileName(), QStringLiteral("qrc:/qml/desktop/MenuEntrySingleDisplay.qml"));
+    QCOMPARE(entry->mobileQmlFileName(),
+             QStringLiteral("qrc:/qml/mobile/MenuEntrySingleDisplay.qml"));
+    QCOMPARE(entry->getUnit(), QStringLiteral("1001"));
+    variable("V_Count")->setDataFromDevice(0, octets("04d2")); // 1234
+    QVERIFY(std::fabs(entry->getValue().toDouble() - 123.4) < 1e-4);
+    QCOMPARE(entry->getDigits(), 1);
+    QCOMPARE(entry->getName(), QString());
+    entry->setValue(50);
+    QCOMPARE(variable("V_Count")->getValue(0), QVariant(500ull));
+
+    QCOMPARE(variableEntry<MenuEntrySingleDisplay>("V_Count", "", "Dec.3", "ro")->getDigits(), 3);
+    QCOMPARE(variableEntry<MenuEntrySingleDisplay>("V_Count", "", "Hex", "ro")->getDigits(), 0);
+}
+
+void TestMenuEntryKinds::singleDisplayTextsOfSingleValues()
+{
+    auto *entry = variableEntry<MenuEntrySingleDisplay>("V_Switch");
+    // Under a gradient the raw value still finds its single value.
+    auto *scaled = variableEntry<MenuEntrySingleDisplay>("V_Switch", "0.5");
+    QVERIFY(entry && scaled);
+    QSignalSpy changed(entry, &MenuEntry::valueChanged);
+    variable("V_Switch")->setDataFromDevice(0, octets("01"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(entry->property("singleValue").toString(), QStringLiteral("TN_On"));
+    QCOMPARE(scaled->getSingleValue(), QStringLiteral("TN_On"));
+    QCOMPARE(scaled->getValue().toDouble(), 0.5);
+    variable("V_Switch")->setDataFromDevice(0, octets("07"));
+    QCOMPARE(entry->getSingleValue(), QString());
+    QCOMPARE(entry->getValue().toDouble(), 7.0);
+    // A record item display builds no map.
+    auto *item = recordItemEntry<MenuEntryRecordDisplay>("V_Setup", 6);
+    QVERIFY(item);
+}
+
+void TestMenuEntryKinds::sliderLimitsAndWrite()
+{
+    auto *slider = variableEntry<MenuEntrySlider>("V_Level", "0.1");
+    QVERIFY(slider);
+    QCOMPARE(slider->qmlFileName(), QStringLiteral("qrc:/qml/common/MenuEntrySlider.qml"));
+    QCOMPARE(slider->property("lowerLimit").toFloat(), 0.0f);
+    QCOMPARE(slider->property("upperLimit").toFloat(), 100.0f);
+    QCOMPARE(slider->property("step").toFloat(), 0.1f);
+    QSignalSpy writes(slider, &MenuEntry::writeRequested);
+    slider->setDataFromUserInput(42.5);
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(writes.first().first().toByteArray(), octets("01a9")); // 425
+    QCOMPARE(variable("V_Level")->getValue(0), QVariant(425ull));
+
+    auto *item = recordItemEntry<MenuEntrySlider>("V_Setup", 2, "2");
+    QVERIFY(item);
+    QCOMPARE(item->getUpperLimit(), 2000.0f);
+    QCOMPARE(item->getTextId(), QStringLiteral("TN_Setup_Level"));
+    QSignalSpy itemWrites(item, &MenuEntry::writeRequested);
+    item->setDataFromUserInput(300);
+    QCOMPARE(itemWrites.count(), 1);
+    QCOMPARE(itemWrites.first().first().toByteArray(), octets("0096")); // 150, by subindex
+}
+
+void TestMenuEntryKinds::numberEditLimitsAndInput_data()
+{
+    QTest::addColumn<QString>("variableId");
+    QTest::addColumn<quint32>("subindex");
+    QTest::addColumn<QString>("gradient");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<QVariant>("input");
+    QTest::addColumn<QByteArray>("written"); // empty: refused
+
+    QTest::newRow("UInteger16, gradient 0.1")
+        << "V_Count" << 0u << "0.1" << 0.0 << 6553.5 << QVariant(12.3) << octets("007b");
+    QTest::newRow("UInteger16, text input")
+        << "V_Count" << 0u << "" << 0.0 << 65535.0 << QVariant("65535") << octets("ffff");
+    QTest::newRow("UInteger16, above the datatype")
+        << "V_Count" << 0u << "" << 0.0 << 65535.0 << QVariant(65536) << QByteArray();
+    QTest::newRow("UInteger16, not a number")
+        << "V_Count" << 0u << "" << 0.0 << 65535.0 << QVariant("abc") << QByteArray();
+    QTest::newRow("Integer16") << "V_Temperature" << 0u << "" << -32768.0 << 32767.0 << QVariant(-2)
+                               << octets("fffe");
+    QTest::newRow("Integer16, below the datatype")
+        << "V_Temperature" << 0u << "" << -32768.0 << 32767.0 << QVariant(-32769) << QByteArray();
+    QTest::newRow("Float32") << "V_Gain" << 0u << "" << -double(FLT_MAX) << double(FLT_MAX)
+                             << QVariant(1.5) << octets("3fc00000");
+    QTest::newRow("Float32, infinity refused")
+        << "V_Gain" << 0u << "" << -double(FLT_MAX) << double(FLT_MAX) << QVariant(qInf())
+        << QByteArray();
+    QTest::newRow("record item UInteger16")
+        << "V_Setup" << 5u << "0.5" << 0.0 << 32767.5 << QVariant(10) << octets("0014");
+    QTest::newRow("record without subindex access writes the whole record")
+        << "V_Pair" << 1u << "" << 0.0 << 65535.0 << QVariant(258) << octets("01020000");
+}
+
+void TestMenuEntryKinds::numberEditLimitsAndInput()
+{
+    QFETCH(QString, variableId);
+    QFETCH(quint32, subindex);
+    QFETCH(QString, gradient);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(QVariant, input);
+    QFETCH(QByteArray, written);
+
+    MenuEntryNumberEdit *entry =
+        subindex == 0 ? variableEntry<MenuEntryNumberEdit>(variableId, gradient)
+                      : recordItemEntry<MenuEntryNumberEdit>(variableId, subindex, gradient);
+    QVERIFY(entry);
+    QCOMPARE(entry->qmlFileName(), QStringLiteral("qrc:/qml/common/MenuEntryNumberEdit.qml"));
+    QCOMPARE(entry->property("lowerLimit").toDouble(), lower);
+    QCOMPARE(entry->property("upperLimit").toDouble(), upper);
+    QCOMPARE(entry->property("step").toFloat(), gradient.isEmpty() ? 1.0f : gradient.toFloat());
+    QSignalSpy writes(entry, &MenuEntry::writeRequested);
+    LogCapture log;
+    entry->setDataFromUserInput(input);
+    if (written.isEmpty()) {
+        QCOMPARE(writes.count(), 0);
+        QCOMPARE(log.count(QtWarningMsg, "not a value for"), 1);
+        QVERIFY(!variable(variableId)->getValue(subindex).isValid());
+    } else {
+        QCOMPARE(writes.count(), 1);
+        QCOMPARE(writes.first().first().toByteArray(), written);
+    }
+}
+
+void TestMenuEntryKinds::recordSelection()
+{
+    auto *selection = recordItemEntry<MenuEntryRecordSelection>("V_Setup", 1);
+    QVERIFY(selection);
+    QCOMPARE(selection->qmlFileName(),
+             QStringLiteral("qrc:/qml/common/MenuEntryRecordSelection.qml"));
+    QCOMPARE(selection->getTextId(), QStringLiteral("TN_Setup_Choice"));
+    QCOMPARE(selection->getTextIds(),
+             QStringList({"TN_Setup_Two", "TN_Setup_Five", "TN_Setup_Nine"}));
+    QSignalSpy writes(selection, &MenuEntry::writeRequested);
+    selection->setDataFromUserInput(1);
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(writes.first().first().toByteArray(), octets("05"));
+    QCOMPARE(selection->property("currentIndex").toInt(), 1);
+
+    // Writing the property stores without a write; a position outside gives the first key.
+    QVERIFY(selection->setProperty("currentIndex", 2));
+    QCOMPARE(variable("V_Setup")->getValue(1).toUInt(), 9u);
+    selection->setCurrentIndex(17);
+    QCOMPARE(variable("V_Setup")->getValue(1).toUInt(), 2u);
+    QCOMPARE(writes.count(), 1);
+
+    LogCapture log;
+    variable("V_Setup")->setDataFromDevice(1, octets("07"));
+    QCOMPARE(selection->getCurrentIndex(), 0);
+    QCOMPARE(log.count(QtWarningMsg,
+                       "Value QVariant\\(qulonglong, 7\\) not found in keys \\(2, 5, 9\\)"),
+             1);
+}
+
+void TestMenuEntryKinds::variableSelection()
+{
+    auto *selection = variableEntry<MenuEntryVariableSelection>("V_Mode");
+    QVERIFY(selection);
+    QCOMPARE(selection->qmlFileName(),
+             QStringLiteral("qrc:/qml/common/MenuEntryRecordSelection.qml"));
+    QCOMPARE(selection->getTextIds(), QStringList({"TN_Mode_A", "TN_Mode_B"}));
+    QSignalSpy writes(selection, &MenuEntry::writeRequested);
+    selection->setDataFromUserInput(1);
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(writes.first().first().toByteArray(), octets("14")); // 20
+    QCOMPARE(selection->getSubindex(), 0u);
+}
+
+void TestMenuEntryKinds::recordDisplay()
+{
+    auto *flag = variableEntry<MenuEntryRecordDisplay>("V_Flag");
+    QVERIFY(flag);
+    QCOMPARE(flag->qmlFileName(), QStringLiteral("qrc:/qml/common/MenuEntryRecordDisplay.qml"));
+    QCOMPARE(flag->getTextIds(), QStringList({"TN_Off", "TN_On"}));
+    variable("V_Flag")->setDataFromDevice(0, octets("01"));
+    QCOMPARE(flag->getValue().toString(), QStringLiteral("TN_On"));
+    QCOMPARE(flag->getCurrentValue(), 1);
+
+    auto *state = recordItemEntry<MenuEntryRecordDisplay>("V_Setup", 6);
+    QVERIFY(state);
+    QCOMPARE(state->getTextId(), QStringLiteral("TN_Setup_State"));
+    variable("V_Setup")->setDataFromDevice(6, octets("03"));
+    QCOMPARE(state->getValue().toString(), QStringLiteral("TN_Setup_Three"));
+    LogCapture log;
+    variable("V_Setup")->setDataFromDevice(6, octets("04"));
+    QCOMPARE(state->getValue().toString(), QStringLiteral("undefined"));
+    QCOMPARE(state->getCurrentValue(), 4);
+    QCOMPARE(log.count(QtWarningMsg, "bad value number: \"V_Setup\" 6"), 1);
+    QCOMPARE(log.count(QtWarningMsg, "Available entries:.*TN_Setup_Three"), 1);
+}
+
+// The smallest single value is shown until the device answers, but the entry stays invalid
+// (its input disabled) and the value never reaches the variable, so a write of a record
+// without subindex access cannot send it over the device's values.
+void TestMenuEntryKinds::localDefaultIsShownButNotValid()
+{
+    VariableWrapper *pair = variable("V_Pair");
+    auto *first = recordItemEntry<MenuEntryNumberEdit>("V_Pair", 1);
+    auto *second = recordItemEntry<MenuEntryRecordSelection>("V_Pair", 2);
+    auto *shown = new MenuEntryRecordDisplay(pair, 2, &owner);
+    QVERIFY(first && second);
+    QCOMPARE(shown->getValue().toString(), QStringLiteral("TN_Pair_Seven"));
+    QCOMPARE(second->getCurrentIndex(), 0);
+    QVERIFY(!shown->isValid());
+    QVERIFY(!second->isValid());
+    QVERIFY(!pair->getValue(2).isValid());
+
+    QSignalSpy valid(second, &MenuEntry::validChanged);
+    pair->setDataFromDevice(0, octets("12340007")); // the whole record, as it is read
+    QCOMPARE(valid.count(), 1);
+    QVERIFY(first->isValid() && second->isValid() && shown->isValid());
+    QSignalSpy writes(second, &MenuEntry::writeRequested);
+    second->setDataFromUserInput(1);
+    QCOMPARE(writes.first().first().toByteArray(), octets("12340008"));
+}
+
+void TestMenuEntryKinds::textEditLengths()
+{
+    auto *tag = variableEntry<MenuEntryTextEdit>("V_Tag");
+    QVERIFY(tag);
+    QCOMPARE(tag->qmlFileName(), QStringLiteral("qrc:/qml/common/MenuEntryTextEdit.qml"));
+    QCOMPARE(tag->getMaxLength(), 16);
+    QVERIFY(tag->setProperty("text", "hall"));
+    QCOMPARE(variable("V_Tag")->getValue(0).toString(), QStringLiteral("hall"));
+    QSignalSpy writes(tag, &MenuEntry::writeRequested);
+    tag->setDataFromUserInput("door");
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(writes.first().first().toByteArray().left(4), QByteArray("door"));
+    QCOMPARE(tag->getText(), QStringLiteral("door"));
+
+    // A record item's text takes the item's length, not the record's (0).
+    auto *item = recordItemEntry<MenuEntryTextEdit>("V_Setup", 4);
+    QVERIFY(item);
+    QCOMPARE(item->getMaxLength(), 4);
+    QCOMPARE(item->getTextId(), QStringLiteral("TN_Setup"));
+    QSignalSpy itemWrites(item, &MenuEntry::writeRequested);
+    item->setDataFromUserInput("ab");
+    QCOMPARE(itemWrites.first().first().toByteArray(), QByteArray("ab\0\0", 4));
+}
+
+void TestMenuEntryKinds::boolWrites()
+{
+    auto *enable = variableEntry<MenuEntryBool>("V_Enable");
+    auto *item = recordItemEntry<MenuEntryBool>("V_Setup", 3);
+    QVERIFY(enable && item);
+    QCOMPARE(enable->qmlFileName(), QStringLiteral("qrc:/qml/common/MenuEntryBool.qml"));
+    QCOMPARE(item->getTextId(), QStringLiteral("TN_Setup_Enable"));
+    QSignalSpy writes(enable, &MenuEntry::writeRequested);
+    enable->setDataFromUserInput(true);
+    QCOMPARE(writes.first().first().toByteArray(), octets("01"));
+    QVERIFY(enable->property("actValue").toBool());
+}
+
+void TestMenuEntryKinds::systemCommand()
+{
+    UIVariableRefT ref;
+    ref.variableId.value = "V_SystemCommand";
+    const MenuT *menu = findMenu(*fixture->document, "M_Main");
+    const UIVariableRefT *locateRef = nullptr;
+    for (const UIVariableRefT *candidate : menu->variableRef.items()) {
+        if (candidate->variableId.value == "V_SystemCommand") {
+            locateRef = candidate;
+        }
+    }
+    auto *locate = qobject_cast<MenuEntrySystemCommand *>(
+        MenuEntryFactory::makeMenuEntry(locateRef, fixture->variables, fixture->units, &owner));
+    QVERIFY(locate);
+    QCOMPARE(locate->qmlFileName(), QStringLiteral("qrc:/qml/common/MenuEntrySystemCommand.qml"));
+    QCOMPARE(locate->property("nameId").toString(), QStringLiteral("TN_SV_Locate"));
+    QSignalSpy writes(locate, &MenuEntry::writeRequested);
+    locate->onButtonClicked();
+    locate->onButtonClicked();
+    QCOMPARE(writes.count(), 2);
+    QCOMPARE(writes.at(0).first().toByteArray(), octets("af"));
+    QCOMPARE(writes.at(1).first().toByteArray(), octets("af"));
+}
+
+void TestMenuEntryKinds::commandButtonWidth()
+{
+    VariableWrapper *command = variable("V_SystemCommand");
+    {
+        MenuEntrySystemCommand locate(175, command, 0);
+        QCOMPARE(MenuEntrySystemCommand::getMaxNameLength(), 13); // "Locate sensor"
+        MenuEntrySystemCommand apply(64, command, 0);
+        QCOMPARE(apply.property("maxNameLength").toInt(), 23); // "Apply the taught points"
+        locate.onLanguageChanged(12, "de");
+        QCOMPARE(MenuEntrySystemCommand::getMaxNameLength(), 12);
+        apply.onLanguageChanged(20, "de");
+        QCOMPARE(MenuEntrySystemCommand::getMaxNameLength(), 20);
+        locate.onLanguageChanged(5, "fr");
+        QCOMPARE(MenuEntrySystemCommand::getMaxNameLength(), 5);
+    }
+    QCOMPARE(MenuEntrySystemCommand::getMaxNameLength(), 0);
+    MenuEntrySystemCommand again(175, command, 0);
+    QCOMPARE(MenuEntrySystemCommand::getMaxNameLength(), 13);
+    // The language was forgotten too: "fr" starts the maximum anew.
+    again.onLanguageChanged(3, "fr");
+    QCOMPARE(MenuEntrySystemCommand::getMaxNameLength(), 3);
+}
+
+void TestMenuEntryKinds::arrayDisplayShowsEveryElement()
+{
+    auto *status = variableEntry<MenuEntryArrayDisplay>("V_DetailedDeviceStatus");
+    QVERIFY(status);
+    QCOMPARE(status->qmlFileName(), QStringLiteral("qrc:/qml/desktop/MenuEntryArrayDisplay.qml"));
+    QList<QObject *> elements = status->property("byteArray").value<QList<QObject *>>();
+    QCOMPARE(elements.size(), 64);
+    for (int i = 0; i < elements.size(); ++i) {
+        QCOMPARE(elements.at(i)->property("index").toUInt(), uint(i + 1));
+        QCOMPARE(elements.at(i)->property("content").toUInt(), 65535u);
+    }
+    QByteArray data(192, '\0');
+    data.replace(0, 3, octets("f41800"));   // element 1: 0x1800
+    data.replace(189, 3, octets("e48d00")); // element 64: 0x8d00
+    variable("V_DetailedDeviceStatus")->setDataFromDevice(0, data);
+    QVERIFY(status->isValid());
+    elements = status->getByteArray();
+    QCOMPARE(elements.first()->property("content").toUInt(), 0x1800u);
+    QCOMPARE(elements.at(31)->property("content").toUInt(), 0u);
+    QCOMPARE(elements.last()->property("content").toUInt(), 0x8d00u);
+
+    // Numbers count by their bit length: 4 elements of 16 bits, no division by zero.
+    auto *levels = variableEntry<MenuEntryArrayDisplay>("V_Levels");
+    QVERIFY(levels);
+    QCOMPARE(levels->getElementCount(), 4);
+}
+
+void TestMenuEntryKinds::subMenuFollowsItsCondition()
+{
+    const MenuT *menu = findMenu(*fixture->document, "M_Main");
+    const UIMenuRefT *ref = menu->menuRef.items().first();
+    MenuEntrySubMenu entry(ref, fixture->variables);
+    QCOMPARE(entry.getId(), QStringLiteral("M_Sub"));
+    QCOMPARE(entry.getVariableWrapper(), nullptr);
+    QCOMPARE(entry.qmlFileName(), QStringLiteral("qrc:/qml/desktop/MenuEntrySubMenu.qml"));
+    QCOMPARE(entry.mobileQmlFileName(), QStringLiteral("qrc:/qml/mobile/MenuEntrySubMenu.qml"));
+    QVERIFY(!entry.property("visible").toBool());
+    QSignalSpy visible(&entry, &MenuEntry::visibleChanged);
+    variable("V_Mode")->setDataFromDevice(0, octets("14"));
+    QVERIFY(visible.count() >= 1);
+    QVERIFY(entry.isVisible());
+
+    QSignalSpy expanded(&entry, &MenuEntrySubMenu::expandedChanged);
+    QVERIFY(!entry.isExpanded());
+    QVERIFY(entry.setProperty("expanded", true));
+    entry.setExpanded(true);
+    QCOMPARE(expanded.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestMenuEntryKinds)
+#include "tst_menuentrykinds.moc"
