@@ -14,13 +14,6 @@ Typed *attachTyped(IOLinkKlasse *element, std::unique_ptr<Typed> &holder)
     return typed;
 }
 
-SimpleDatatypeT *newSimpleIn(Slot<SimpleDatatypeT> &slot)
-{
-    auto *simple = static_cast<SimpleDatatypeT *>(slot.prototype()->clone());
-    slot.append(simple);
-    return simple;
-}
-
 void copyAttribute(const AttributeDescriptor &source, AttributeDescriptor &target)
 {
     target.name = source.name;
@@ -37,21 +30,19 @@ void copyType(const AttributeDescriptor &sourceType, DatatypeKind sourceKind,
 void copySingleValues(const Slot<SingleValueT> &source, Slot<SingleValueT> &target)
 {
     for (const SingleValueT *value : source.items()) {
-        auto *copy = static_cast<SingleValueT *>(target.prototype()->clone());
+        SingleValueT *copy = target.appendNew();
         copy->value.value = value->value.value;
-        copy->name.shareElements(value->name);
-        target.append(copy);
+        copy->name.borrowAll(value->name);
     }
 }
 
 void copyValueRanges(const Slot<ValueRangeT> &source, Slot<ValueRangeT> &target)
 {
     for (const ValueRangeT *range : source.items()) {
-        auto *copy = static_cast<ValueRangeT *>(target.prototype()->clone());
+        ValueRangeT *copy = target.appendNew();
         copy->lowerValue.value = range->lowerValue.value;
         copy->upperValue.value = range->upperValue.value;
-        copy->name.shareElements(range->name);
-        target.append(copy);
+        copy->name.borrowAll(range->name);
     }
 }
 
@@ -92,17 +83,17 @@ void resolveItemTypes(RecordT *record, ArrayT *array, const DatatypeCollectionT 
     };
     if (record) {
         for (RecordItemT *item : record->recordItem.items()) {
-            if (item->datatypeRef.size() != 2 || item->simpleDatatype.isPresent()) {
+            if (!item->datatypeRef.isPresent() || item->simpleDatatype.isPresent()) {
                 continue;
             }
             if (const DatatypeT *found = lookUp(item->datatypeRef.last()->datatypeId.value)) {
-                copySimpleDatatype(found->simple.get(), newSimpleIn(item->simpleDatatype));
+                copySimpleDatatype(found->simple.get(), item->simpleDatatype.appendNew());
             }
         }
     }
-    if (array && array->datatypeRef.size() == 2 && !array->simpleDatatype.isPresent()) {
+    if (array && array->datatypeRef.isPresent() && !array->simpleDatatype.isPresent()) {
         if (const DatatypeT *found = lookUp(array->datatypeRef.last()->datatypeId.value)) {
-            copySimpleDatatype(found->simple.get(), newSimpleIn(array->simpleDatatype));
+            copySimpleDatatype(found->simple.get(), array->simpleDatatype.appendNew());
         }
     }
 }
@@ -249,13 +240,12 @@ void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *targe
         target->arrayT->subindexAccessSupported.value = array->subindexAccessSupported.value;
         if (array->simpleDatatype.isPresent()) {
             copySimpleDatatype(array->simpleDatatype.last(),
-                               newSimpleIn(target->arrayT->simpleDatatype));
-        } else if (array->datatypeRef.size() == 2) {
+                               target->arrayT->simpleDatatype.appendNew());
+        } else if (array->datatypeRef.isPresent()) {
             const DatatypeT *found =
                 findSimple(collection, array->datatypeRef.last()->datatypeId.value);
             if (found) {
-                copySimpleDatatype(found->simple.get(),
-                                   newSimpleIn(target->arrayT->simpleDatatype));
+                copySimpleDatatype(found->simple.get(), target->arrayT->simpleDatatype.appendNew());
             }
         }
         return;
@@ -273,16 +263,15 @@ void copyComplexDatatype(const ComplexDatatypeT *source, ComplexDatatypeT *targe
     for (int i = 0; i < items.size(); ++i) {
         const RecordItemT *item = items.at(i);
         auto newItem = [&]() {
-            auto *copy = static_cast<RecordItemT *>(record->recordItem.prototype()->clone());
+            RecordItemT *copy = record->recordItem.appendNew();
             copy->subindex.value = item->subindex.value;
             copy->bitOffset.value = item->bitOffset.value;
             copy->accessRightRestriction.value = item->accessRightRestriction.value;
-            copy->name.shareElements(item->name);
-            copy->description.shareElements(item->description);
-            record->recordItem.append(copy);
-            return newSimpleIn(copy->simpleDatatype);
+            copy->name.borrowAll(item->name);
+            copy->description.borrowAll(item->description);
+            return copy->simpleDatatype.appendNew();
         };
-        if (item->datatypeRef.size() == 2) {
+        if (item->datatypeRef.isPresent()) {
             if (!collection) {
                 continue;
             }
@@ -320,24 +309,23 @@ void resolveDatatypeReferences(IODDStandardDefinitionsT *standard)
             if (!record) {
                 continue;
             }
-            for (RecordItemT *item : record->recordItem.itemsFrom(0)) {
-                if (item->datatypeRef.size() != 2) {
+            for (RecordItemT *item : record->recordItem.items()) {
+                if (!item->datatypeRef.isPresent()) {
                     continue;
                 }
                 const DatatypeT *found =
                     findSimple(collection, item->datatypeRef.last()->datatypeId.value);
                 if (found) {
-                    copySimpleDatatype(found->simple.get(), newSimpleIn(item->simpleDatatype));
+                    copySimpleDatatype(found->simple.get(), item->simpleDatatype.appendNew());
                 }
             }
-        } else if (variable->datatypeRef.size() == 2) {
+        } else if (variable->datatypeRef.isPresent()) {
             const DatatypeT *found =
                 collection->find(variable->datatypeRef.last()->datatypeId.value);
             if (!found) {
                 continue;
             }
-            auto *copy = static_cast<DatatypeT *>(variable->datatype.prototype()->clone());
-            variable->datatype.append(copy);
+            DatatypeT *copy = variable->datatype.appendNew();
             copyType(found->xsiType, found->kind, copy->xsiType, copy->kind);
             if (found->simple) {
                 copy->simple.reset(new SimpleDatatypeT);
@@ -366,15 +354,14 @@ void resolveProcessDataTypes(IODeviceT *device)
                 !datatype->complex->recordT) {
                 continue;
             }
-            for (RecordItemT *recordItem : datatype->complex->recordT->recordItem.itemsFrom(0)) {
+            for (RecordItemT *recordItem : datatype->complex->recordT->recordItem.items()) {
                 if (!recordItem->datatypeRef.isPresent()) {
                     continue;
                 }
                 const DatatypeT *found =
                     findSimple(deviceTypes, recordItem->datatypeRef.last()->datatypeId.value);
                 if (found) {
-                    copySimpleDatatype(found->simple.get(),
-                                       newSimpleIn(recordItem->simpleDatatype));
+                    copySimpleDatatype(found->simple.get(), recordItem->simpleDatatype.appendNew());
                 }
             }
             continue;
@@ -389,8 +376,7 @@ void resolveProcessDataTypes(IODeviceT *device)
         if (!found) {
             continue;
         }
-        auto *copy = static_cast<DatatypeT *>(item->datatype.prototype()->clone());
-        item->datatype.append(copy);
+        DatatypeT *copy = item->datatype.appendNew();
         copyType(found->xsiType, found->kind, copy->xsiType, copy->kind);
         if (found->simple) {
             copy->simple.reset(new SimpleDatatypeT);
@@ -417,7 +403,7 @@ void resolveDeviceItemTypes(IODeviceT *device, const IODDStandardDefinitionsT *s
         resolve(datatype);
     }
     const VariableCollectionT *variables = device->variableCollection();
-    for (VariableT *variable : variables->variable.itemsFrom(0)) {
+    for (VariableT *variable : variables->variable.items()) {
         if (variable->datatype.isPresent()) {
             resolve(variable->datatype.last());
         }

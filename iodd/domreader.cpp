@@ -19,16 +19,15 @@ bool readElement(IOLinkKlasse *object, const QDomNode &node, const QString &pare
     // reading below never changes it, so it is walked by index.
     for (int s = 0; s < object->childSlots.size(); ++s) {
         ChildSlot *slot = object->childSlots.at(s);
-        const IOLinkKlasse *prototype = slot->prototype();
+        const QString &tag = slot->tag();
         quint32 counter = 0;
         for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
             if (child.isComment()) {
                 continue;
             }
-            if (child.isElement() && child.nodeName() == prototype->tagName) {
-                IOLinkKlasse *element = prototype->clone();
+            if (child.isElement() && child.nodeName() == tag) {
+                IOLinkKlasse *element = slot->appendNew();
                 element->position = counter;
-                slot->append(element);
                 readAttributes(element, object, child, QString());
                 readElement(element, child, QString());
             }

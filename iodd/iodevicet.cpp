@@ -35,9 +35,6 @@ QString textIn(const PrimaryLanguageT *language, const QString &id)
 IODeviceT::IODeviceT()
 {
     tagName = QStringLiteral("IODevice");
-    // Consumers iterate the four variable lists from index 0; a document whose device IODD
-    // could not be read must offer no variables, not the prototypes.
-    removeVariablePrototypes();
 }
 
 IODeviceT::~IODeviceT()
@@ -154,19 +151,8 @@ void IODeviceT::loadDocument(const QString &path, DocumentKind kind)
     }
 }
 
-void IODeviceT::removeVariablePrototypes()
-{
-    VariableCollectionT *variables = variableCollection();
-    variables->stdDirectParameterRef.removePrototype();
-    variables->stdVariableRef.removePrototype();
-    variables->directParameterOverlay.removePrototype();
-    variables->variable.removePrototype();
-}
-
 void IODeviceT::resolveDevice()
 {
-    removeVariablePrototypes();
-
     version = documentInfo.last()->version.value;
     // This system carries no standard definitions for IODD 1.0.1. The version must be V1.0.1
     // itself: V1.0.11 or V1.0.18 are revisions of IODD 1.1 documents in the field.
@@ -182,20 +168,20 @@ void IODeviceT::resolveDevice()
 void IODeviceT::resolveVariables(IODDStandardDefinitionsT *standard)
 {
     VariableCollectionT *variables = variableCollection();
-    for (DirectParameterOverlayT *overlay : variables->directParameterOverlay.itemsFrom(0)) {
+    for (DirectParameterOverlayT *overlay : variables->directParameterOverlay.items()) {
         overlay->variable.index = 1;
         overlay->variable.id = overlay->id.value;
         resolveVariable(overlay, this, standard);
     }
-    for (StdVariableRefT *reference : variables->stdVariableRef.itemsFrom(0)) {
+    for (StdVariableRefT *reference : variables->stdVariableRef.items()) {
         resolveStdVariableRef(reference, this, standard);
     }
-    for (VariableT *variable : variables->variable.itemsFrom(0)) {
+    for (VariableT *variable : variables->variable.items()) {
         variable->variable.index = quint16(variable->index.value.toUInt());
         variable->variable.id = variable->id.value;
         resolveVariable(variable, this, standard);
     }
-    for (StdDirectParameterRefT *reference : variables->stdDirectParameterRef.itemsFrom(0)) {
+    for (StdDirectParameterRefT *reference : variables->stdDirectParameterRef.items()) {
         reference->variable.index = 1;
         reference->variable.id = reference->id.value;
         resolveVariable(reference, this, standard);
@@ -282,9 +268,9 @@ QList<Variable *> IODeviceT::getVariables() const
 {
     QList<Variable *> result;
     const VariableCollectionT *variables = variableCollection();
-    auto take = [&result](const ChildSlot &slot) {
-        for (IOLinkKlasse *element : slot.elements()) {
-            result.append(&static_cast<AbstractVariableT *>(element)->variable);
+    auto take = [&result](const auto &slot) {
+        for (AbstractVariableT *element : slot.items()) {
+            result.append(&element->variable);
         }
     };
     take(variables->directParameterOverlay);

@@ -61,7 +61,8 @@ class IODeviceT : public IOLinkKlasse
     // Why the last loadDocument read nothing; empty after a successful load.
     QString loadError;
 
-    // Shortcuts into the device tree; never null (prototypes stand in for what is missing).
+    // Shortcuts into the device tree; never null (the empty prototypes stand in for what is
+    // missing: read them, never write to them).
     DeviceFunctionT *deviceFunction() const;
     VariableCollectionT *variableCollection() const;
 
@@ -73,7 +74,6 @@ class IODeviceT : public IOLinkKlasse
     quint32 takeItemBudget(quint32 wanted);
 
 private:
-    void removeVariablePrototypes();
     void resolveDevice();
     void resolveVariables(IODDStandardDefinitionsT *standard);
     void buildEventList();

@@ -1,6 +1,8 @@
 #include "iodd/iolinkklasse.h"
 
-#include <QtAlgorithms>
+#include <QHash>
+
+#include <utility>
 
 AttributeDescriptor::AttributeDescriptor(const QString &attributeName)
     : name(attributeName)
@@ -13,57 +15,91 @@ AttributeDescriptor::AttributeDescriptor(IOLinkKlasse *owner, const char *attrib
     owner->attributes.append(this);
 }
 
-ChildSlot::ChildSlot(IOLinkKlasse *owner, IOLinkKlasse *prototype, const char *tag)
-    : m_prototype(prototype)
+ChildSlot::ChildSlot(IOLinkKlasse *owner, const char *tag)
+    : m_tag(tag)
 {
-    prototype->tagName = QString::fromLatin1(tag);
-    m_elements.append(prototype);
-    m_owned.append(prototype);
     owner->childSlots.append(this);
 }
 
 ChildSlot::~ChildSlot()
 {
-    qDeleteAll(m_owned);
+    clear();
+}
+
+const QString &ChildSlot::tag() const
+{
+    // One string per tag, so that the many elements of one tag share it.
+    thread_local QHash<const char *, QString> tags;
+    auto found = tags.find(m_tag);
+    if (found == tags.end()) {
+        found = tags.insert(m_tag, QString::fromLatin1(m_tag));
+    }
+    return *found;
+}
+
+QList<IOLinkKlasse *> ChildSlot::elements() const
+{
+    QList<IOLinkKlasse *> result;
+    result.reserve(m_entries.size());
+    for (const Entry &entry : m_entries) {
+        result.append(entry.element);
+    }
+    return result;
+}
+
+IOLinkKlasse *ChildSlot::appendNew()
+{
+    IOLinkKlasse *element = create();
+    element->tagName = tag();
+    append(element);
+    return element;
 }
 
 void ChildSlot::append(IOLinkKlasse *element)
 {
-    m_elements.append(element);
-    m_owned.append(element);
+    m_entries.append({element, false});
 }
 
-void ChildSlot::appendShared(IOLinkKlasse *element)
+void ChildSlot::borrowAsLast(IOLinkKlasse *element)
 {
-    m_elements.append(element);
-}
-
-void ChildSlot::replaceLastShared(IOLinkKlasse *element)
-{
-    if (m_elements.size() <= 1) {
-        m_elements.append(element);
-    } else {
-        m_elements.last() = element;
+    if (m_entries.isEmpty()) {
+        m_entries.append({element, true});
+        return;
     }
+    Entry &last = m_entries.last();
+    if (!last.borrowed) {
+        delete last.element;
+    }
+    last = {element, true};
 }
 
-void ChildSlot::shareElements(const ChildSlot &other)
+void ChildSlot::borrowAll(const ChildSlot &other)
 {
-    m_elements = other.m_elements;
-}
-
-void ChildSlot::removePrototype()
-{
-    if (!m_elements.isEmpty() && m_elements.first() == m_prototype) {
-        m_elements.removeFirst();
+    if (&other == this) {
+        return;
+    }
+    clear();
+    m_entries.reserve(other.m_entries.size());
+    for (const Entry &entry : other.m_entries) {
+        m_entries.append({entry.element, true});
     }
 }
 
 void ChildSlot::swapElements(int i, int j)
 {
-    if (i >= 0 && j >= 0 && i < m_elements.size() && j < m_elements.size()) {
-        m_elements.swapItemsAt(i, j);
+    if (i >= 0 && j >= 0 && i < m_entries.size() && j < m_entries.size()) {
+        std::swap(m_entries[i], m_entries[j]);
     }
+}
+
+void ChildSlot::clear()
+{
+    for (const Entry &entry : qAsConst(m_entries)) {
+        if (!entry.borrowed) {
+            delete entry.element;
+        }
+    }
+    m_entries.clear();
 }
 
 IOLinkKlasse::~IOLinkKlasse() = default;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 class IOLinkKlasse;
 
@@ -22,38 +23,58 @@ struct AttributeDescriptor
     QString value;
 };
 
-// The elements of one accepted child tag. Element 0 is the prototype; elements read from the
-// document follow in document order. The slot owns what it created or was given with append();
-// elements placed with appendShared() or shareElements() belong to another tree.
+// The elements of one accepted child tag, in order: those read from the document (or given to
+// the slot), and nothing else.
+//
+// Ownership, in one place: a slot owns every element it created or was given with append(),
+// and deletes them with itself. Elements of another tree that a resolution shows here (a
+// datatype of a collection, the texts or datatypes of a standard variable) are borrowed:
+// they are marked so in the entry, are never deleted by this slot, and their tree (the same
+// document, or its standard definitions) outlives it. Replacing elements by borrowed ones
+// deletes the replaced own ones.
 class ChildSlot
 {
 public:
-    ChildSlot(IOLinkKlasse *owner, IOLinkKlasse *prototype, const char *tag);
-    ~ChildSlot();
+    ChildSlot(IOLinkKlasse *owner, const char *tag);
+    virtual ~ChildSlot();
 
     ChildSlot(const ChildSlot &) = delete;
     ChildSlot &operator=(const ChildSlot &) = delete;
 
-    IOLinkKlasse *prototype() const { return m_prototype; }
-    const QList<IOLinkKlasse *> &elements() const { return m_elements; }
-    int size() const { return m_elements.size(); }
+    // The accepted child tag, shared by every element the slot creates.
+    const QString &tag() const;
 
+    int size() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    IOLinkKlasse *element(int i) const { return m_entries.at(i).element; }
+    bool isBorrowed(int i) const { return m_entries.at(i).borrowed; }
+    QList<IOLinkKlasse *> elements() const;
+
+    // A new, empty element of the slot's class and tag, appended and owned.
+    IOLinkKlasse *appendNew();
+    // Takes ownership of element and appends it.
     void append(IOLinkKlasse *element);
-    void appendShared(IOLinkKlasse *element);
-    // Puts element in place of the last one (appends when only the prototype is there). The
-    // element is shared; the one it replaces stays owned by this slot.
-    void replaceLastShared(IOLinkKlasse *element);
-    // Shows the elements of other instead of its own; its own stay owned until destruction.
-    void shareElements(const ChildSlot &other);
-    // Takes element 0 out of the list (it stays owned). Readers keep using the prototype.
-    void removePrototype();
+    // Shows element, borrowed, as the last element: in place of the last one, or appended when
+    // there is none.
+    void borrowAsLast(IOLinkKlasse *element);
+    // Shows the elements of other, borrowed, in place of its own.
+    void borrowAll(const ChildSlot &other);
     // Exchanges two elements, for example to make a language the last (current) one.
     void swapElements(int i, int j);
 
+protected:
+    virtual IOLinkKlasse *create() const = 0;
+
 private:
-    IOLinkKlasse *m_prototype;
-    QList<IOLinkKlasse *> m_elements;
-    QList<IOLinkKlasse *> m_owned;
+    struct Entry
+    {
+        IOLinkKlasse *element;
+        bool borrowed;
+    };
+    void clear();
+
+    const char *m_tag;
+    QVector<Entry> m_entries;
 };
 
 // A slot whose elements are of one class.
@@ -62,28 +83,40 @@ class Slot : public ChildSlot
 {
 public:
     Slot(IOLinkKlasse *owner, const char *tag)
-        : ChildSlot(owner, new T, tag)
+        : ChildSlot(owner, tag)
     {
     }
 
-    T *at(int i) const { return static_cast<T *>(elements().at(i)); }
-    // The element of a child that occurs at most once: the one read, or the prototype.
-    T *last() const { return elements().isEmpty() ? nullptr : at(size() - 1); }
-    // The child was present in the document.
-    bool isPresent() const { return size() >= 2; }
-    // The repeated children read from the document (every element from index 1 on).
-    QList<T *> items() const { return itemsFrom(1); }
-    QList<T *> itemsFrom(int first) const
+    // The one empty element of the class, which an absent child reads as: every attribute
+    // empty, every slot without elements. It is shared by all documents: never write to it.
+    static T *prototype()
+    {
+        static T empty;
+        return &empty;
+    }
+
+    T *at(int i) const { return static_cast<T *>(element(i)); }
+    // The element of a child that occurs at most once: the last one read, or the prototype.
+    T *last() const { return isEmpty() ? prototype() : at(size() - 1); }
+    // The child was read (or given); the one presence test.
+    bool isPresent() const { return !isEmpty(); }
+    // The elements read, in document order.
+    QList<T *> items() const
     {
         QList<T *> result;
-        for (int i = first; i < size(); ++i) {
+        result.reserve(size());
+        for (int i = 0; i < size(); ++i) {
             result.append(at(i));
         }
         return result;
     }
+    T *appendNew() { return static_cast<T *>(ChildSlot::appendNew()); }
+
+protected:
+    IOLinkKlasse *create() const override { return new T; }
 };
 
-// Finds the elements a slot read (from index 1) by the value of one of their attributes, in
+// Finds the elements a slot read by the value of one of their attributes, in
 // slot order. The map behind it is extended whenever the slot has grown since the last lookup
 // (reading only appends), so lookups by id stay fast on documents with very many elements.
 template<class T>
@@ -117,7 +150,7 @@ private:
     {
         if (slot.size() < m_indexed) {
             m_positions.clear();
-            m_indexed = 1;
+            m_indexed = 0;
         }
         for (; m_indexed < slot.size(); ++m_indexed) {
             m_positions[(slot.at(m_indexed)->*m_key).value].append(m_indexed);
@@ -126,7 +159,7 @@ private:
 
     AttributeDescriptor T::*m_key;
     mutable QHash<QString, QList<int>> m_positions;
-    mutable int m_indexed = 1;
+    mutable int m_indexed = 0;
 };
 
 // Base of every IODD element class. A class declares in its constructor (by its members) the

@@ -130,8 +130,8 @@ void applyStdRecordItemRefs(StdVariableRefT *element, IODeviceT *document)
     }
 }
 
-// The last bitLength attribute declared in the subtree of element (the elements read, from
-// index 1 of each slot); false when there is none.
+// The last bitLength attribute declared in the subtree of element (the elements read); false
+// when there is none.
 bool findBitLength(const IOLinkKlasse *element, QString *found)
 {
     bool any = false;
@@ -142,8 +142,8 @@ bool findBitLength(const IOLinkKlasse *element, QString *found)
         }
     }
     for (const ChildSlot *slot : element->childSlots) {
-        for (int i = 1; i < slot->size(); ++i) {
-            any = findBitLength(slot->elements().at(i), found) || any;
+        for (int i = 0; i < slot->size(); ++i) {
+            any = findBitLength(slot->element(i), found) || any;
         }
     }
     return any;
@@ -405,7 +405,7 @@ void resolveVariable(AbstractVariableT *element, IODeviceT *document,
         element->datatypeRef.last() ? element->datatypeRef.last()->datatypeId.value : QString();
     if (!datatypeId.isEmpty()) {
         if (DatatypeT *found = lookUpDatatype(datatypeId, document, standard)) {
-            element->datatype.replaceLastShared(found);
+            element->datatype.borrowAsLast(found);
         }
     }
     const DatatypeT *datatype = element->datatype.last();
@@ -480,12 +480,12 @@ void resolveStdVariableRef(StdVariableRefT *element, IODeviceT *document,
         resetValue(variable->defaultValue);
     }
 
-    element->datatype.shareElements(definition->datatype);
-    element->datatypeRef.shareElements(definition->datatypeRef);
-    element->recordItemInfo.shareElements(definition->recordItemInfo);
-    element->name.shareElements(definition->name);
+    element->datatype.borrowAll(definition->datatype);
+    element->datatypeRef.borrowAll(definition->datatypeRef);
+    element->recordItemInfo.borrowAll(definition->recordItemInfo);
+    element->name.borrowAll(definition->name);
     if (!element->description.isPresent()) {
-        element->description.shareElements(definition->description);
+        element->description.borrowAll(definition->description);
     }
     element->accessRights.value = definition->accessRights.value;
     element->dynamic.value = definition->dynamic.value;

@@ -11,8 +11,9 @@ constexpr int maxXmlDepth = 256;
 // No IODD comes near this; a larger file is refused before it is read into memory.
 constexpr qint64 maxXmlFileSize = 64 * 1024 * 1024;
 // Elements, attributes, texts, comments and processing instructions of one file. Every element
-// read carries a subtree of empty prototypes (kilobytes for a variable), so a file of small
-// size made of tiny elements would still take gigabytes; real IODDs stay far below this.
+// read becomes an object of a few hundred octets (a variable with its value holders more), so
+// a small file made of tiny elements would still take far more memory than its size; real
+// IODDs stay far below this.
 constexpr int maxXmlNodes = 1000000;
 
 // Parses file (without namespace processing) into dom. False, with the reason in error, for a

@@ -208,7 +208,7 @@ void TestIoddBadInput::danglingReferencesDegrade()
     QCOMPARE(record->recordItems.first()->datatype.bitLength, 0u);
     const ProcessDataT *pd =
         document->deviceFunction()->processDataCollection.last()->processData.last();
-    QCOMPARE(pd->processDataIn.last()->datatype.size(), 1);
+    QCOMPARE(pd->processDataIn.last()->datatype.size(), 0);
     QCOMPARE(document->eventList.size(), 2);
     QCOMPARE(document->eventList.at(0)->code, quint16(12345));
     QVERIFY(document->eventList.at(0)->nameTextId.isEmpty());
@@ -313,7 +313,7 @@ void TestIoddBadInput::sharedValuesAndProcessDataAreBounded()
          copied->deviceFunction()->processDataCollection.last()->processData.items()) {
         const DatatypeT *datatype = pd->processDataIn.last()->datatype.last();
         QVERIFY(datatype->complex && datatype->complex->recordT);
-        total += datatype->complex->recordT->recordItem.size() - 1;
+        total += datatype->complex->recordT->recordItem.size();
     }
     QCOMPARE(total, qint64(IODeviceT::maxResolvedItems));
 

@@ -28,7 +28,7 @@ QString slotTags(const IOLinkKlasse &object)
 {
     QStringList tags;
     for (const ChildSlot *slot : object.childSlots) {
-        tags << slot->prototype()->tagName;
+        tags << slot->tag();
     }
     return tags.join(' ');
 }
@@ -65,10 +65,10 @@ class TestIoddElements : public QObject
 private slots:
     void declarations_data();
     void declarations();
-    void freshObjectsHoldPrototypes();
+    void absentChildrenReadAsOneSharedPrototype();
     void cloneGivesAnEmptyObjectOfTheSameClass();
     void missingChildrenReadAsEmpty();
-    void repeatedChildrenFollowThePrototype();
+    void repeatedChildrenInDocumentOrder();
     void positionsSkipCommentsOnly();
     void tagsAndAttributesMatchExactly();
     void readingTwiceAppends();
@@ -226,25 +226,32 @@ void TestIoddElements::declarations()
     QCOMPARE(slotTags(*object), childTags);
 }
 
-void TestIoddElements::freshObjectsHoldPrototypes()
+void TestIoddElements::absentChildrenReadAsOneSharedPrototype()
 {
     IODeviceT device;
     ProfileBodyT *body = device.profileBody.last();
-    QCOMPARE(device.profileBody.size(), 1);
-    QCOMPARE(body, device.profileBody.prototype());
-    QCOMPARE(body->tagName, QString("ProfileBody"));
-    // The whole subtree of prototypes exists below a fresh root.
+    QCOMPARE(device.profileBody.size(), 0);
+    QVERIFY(!device.profileBody.isPresent());
+    QCOMPARE(body, Slot<ProfileBodyT>::prototype());
+    // One empty element per class, shared by every slot and document, and nothing below it.
+    IODeviceT other;
+    QCOMPARE(other.profileBody.last(), body);
     MenuT *menu =
         body->deviceFunction.last()->userInterface.last()->menuCollection.last()->menu.last();
-    QCOMPARE(menu->tagName, QString("Menu"));
-    QCOMPARE(menu->variableRef.last()->button.last()->description.last()->tagName,
-             QString("Description"));
+    QCOMPARE(menu, Slot<MenuT>::prototype());
+    QVERIFY(menu->variableRef.isEmpty());
+    QVERIFY(menu->variableRef.last()->button.last()->description.last()->textId.value.isEmpty());
     QVERIFY(menu->id.value.isEmpty());
-    // One class under two tags gets one slot per tag.
-    ExternalTextCollectionT texts;
-    QCOMPARE(texts.primaryLanguage.prototype()->tagName, QString("PrimaryLanguage"));
-    QCOMPARE(texts.language.prototype()->tagName, QString("Language"));
-    QVERIFY(texts.primaryLanguage.prototype() != texts.language.prototype());
+    // One class under two tags gets one slot per tag; the elements read carry the slot's tag.
+    auto document =
+        readXml<IODeviceT>("<IODevice><ExternalTextCollection><PrimaryLanguage xml:lang=\"en\"/>"
+                           "<Language xml:lang=\"de\"/></ExternalTextCollection></IODevice>");
+    QVERIFY(document);
+    const ExternalTextCollectionT *texts = document->externalTextCollection.last();
+    QCOMPARE(texts->primaryLanguage.tag(), QString("PrimaryLanguage"));
+    QCOMPARE(texts->language.tag(), QString("Language"));
+    QCOMPARE(texts->primaryLanguage.last()->tagName, QString("PrimaryLanguage"));
+    QCOMPARE(texts->language.last()->tagName, QString("Language"));
 }
 
 void TestIoddElements::cloneGivesAnEmptyObjectOfTheSameClass()
@@ -261,7 +268,7 @@ void TestIoddElements::cloneGivesAnEmptyObjectOfTheSameClass()
     QCOMPARE(fresh->tagName, QString("Variable"));
     QVERIFY(fresh->id.value.isEmpty());
     QVERIFY(fresh->index.value.isEmpty());
-    QCOMPARE(fresh->name.size(), 1);
+    QCOMPARE(fresh->name.size(), 0);
     QCOMPARE(fresh->position, 0u);
     QCOMPARE(fresh->attributes.size(), variable->attributes.size());
     QVERIFY(fresh->attributes.first() != variable->attributes.first());
@@ -272,16 +279,16 @@ void TestIoddElements::missingChildrenReadAsEmpty()
     auto document = readXml<IODeviceT>(deviceXml("<VariableCollection/>"));
     QVERIFY(document);
     ProfileBodyT *body = document->profileBody.last();
-    QCOMPARE(body->deviceIdentity.size(), 1);
+    QCOMPARE(body->deviceIdentity.size(), 0);
     QCOMPARE(body->deviceIdentity.last()->vendorId.value, QString());
-    QCOMPARE(body->deviceFunction.size(), 2);
+    QCOMPARE(body->deviceFunction.size(), 1);
     ProcessDataT fresh;
-    QCOMPARE(fresh.processDataOut.size(), 1);
+    QCOMPARE(fresh.processDataOut.size(), 0);
     QVERIFY(fresh.processDataOut.last()->id.value.isEmpty());
     QVERIFY(fresh.processDataOut.last()->bitLength.value.isEmpty());
 }
 
-void TestIoddElements::repeatedChildrenFollowThePrototype()
+void TestIoddElements::repeatedChildrenInDocumentOrder()
 {
     auto document =
         readXml<IODeviceT>("<IODevice><ExternalTextCollection><PrimaryLanguage xml:lang=\"en\"/>"
@@ -289,11 +296,11 @@ void TestIoddElements::repeatedChildrenFollowThePrototype()
                            "<Language xml:lang=\"fr\"/></ExternalTextCollection></IODevice>");
     QVERIFY(document);
     const ExternalTextCollectionT *texts = document->externalTextCollection.last();
-    QCOMPARE(texts->language.size(), 3);
-    QCOMPARE(texts->language.at(1)->xmlLang.value, QString("de"));
-    QCOMPARE(texts->language.at(2)->xmlLang.value, QString("fr"));
-    QCOMPARE(texts->language.at(1)->text.size(), 2);
-    QCOMPARE(texts->primaryLanguage.size(), 2);
+    QCOMPARE(texts->language.size(), 2);
+    QCOMPARE(texts->language.at(0)->xmlLang.value, QString("de"));
+    QCOMPARE(texts->language.at(1)->xmlLang.value, QString("fr"));
+    QCOMPARE(texts->language.at(0)->text.size(), 1);
+    QCOMPARE(texts->primaryLanguage.size(), 1);
 }
 
 void TestIoddElements::positionsSkipCommentsOnly()
@@ -306,18 +313,18 @@ void TestIoddElements::positionsSkipCommentsOnly()
                   "</MenuCollection></UserInterface>"));
     QVERIFY(document);
     const VariableCollectionT *variables = document->deviceFunction()->variableCollection.last();
-    QCOMPARE(variables->variable.size(), 5);
-    QCOMPARE(variables->variable.at(1)->position, 0u);
-    QCOMPARE(variables->variable.at(2)->position, 1u);
+    QCOMPARE(variables->variable.size(), 4);
+    QCOMPARE(variables->variable.at(0)->position, 0u);
+    QCOMPARE(variables->variable.at(1)->position, 1u);
     // A text node and a processing instruction count.
-    QCOMPARE(variables->variable.at(3)->position, 3u);
-    QCOMPARE(variables->variable.at(4)->position, 5u);
+    QCOMPARE(variables->variable.at(2)->position, 3u);
+    QCOMPARE(variables->variable.at(3)->position, 5u);
 
     const MenuT *menu =
         document->deviceFunction()->userInterface.last()->menuCollection.last()->menu.last();
-    const quint32 first = menu->variableRef.at(1)->position;
-    const quint32 between = menu->menuRef.at(1)->position;
-    const quint32 second = menu->variableRef.at(2)->position;
+    const quint32 first = menu->variableRef.at(0)->position;
+    const quint32 between = menu->menuRef.at(0)->position;
+    const quint32 second = menu->variableRef.at(1)->position;
     QVERIFY(first < between && between < second);
 }
 
@@ -328,7 +335,7 @@ void TestIoddElements::tagsAndAttributesMatchExactly()
         "ID=\"upper\"/></VariableCollection>"));
     QVERIFY(document);
     const VariableCollectionT *variables = document->deviceFunction()->variableCollection.last();
-    QCOMPARE(variables->variable.size(), 2);
+    QCOMPARE(variables->variable.size(), 1);
     const VariableT *variable = variables->variable.last();
     QCOMPARE(variable->id.value, QString("V"));
     for (const AttributeDescriptor *attribute : variable->attributes) {
@@ -345,10 +352,10 @@ void TestIoddElements::readingTwiceAppends()
                                "\"/><Language xml:lang=\"" + lang + "\"/></ExternalTextDocument>"));
         readElement(&document, dom.documentElement(), QString());
     }
-    QCOMPARE(document.language.size(), 3);
-    QCOMPARE(document.language.at(1)->xmlLang.value, QString("de"));
-    QCOMPARE(document.language.at(2)->xmlLang.value, QString("fr"));
-    QCOMPARE(document.documentInfo.size(), 3);
+    QCOMPARE(document.language.size(), 2);
+    QCOMPARE(document.language.at(0)->xmlLang.value, QString("de"));
+    QCOMPARE(document.language.at(1)->xmlLang.value, QString("fr"));
+    QCOMPARE(document.documentInfo.size(), 2);
 }
 
 void TestIoddElements::typedStep_data()
@@ -450,7 +457,7 @@ void TestIoddElements::simpleDatatypeIsFilledInPlace()
     QVERIFY(datatype->simple);
     QCOMPARE(datatype->id.value, QString("D"));
     QCOMPARE(datatype->simple->uintegerT->bitLength.value, QString("8"));
-    QCOMPARE(datatype->simple->uintegerT->singleValue.size(), 2);
+    QCOMPARE(datatype->simple->uintegerT->singleValue.size(), 1);
     QCOMPARE(datatype->simple->uintegerT->singleValue.last()->name.last()->textId.value,
              QString("one"));
 
@@ -478,8 +485,8 @@ void TestIoddElements::recordReadThroughTheDatatype()
     const RecordT *record = datatype->complex->recordT.get();
     QCOMPARE(record->bitLength.value, QString("16"));
     QCOMPARE(record->subindexAccessSupported.value, QString("false"));
-    QCOMPARE(record->recordItem.size(), 3);
-    QCOMPARE(record->recordItem.at(1)->bitOffset.value, QString("8"));
+    QCOMPARE(record->recordItem.size(), 2);
+    QCOMPARE(record->recordItem.at(0)->bitOffset.value, QString("8"));
 }
 
 void TestIoddElements::datatypeKind_data()
@@ -553,9 +560,9 @@ void TestIoddElements::copiesOfStandardDatatypes()
     copySimpleDatatype(standard->find("STD_D_LockUnlock")->simple.get(), &lockCopy);
     QCOMPARE(lockCopy.xsiType.value, QString("BooleanT"));
     QVERIFY(lockCopy.booleanT);
-    QCOMPARE(lockCopy.booleanT->singleValue.size(), 3);
-    QCOMPARE(lockCopy.booleanT->singleValue.at(1)->value.value, QString("true"));
-    QCOMPARE(lockCopy.booleanT->singleValue.at(2)->name.last()->textId.value,
+    QCOMPARE(lockCopy.booleanT->singleValue.size(), 2);
+    QCOMPARE(lockCopy.booleanT->singleValue.at(0)->value.value, QString("true"));
+    QCOMPARE(lockCopy.booleanT->singleValue.at(1)->name.last()->textId.value,
              QString("STD_TN_unlocked"));
 
     auto device = readXml<DatatypeCollectionT>(
@@ -566,7 +573,7 @@ void TestIoddElements::copiesOfStandardDatatypes()
     copySimpleDatatype(device->find("I")->simple.get(), &integerCopy);
     QVERIFY(integerCopy.integerT);
     QCOMPARE(integerCopy.integerT->bitLength.value, QString("12"));
-    QCOMPARE(integerCopy.integerT->valueRange.size(), 2);
+    QCOMPARE(integerCopy.integerT->valueRange.size(), 1);
     QCOMPARE(integerCopy.integerT->valueRange.last()->lowerValue.value, QString("-5"));
 
     // A record item whose reference names two datatypes is copied once for each.
@@ -580,9 +587,9 @@ void TestIoddElements::copiesOfStandardDatatypes()
     QVERIFY(twice->find("B")->simple->booleanT);
     ComplexDatatypeT recordCopy;
     copyComplexDatatype(twice->find("R")->complex.get(), &recordCopy, twice.get());
-    QCOMPARE(recordCopy.recordT->recordItem.size(), 3);
-    QVERIFY(recordCopy.recordT->recordItem.at(1)->simpleDatatype.last()->booleanT);
-    QVERIFY(recordCopy.recordT->recordItem.at(2)->simpleDatatype.last()->uintegerT);
+    QCOMPARE(recordCopy.recordT->recordItem.size(), 2);
+    QVERIFY(recordCopy.recordT->recordItem.at(0)->simpleDatatype.last()->booleanT);
+    QVERIFY(recordCopy.recordT->recordItem.at(1)->simpleDatatype.last()->uintegerT);
 
     // The standard record items that name STD_D_LockUnlock got a copy of it after loading.
     const VariableCollectionT *variables = document->standardDefinitions->variableCollection.last();
@@ -596,17 +603,17 @@ void TestIoddElements::copiesOfStandardDatatypes()
     }
     QVERIFY(locks && command);
     const RecordT *record = locks->datatype.last()->complex->recordT.get();
-    QCOMPARE(record->recordItem.size(), 5);
+    QCOMPARE(record->recordItem.size(), 4);
     for (const RecordItemT *item : record->recordItem.items()) {
-        QCOMPARE(item->simpleDatatype.size(), 2);
+        QCOMPARE(item->simpleDatatype.size(), 1);
         QVERIFY(item->simpleDatatype.last()->booleanT);
     }
-    QCOMPARE(command->datatype.size(), 2);
+    QCOMPARE(command->datatype.size(), 1);
     const DatatypeT *commandType = command->datatype.last();
     QCOMPARE(commandType->xsiType.value, QString("UIntegerT"));
     QCOMPARE(commandType->simple->uintegerT->bitLength.value, QString("8"));
-    QCOMPARE(commandType->simple->uintegerT->singleValue.size(), 5);
-    QCOMPARE(commandType->simple->uintegerT->valueRange.size(), 3);
+    QCOMPARE(commandType->simple->uintegerT->singleValue.size(), 4);
+    QCOMPARE(commandType->simple->uintegerT->valueRange.size(), 2);
 }
 
 void TestIoddElements::processDataTypes()
@@ -618,36 +625,36 @@ void TestIoddElements::processDataTypes()
 
     // By DatatypeRef to a device record: a copy whose record items carry their datatypes.
     const ProcessDataItemT *a = all.at(0)->processDataIn.last();
-    QCOMPARE(a->datatype.size(), 2);
+    QCOMPARE(a->datatype.size(), 1);
     const DatatypeT *copy = a->datatype.last();
     QCOMPARE(copy->xsiType.value, QString("RecordT"));
     const RecordT *record = copy->complex->recordT.get();
     QCOMPARE(record->bitLength.value, QString("32"));
-    QCOMPARE(record->recordItem.size(), 3);
-    QCOMPARE(record->recordItem.at(1)->simpleDatatype.last()->integerT->bitLength.value,
+    QCOMPARE(record->recordItem.size(), 2);
+    QCOMPARE(record->recordItem.at(0)->simpleDatatype.last()->integerT->bitLength.value,
              QString("24"));
-    QCOMPARE(record->recordItem.at(2)->bitOffset.value, QString("0"));
-    QVERIFY(record->recordItem.at(2)->simpleDatatype.last()->booleanT);
-    QCOMPARE(record->recordItem.at(2)->name.last()->textId.value, QString("TI_Switch"));
+    QCOMPARE(record->recordItem.at(1)->bitOffset.value, QString("0"));
+    QVERIFY(record->recordItem.at(1)->simpleDatatype.last()->booleanT);
+    QCOMPARE(record->recordItem.at(1)->name.last()->textId.value, QString("TI_Switch"));
     // ProcessDataOut is used as written.
-    QCOMPARE(all.at(0)->processDataOut.last()->datatype.size(), 2);
+    QCOMPARE(all.at(0)->processDataOut.last()->datatype.size(), 1);
     QVERIFY(all.at(0)->processDataOut.last()->datatype.last()->simple->uintegerT);
 
     // An inline record whose items use DatatypeRef.
     const RecordItemT *item =
         all.at(1)->processDataIn.last()->datatype.last()->complex->recordT->recordItem.last();
-    QCOMPARE(item->simpleDatatype.size(), 2);
+    QCOMPARE(item->simpleDatatype.size(), 1);
     QCOMPARE(item->simpleDatatype.last()->uintegerT->bitLength.value, QString("16"));
 
     // A reference to nothing keeps the prototype only.
-    QCOMPARE(all.at(2)->processDataIn.last()->datatype.size(), 1);
+    QCOMPARE(all.at(2)->processDataIn.last()->datatype.size(), 0);
 
     // An array by reference keeps its count and element type.
     const ArrayT *array = all.at(3)->processDataIn.last()->datatype.last()->complex->arrayT.get();
     QVERIFY(array);
     QCOMPARE(array->count.value, QString("3"));
     QCOMPARE(array->subindexAccessSupported.value, QString("false"));
-    QCOMPARE(array->simpleDatatype.size(), 2);
+    QCOMPARE(array->simpleDatatype.size(), 1);
     QCOMPARE(array->simpleDatatype.last()->integerT->bitLength.value, QString("16"));
 }
 
@@ -671,11 +678,11 @@ void TestIoddElements::userInterfaceAndProfile()
 {
     auto document = loadDevice(dataPath("device.xml"));
     const UserInterfaceT *ui = document->deviceFunction()->userInterface.last();
-    const MenuT *main = ui->menuCollection.last()->menu.at(1);
+    const MenuT *main = ui->menuCollection.last()->menu.at(0);
     QCOMPARE(main->id.value, QString("M_Main"));
-    QCOMPARE(main->variableRef.size(), 3);
+    QCOMPARE(main->variableRef.size(), 2);
     QCOMPARE(main->menuRef.last()->condition.last()->value.value, QString("2"));
-    QCOMPARE(main->variableRef.at(2)->button.last()->buttonValue.value, QString("128"));
+    QCOMPARE(main->variableRef.at(1)->button.last()->buttonValue.value, QString("128"));
     QCOMPARE(main->recordItemRef.last()->displayFormat.value, QString("Dec.2"));
     QCOMPARE(ui->specialistRoleMenuSet.last()->observationMenu.last()->menuId.value,
              QString("M_Sub"));
@@ -690,15 +697,15 @@ void TestIoddElements::userInterfaceAndProfile()
                                         ->physicalLayer.last()
                                         ->connection.last();
     QCOMPARE(connection->connectionSymbol.value, QString("fx-con-pic.png"));
-    QCOMPARE(connection->productRef.size(), 2);
-    QCOMPARE(connection->wireX.size(), 1);
+    QCOMPARE(connection->productRef.size(), 1);
+    QCOMPARE(connection->wireX.size(), 0);
     // Element text is never read.
     QVERIFY(document->profileHeader.last()->profileIdentification.value.isEmpty());
     QCOMPARE(document->profileBody.last()
                  ->deviceIdentity.last()
                  ->deviceVariantCollection.last()
                  ->deviceVariant.size(),
-             3);
+             2);
 }
 
 QTEST_GUILESS_MAIN(TestIoddElements)

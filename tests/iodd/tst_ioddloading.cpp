@@ -147,7 +147,7 @@ void TestIoddLoading::switchingTheLanguage()
     // What the device model does on a switch to French: the French texts become the last.
     Slot<PrimaryLanguageT> &languages = document->standardDefinitionTexts->language;
     QCOMPARE(languages.last()->xmlLang.value, QString("de"));
-    languages.swapElements(1, languages.size() - 1);
+    languages.swapElements(0, languages.size() - 1);
     document->language = "fr";
     QCOMPARE(document->translate("STD_TN_SystemCommand_DeviceReset"),
              QString("Fixture remise à zéro"));
