@@ -18,20 +18,43 @@ function(parvella_add_test name)
         PARVELLA_SCREENSHOT_DIR="${PARVELLA_SCREENSHOT_DIR}"
         PARVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         PARVELLA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    add_test(NAME ${name} COMMAND ${name})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set(gui "")
+    if(T_GUI)
+        set(gui GUI)
+    endif()
+    parvella_register_test(${name} ${name} ${T_TIMEOUT} ${gui})
+endfunction()
+
+# parvella_add_test_run(NAME EXECUTABLE ENV variable=value... [TIMEOUT seconds])
+#
+# One more CTest run of a test executable, with a home of its own and extra environment
+# variables (another time zone, say).
+function(parvella_add_test_run name executable)
+    cmake_parse_arguments(T "" "TIMEOUT" "ENV" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    parvella_register_test(${name} ${executable} ${T_TIMEOUT} ENV ${T_ENV})
+endfunction()
+
+# parvella_register_test(NAME EXECUTABLE TIMEOUT [GUI] [ENV variable=value...])
+function(parvella_register_test name executable timeout)
+    cmake_parse_arguments(T "GUI" "" "ENV" ${ARGN})
+    add_test(NAME ${name} COMMAND ${executable})
     set(home "${PARVELLA_TEST_HOME}/${name}")
     set(env
         "XDG_CONFIG_HOME=${home}/config"
         "XDG_DATA_HOME=${home}/data"
         "XDG_CACHE_HOME=${home}/cache"
-        "XDG_RUNTIME_DIR=${home}/runtime")
+        "XDG_RUNTIME_DIR=${home}/runtime"
+        ${T_ENV})
     if(NOT T_GUI)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
-    if(NOT T_TIMEOUT)
-        set(T_TIMEOUT 300)
-    endif()
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
     if(T_GUI)
         set_property(TEST ${name} APPEND PROPERTY LABELS gui)
     endif()

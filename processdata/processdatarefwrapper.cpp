@@ -3,9 +3,19 @@
 #include "app/applicationsettings.h"
 #include "iodd/processdataelements.h"
 #include "processdata/processdataitemwrapper.h"
+#include "processdata/processdatarecorditeminfowrapper.h"
 #include "variables/recorditemwrapper.h"
 
 #include <QDebug>
+
+namespace {
+
+bool tracing()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}
+
+} // namespace
 
 ProcessDataRefWrapper::ProcessDataRefWrapper(const ProcessDataRefT *ref,
                                              ProcessDataItemWrapper *item, QObject *parent)
@@ -20,11 +30,15 @@ ProcessDataRefWrapper::ProcessDataRefWrapper(const ProcessDataRefT *ref,
             continue;
         }
         RecordItemWrapper *recordItem = m_item->getRecordItem(info->subindex.value.toInt());
-        if (recordItem) {
-            m_shown.append({info, recordItem});
-        } else {
+        if (!recordItem) {
             qWarning() << Q_FUNC_INFO << "no record item" << info->subindex.value;
+            continue;
         }
+        auto *wrapper =
+            new ProcessDataRecordItemInfoWrapper(info, recordItem, m_item->isOutput(), this);
+        connect(this, &ProcessDataRefWrapper::runningChanged, wrapper,
+                &ProcessDataRecordItemInfoWrapper::onRunningChanged);
+        m_infos.append(wrapper);
     }
 }
 
@@ -33,10 +47,37 @@ bool ProcessDataRefWrapper::getConditionApplies() const
     return m_item->conditionApplies();
 }
 
-void ProcessDataRefWrapper::onConditionAppliesChanged()
+QList<QObject *> ProcessDataRefWrapper::getRecordItemInfos() const
 {
-    if (ApplicationSettings::instance()->getDebugEnabled()) {
+    QList<QObject *> infos;
+    infos.reserve(m_infos.size());
+    for (ProcessDataRecordItemInfoWrapper *info : m_infos) {
+        infos.append(info);
+    }
+    return infos;
+}
+
+void ProcessDataRefWrapper::clear()
+{
+    if (tracing()) {
         qDebug() << Q_FUNC_INFO;
     }
+    clearInfos();
+}
+
+void ProcessDataRefWrapper::onConditionAppliesChanged()
+{
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO;
+    }
+    // The other layout's values have nothing to do with what was recorded before.
+    clearInfos();
     emit conditionAppliesChanged();
+}
+
+void ProcessDataRefWrapper::clearInfos()
+{
+    for (ProcessDataRecordItemInfoWrapper *info : m_infos) {
+        info->clear();
+    }
 }

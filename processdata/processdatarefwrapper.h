@@ -4,42 +4,44 @@
 #include <QObject>
 
 class ProcessDataItemWrapper;
-class ProcessDataRecordItemInfoT;
+class ProcessDataRecordItemInfoWrapper;
 class ProcessDataRefT;
-class RecordItemWrapper;
 
 // A ProcessDataRef of the user interface: which record items of one process data item are
-// shown, each with its display information.
+// shown, each as a record item info with its display information and recorded series.
 class ProcessDataRefWrapper : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QList<QObject *> recordItemInfos READ getRecordItemInfos CONSTANT)
     Q_PROPERTY(bool conditionApplies READ getConditionApplies NOTIFY conditionAppliesChanged)
 
 public:
-    // A shown record item with the reference's display information for it.
-    struct ShownRecordItem
-    {
-        const ProcessDataRecordItemInfoT *info;
-        RecordItemWrapper *recordItem;
-    };
-
+    // The element belongs to the IODD document and the item to its process data wrapper; both
+    // must outlive the reference.
     ProcessDataRefWrapper(const ProcessDataRefT *ref, ProcessDataItemWrapper *item,
                           QObject *parent = nullptr);
 
     bool getConditionApplies() const;
     const ProcessDataRefT *getRef() const { return m_ref; }
     ProcessDataItemWrapper *getItem() const { return m_item; }
-    const QList<ShownRecordItem> &getShownRecordItems() const { return m_shown; }
+    QList<QObject *> getRecordItemInfos() const;
+    const QList<ProcessDataRecordItemInfoWrapper *> &getInfos() const { return m_infos; }
+
+    // Every info drops its recorded points.
+    void clear();
 
 public slots:
     void onConditionAppliesChanged();
 
 signals:
     void conditionAppliesChanged();
+    // Recording started or stopped; reaches every info.
     void runningChanged(bool running);
 
 private:
+    void clearInfos();
+
     const ProcessDataRefT *m_ref;
     ProcessDataItemWrapper *m_item;
-    QList<ShownRecordItem> m_shown;
+    QList<ProcessDataRecordItemInfoWrapper *> m_infos;
 };

@@ -1,6 +1,7 @@
 #include "app/applicationsettings.h"
 #include "iodd/iodevicet.h"
 #include "processdata/processdataitemwrapper.h"
+#include "processdata/processdatarecorditeminfowrapper.h"
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
 #include "tests/processdata/allocationcounter.h"
@@ -95,7 +96,7 @@ void TestProcessDataWrapper::demoLayoutFollowsTheMapping()
     ProcessDataRefWrapper *smartRef = session->findRef(smart);
     ProcessDataRefWrapper *measurementRef = session->findRef(measurement);
     QVERIFY(smartRef && measurementRef);
-    QCOMPARE(smartRef->getShownRecordItems().size(), 4);
+    QCOMPARE(smartRef->getInfos().size(), 4);
     QSignalSpy smartChanged(smartRef, &ProcessDataRefWrapper::conditionAppliesChanged);
     QSignalSpy measurementChanged(measurementRef, &ProcessDataRefWrapper::conditionAppliesChanged);
 
@@ -177,9 +178,9 @@ void TestProcessDataWrapper::processDataWithoutCondition()
     // The reference shows only the record items that exist.
     ProcessDataRefWrapper *ref = session->findRef(plain);
     QVERIFY(ref);
-    QCOMPARE(ref->getShownRecordItems().size(), 1);
-    QCOMPARE(ref->getShownRecordItems().first().recordItem, plain->getRecordItem(1));
-    QCOMPARE(ref->getShownRecordItems().first().info->gradient.value, QString("0.5"));
+    QCOMPARE(ref->getInfos().size(), 1);
+    QCOMPARE(ref->getInfos().first()->getRecordItem(), plain->getRecordItem(1));
+    QCOMPARE(ref->getInfos().first()->getGradient(), 0.5);
     QCOMPARE(log.count(QtWarningMsg, "ProcessDataRefWrapper.*no record item \"7\"$"), 1);
 }
 

@@ -4,9 +4,11 @@
 #include "iodd/iodevicet.h"
 #include "iodd/variable.h"
 #include "processdata/processdataitemwrapper.h"
+#include "processdata/processdatarecorditeminfowrapper.h"
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
 #include "variables/conditionwrapper.h"
+#include "variables/displayscale.h"
 #include "variables/recorditemwrapper.h"
 #include "variables/variablewrapper.h"
 
@@ -47,20 +49,6 @@ double gradientOf(const QString &text)
     return ok && gradient != 0.0 ? gradient : 1.0;
 }
 
-// Decimals: from a display format "dec.N" (any case), otherwise from a gradient below 1.
-int digitsOf(const QString &displayFormat, double gradient)
-{
-    const QStringList parts = displayFormat.split('.');
-    if (parts.size() == 2 && parts.first().compare("dec", Qt::CaseInsensitive) == 0) {
-        bool ok = false;
-        const int digits = parts.last().toInt(&ok);
-        if (ok) {
-            return digits;
-        }
-    }
-    return gradient < 1.0 ? int(std::ceil(-std::log10(gradient))) : 0;
-}
-
 QJsonObject recordItemJson(const RecordItemWrapper *item, const ProcessDataRecordItemInfoT *info,
                            const IODeviceT &document)
 {
@@ -73,7 +61,8 @@ QJsonObject recordItemJson(const RecordItemWrapper *item, const ProcessDataRecor
                        {"outOfRange", item->isOutOfRange()}};
     if (info) {
         const double gradient = gradientOf(info->gradient.value);
-        const int digits = digitsOf(info->displayFormat.value, gradient);
+        const int digits = DisplayScale::formatDigits(info->displayFormat.value)
+                               .value_or(DisplayScale::gradientDigits(gradient));
         QJsonValue value = rawJson(item->getValue());
         if (value.isDouble()) {
             const double scale = std::pow(10.0, digits);
@@ -105,10 +94,9 @@ QJsonObject processDataJson(const ProcessDataWrapper *processData,
         for (const RecordItemWrapper *recordItem : item->getRecordItems()) {
             const ProcessDataRecordItemInfoT *info = nullptr;
             if (ref) {
-                for (const ProcessDataRefWrapper::ShownRecordItem &shown :
-                     ref->getShownRecordItems()) {
-                    if (shown.recordItem == recordItem) {
-                        info = shown.info;
+                for (const ProcessDataRecordItemInfoWrapper *shown : ref->getInfos()) {
+                    if (shown->getRecordItem() == recordItem) {
+                        info = shown->getInfo();
                         break;
                     }
                 }
