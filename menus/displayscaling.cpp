@@ -36,13 +36,28 @@ bool digitsFromFormat(const QString &displayFormat, int *digits)
     return ok;
 }
 
-int digitsFromGradient(float gradient)
+namespace {
+
+template<typename Number>
+int digitsIn(Number gradient)
 {
-    const float magnitude = std::fabs(gradient);
-    if (!std::isfinite(magnitude) || magnitude == 0.0f || magnitude >= 1.0f) {
+    const Number magnitude = std::fabs(gradient);
+    if (!std::isfinite(magnitude) || magnitude == Number(0) || magnitude >= Number(1)) {
         return 0;
     }
     return int(std::ceil(-std::log10(magnitude)));
+}
+
+} // namespace
+
+int digitsFromGradient(float gradient)
+{
+    return digitsIn(gradient);
+}
+
+int digitsFromGradient(double gradient)
+{
+    return digitsIn(gradient);
 }
 
 int digits(const QString &displayFormat, float gradient)
@@ -52,3 +67,22 @@ int digits(const QString &displayFormat, float gradient)
 }
 
 } // namespace DisplayScaling
+
+bool isScaledNumber(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::ULong:
+    case QMetaType::UShort:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}

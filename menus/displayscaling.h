@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // How a reference of a menu or of the process data scales a number for display.
 namespace DisplayScaling {
@@ -17,10 +18,15 @@ double scaleFromText(const QString &text);
 bool digitsFromFormat(const QString &displayFormat, int *digits);
 
 // The decimals that show one step of gradient: from its magnitude when below 1 (0.1 gives 1,
-// 0.05 and 0.01 give 2), otherwise 0.
+// 0.05 and 0.01 give 2), otherwise 0. Menus take the gradient in single precision, the process
+// data values in double precision.
 int digitsFromGradient(float gradient);
+int digitsFromGradient(double gradient);
 
 // The display format's decimals when it gives some, otherwise those of the gradient.
 int digits(const QString &displayFormat, float gradient);
 
 } // namespace DisplayScaling
+
+// Numbers are scaled for display; bool, characters, strings and byte arrays are not.
+bool isScaledNumber(const QVariant &value);

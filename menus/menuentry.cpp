@@ -38,25 +38,6 @@ QVariant roundedInteger(double raw, quint32 type)
 
 } // namespace
 
-bool isScaledNumber(const QVariant &value)
-{
-    switch (value.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::ULong:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool MenuEntry::tracing()
 {
     return ApplicationSettings::instance()->getDebugEnabled();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "menus/displayscaling.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -113,6 +115,3 @@ private:
     bool m_hasDigits = false;
     int m_digits = 0;
 };
-
-// Numbers are scaled for display; bool, characters, strings and byte arrays are not.
-bool isScaledNumber(const QVariant &value);

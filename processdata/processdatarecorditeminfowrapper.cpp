@@ -1,7 +1,7 @@
 #include "processdata/processdatarecorditeminfowrapper.h"
 
 #include "iodd/processdataelements.h"
-#include "variables/displayscale.h"
+#include "menus/displayscaling.h"
 #include "variables/recorditemwrapper.h"
 
 #include <QDebug>
@@ -47,11 +47,9 @@ ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(
     if (!info->gradient.value.isEmpty()) {
         m_gradient = info->gradient.value.toDouble();
     }
-    if (const std::optional<int> digits = DisplayScale::formatDigits(info->displayFormat.value)) {
-        m_digits = *digits;
-        m_hasDigits = true;
-    } else {
-        m_digits = DisplayScale::gradientDigits(m_gradient);
+    m_hasDigits = DisplayScaling::digitsFromFormat(info->displayFormat.value, &m_digits);
+    if (!m_hasDigits) {
+        m_digits = DisplayScaling::digitsFromGradient(m_gradient);
     }
     connect(m_item, &RecordItemWrapper::valueChanged, this,
             &ProcessDataRecordItemInfoWrapper::onValueChanged);
@@ -69,7 +67,7 @@ QString ProcessDataRecordItemInfoWrapper::getId() const
 QVariant ProcessDataRecordItemInfoWrapper::getValue() const
 {
     const QVariant value = m_item->getValue();
-    if (DisplayScale::isNumeric(value)) {
+    if (isScaledNumber(value)) {
         return value.toDouble() * m_gradient;
     }
     return value;

@@ -3,12 +3,12 @@
 
 #include "iodd/iodevicet.h"
 #include "iodd/variable.h"
+#include "menus/displayscaling.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatarecorditeminfowrapper.h"
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
 #include "variables/conditionwrapper.h"
-#include "variables/displayscale.h"
 #include "variables/recorditemwrapper.h"
 #include "variables/variablewrapper.h"
 
@@ -61,8 +61,10 @@ QJsonObject recordItemJson(const RecordItemWrapper *item, const ProcessDataRecor
                        {"outOfRange", item->isOutOfRange()}};
     if (info) {
         const double gradient = gradientOf(info->gradient.value);
-        const int digits = DisplayScale::formatDigits(info->displayFormat.value)
-                               .value_or(DisplayScale::gradientDigits(gradient));
+        int digits = 0;
+        if (!DisplayScaling::digitsFromFormat(info->displayFormat.value, &digits)) {
+            digits = DisplayScaling::digitsFromGradient(gradient);
+        }
         QJsonValue value = rawJson(item->getValue());
         if (value.isDouble()) {
             const double scale = std::pow(10.0, digits);
