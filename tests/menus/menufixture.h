@@ -32,3 +32,9 @@ inline MenuT *findMenu(const IODeviceT &document, const QString &id)
     }
     return nullptr;
 }
+
+// Every menu of the fixture's collection, in document order.
+inline QList<MenuT *> allMenus(const IODeviceT &document)
+{
+    return document.deviceFunction()->userInterface.last()->menuCollection.last()->menu.items();
+}

@@ -1,0 +1,115 @@
+#include "menus/menuwrapper.h"
+
+#include "app/applicationsettings.h"
+#include "iodd/userinterfaceelements.h"
+#include "menus/menuentryfactory.h"
+#include "menus/menuentrylistmodel.h"
+#include "menus/menuentrysubmenu.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+MenuWrapper::MenuWrapper(const MenuT *menu, const QList<VariableWrapper *> &variables,
+                         const QList<MenuT *> &menus, const QList<UnitT *> &units, QObject *parent)
+    : QObject(parent)
+    , m_menu(menu)
+{
+    for (const UIMenuRefT *ref : menu->menuRef.items()) {
+        auto *entry = new MenuEntrySubMenu(ref, variables, this);
+        for (const MenuT *candidate : menus) {
+            if (candidate->id.value == ref->menuId.value) {
+                entry->setTextId(candidate->name.last()->textId.value);
+            }
+        }
+        addEntry(entry, int(ref->position));
+    }
+    for (const UIVariableRefT *ref : menu->variableRef.items()) {
+        addEntries(MenuEntryFactory::makeMenuEntries(ref, variables, units, this),
+                   int(ref->position));
+    }
+    for (const UIRecordItemRefT *ref : menu->recordItemRef.items()) {
+        if (MenuEntry *entry = MenuEntryFactory::makeMenuEntry(ref, variables, units, this)) {
+            addEntry(entry, int(ref->position));
+        }
+    }
+
+    for (const QList<MenuEntry *> &entries : qAsConst(m_entryByPosition)) {
+        m_entries.append(entries);
+    }
+    m_entryByPosition.clear();
+    for (MenuEntry *entry : qAsConst(m_entries)) {
+        connect(entry, &QObject::destroyed, this, &MenuWrapper::onEntryDestroyed);
+    }
+    if (!m_entries.isEmpty()) {
+        m_entryModel = new MenuEntryListModel(this);
+        m_entryModel->setEntries(m_entries);
+    }
+}
+
+void MenuWrapper::addEntry(MenuEntry *entry, int position)
+{
+    addEntries({entry}, position);
+}
+
+void MenuWrapper::addEntries(const QList<MenuEntry *> &entries, int position)
+{
+    QList<MenuEntry *> kept;
+    for (MenuEntry *entry : entries) {
+        if (entry->getId().isEmpty()) {
+            if (ApplicationSettings::instance()->getDebugEnabled()) {
+                qDebug() << "Ignoring MenuEntry with empty id";
+            }
+        } else {
+            kept.append(entry);
+        }
+    }
+    if (!kept.isEmpty()) {
+        m_entryByPosition.insert(position, kept);
+    }
+}
+
+// Entries may be deleted before the wrapper (the menu entry handler's reset).
+void MenuWrapper::onEntryDestroyed(QObject *entry)
+{
+    m_entries.removeAll(static_cast<MenuEntry *>(entry));
+}
+
+QObject *MenuWrapper::getEntry(const QString &textId) const
+{
+    for (MenuEntry *entry : m_entries) {
+        if (entry->getTextId() == textId) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+MenuEntryListModel *MenuWrapper::getEntryModel() const
+{
+    return m_entryModel;
+}
+
+MenuEntryListModel *MenuWrapper::getReversedEntryModel()
+{
+    if (!m_entryModel) {
+        return nullptr;
+    }
+    if (!m_reversedEntryModel) {
+        QList<MenuEntry *> reversed = m_entries;
+        std::reverse(reversed.begin(), reversed.end());
+        m_reversedEntryModel = new MenuEntryListModel(this);
+        m_reversedEntryModel->setEntries(reversed);
+    }
+    return m_reversedEntryModel;
+}
+
+QString MenuWrapper::getId() const
+{
+    return m_menu->id.value;
+}
+
+QString MenuWrapper::getTextId() const
+{
+    return m_menu->name.last()->textId.value;
+}
