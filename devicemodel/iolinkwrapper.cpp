@@ -1,6 +1,7 @@
 #include "devicemodel/iolinkwrapper.h"
 
 #include "app/applicationsettings.h"
+#include "communication/communicationtask.h"
 #include "devicemodel/processdatavariables.h"
 #include "iodd/iodevicet.h"
 #include "iodd/processdataelements.h"
@@ -12,6 +13,8 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QPointer>
+
+#include <utility>
 
 namespace {
 
@@ -68,6 +71,14 @@ IOLinkWrapper::IOLinkWrapper(std::unique_ptr<IODeviceT> document, QObject *paren
 
 IOLinkWrapper::~IOLinkWrapper()
 {
+    const QList<QPointer<CommunicationTask>> pending = std::exchange(m_syncTasks, {});
+    qInfo() << "Removing sync tasks:" << pending.size();
+    for (CommunicationTask *task : pending) {
+        if (task) {
+            disconnect(task, nullptr, this, nullptr);
+            delete task;
+        }
+    }
     qInfo() << "Removing PD reference wrappers:" << m_processDataRefWrappers.size();
     qDeleteAll(m_processDataRefWrappers);
     m_processDataRefWrappers.clear();
@@ -193,6 +204,134 @@ VariableWrapper *IOLinkWrapper::findVariableWrapper(const QString &id) const
         }
     }
     return nullptr;
+}
+
+void IOLinkWrapper::syncReferencedVariables()
+{
+    if (debugEnabled()) {
+        qDebug() << Q_FUNC_INFO << m_variableWrappers.size() << "entries";
+    }
+    qInfo() << "Creating tasks to synchronise referenced variables.";
+    for (VariableWrapper *variable : m_variableWrappers) {
+        if (!variable->isReadable()) {
+            qInfo() << "** NOT SYNCING non readable" << variable->getId();
+            continue;
+        }
+        const QList<quint32> referenced = variable->getReferencedSubindexes();
+        if (referenced.isEmpty()) {
+            qInfo() << "** NOT SYNCING unreferenced:" << variable->getId() << variable->getIndex();
+            continue;
+        }
+        if (debugEnabled()) {
+            qDebug() << "** SYNCING" << variable->getId() << variable->getIndex()
+                     << "subindex access" << variable->hasSubindexAccess()
+                     << "referenced subindexes" << referenced;
+        }
+        // The whole variable in one read; it decodes every record from the one answer.
+        auto *task = new CommunicationTask(variable, 0, CommunicationTask::Read);
+        m_syncTasks.append(task);
+        connect(task, &CommunicationTask::finished, this, &IOLinkWrapper::onSyncTaskFinished);
+        connect(task, &QObject::destroyed, this, &IOLinkWrapper::onSyncTaskDestroyed);
+        emit newCommunicationTask(task);
+    }
+    m_syncTasksTotal = m_syncTasks.size();
+    qInfo() << "Created tasks to synchronise referenced variables:" << m_syncTasksTotal;
+    emit syncTasksTotalChanged();
+    emit syncTasksRemainingChanged();
+    if (m_syncTasks.isEmpty()) {
+        // Whoever waits for the end connects after starting us; tell them from the event loop.
+        QMetaObject::invokeMethod(this, &IOLinkWrapper::finishEmptySync, Qt::QueuedConnection);
+    }
+}
+
+void IOLinkWrapper::finishEmptySync()
+{
+    if (m_syncTasks.isEmpty() && m_syncTasksTotal == 0) {
+        qInfo() << "Synchronised variables. Total entries:" << m_syncTasksTotal;
+        emit syncTasksFinished();
+    }
+}
+
+void IOLinkWrapper::onSyncTaskFinished(bool success, uint index, uint subindex, QString errorText,
+                                       VariableWrapper *var)
+{
+    Q_UNUSED(errorText)
+    if (success && var) {
+        for (quint32 referenced : var->getReferencedSubindexes()) {
+            const QVariant value = var->getValue(referenced);
+            if (!value.isValid()) {
+                qWarning() << "Subindex value not valid:" << var->getId() << referenced;
+                continue;
+            }
+            emit variableSynced(index, referenced, value);
+            if (index == 207) {
+                emit varMeasQualitySynced(var);
+            }
+        }
+    }
+    if (debugEnabled()) {
+        qDebug() << Q_FUNC_INFO << "(" << index << subindex << ")" << m_syncTasks.size()
+                 << " tasks left";
+    }
+    // The task itself belongs to the communication handler from here on. Only a pending task
+    // moves the progress on, so that a stray result cannot announce a second end.
+    auto *task = qobject_cast<CommunicationTask *>(sender());
+    if (!task || m_syncTasks.removeAll(task) == 0) {
+        return;
+    }
+    emit syncTasksRemainingChanged();
+    endSyncIfDone();
+}
+
+// A task that goes without finishing (refused, or dropped with its queue) counts as done;
+// otherwise the synchronisation would never end.
+void IOLinkWrapper::onSyncTaskDestroyed()
+{
+    if (m_syncTasks.removeAll(nullptr) == 0) {
+        return;
+    }
+    emit syncTasksRemainingChanged();
+    endSyncIfDone();
+}
+
+void IOLinkWrapper::endSyncIfDone()
+{
+    if (!m_syncTasks.isEmpty()) {
+        return;
+    }
+    qInfo() << "Synchronised variables. Total entries:" << m_syncTasksTotal;
+    m_syncTasksTotal = 0;
+    emit syncTasksTotalChanged();
+    emit syncTasksFinished();
+}
+
+void IOLinkWrapper::onUploadRequest()
+{
+    qInfo() << Q_FUNC_INFO;
+    syncReferencedVariables();
+}
+
+void IOLinkWrapper::onReadRequest(QList<uint> indexes)
+{
+    bool created = false;
+    for (VariableWrapper *variable : m_variableWrappers) {
+        if (!variable->isReadable()) {
+            continue;
+        }
+        for (uint index : indexes) {
+            if (index != variable->getIndex()) {
+                continue;
+            }
+            qInfo() << "** SYNCING" << variable->getId() << index;
+            // Its answer reaches the variable through the task; the progress is not concerned.
+            emit newCommunicationTask(new CommunicationTask(variable, 0, CommunicationTask::Read));
+            created = true;
+        }
+    }
+    if (!created) {
+        qInfo() << "** Requested indexes not found on sensor, synchronising all variables.";
+        syncReferencedVariables();
+    }
 }
 
 QString IOLinkWrapper::translate(const QString &id) const

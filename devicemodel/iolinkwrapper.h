@@ -2,12 +2,15 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
 
+class CommunicationTask;
 class IODeviceT;
 class ProcessDataItemWrapper;
 class ProcessDataRefWrapper;
@@ -16,10 +19,13 @@ class VariableWrapper;
 
 // The model of one connected device, built from its IODD: the document with the standard
 // definitions, a value store per variable, the process data wrappers, and the texts of the
-// current language. It lives on the thread of the device that owns it.
+// current language. It creates the reads that bring its variables in step with the sensor
+// and follows their progress. It lives on the thread of the device that owns it.
 class IOLinkWrapper : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int syncTasksRemaining READ getSyncTasksRemaining NOTIFY syncTasksRemainingChanged)
+    Q_PROPERTY(int syncTasksTotal READ getSyncTasksTotal NOTIFY syncTasksTotalChanged)
 
 public:
     // Loads the IODD and builds the model. Loading keeps the event loop turning; a caller that
@@ -69,19 +75,47 @@ public:
     // standard events it references do not have.
     Q_INVOKABLE QString translateEvent(uint eventCode) const;
 
+    // One read per readable variable that a menu entry or condition references, each handed
+    // out through newCommunicationTask. With nothing to read, the synchronisation finishes at
+    // once (syncTasksFinished arrives from the event loop).
+    void syncReferencedVariables();
+    int getSyncTasksRemaining() const { return m_syncTasks.size(); }
+    int getSyncTasksTotal() const { return m_syncTasksTotal; }
+
     // Makes one of the program's languages current. An empty code or one the program does not
     // offer changes nothing.
     void setLanguage(const QString &language);
 
+public slots:
+    void onSyncTaskFinished(bool success, uint index, uint subindex, QString errorText,
+                            VariableWrapper *var);
+    // The sensor's parameters changed on its side: everything is read again.
+    void onUploadRequest();
+    // Reads the variables with these indexes; all of them when the model has none of these.
+    void onReadRequest(QList<uint> indexes);
+
 signals:
+    void newCommunicationTask(CommunicationTask *task);
+    void syncTasksFinished();
+    void syncTasksTotalChanged();
+    void syncTasksRemainingChanged();
+    void variableSynced(uint index, uint subindex, QVariant value);
+    void varMeasQualitySynced(VariableWrapper *var);
     void currentLanguageChanged(QString currentLanguage);
 
 private:
+    void onSyncTaskDestroyed();
+    void finishEmptySync();
+    void endSyncIfDone();
     void build();
     void initVariables();
     void initProcessData();
 
     std::unique_ptr<IODeviceT> m_document;
+    // Pending reads of the synchronisation. The communication handler deletes tasks once they
+    // have finished, and may drop one without an answer, so each is held weakly.
+    QList<QPointer<CommunicationTask>> m_syncTasks;
+    int m_syncTasksTotal = 0;
     QList<VariableWrapper *> m_variableWrappers;
     QList<ProcessDataWrapper *> m_processDataWrappers;
     QList<ProcessDataRefWrapper *> m_processDataRefWrappers;

@@ -233,6 +233,7 @@ private slots:
         QVERIFY(!firstVariable);
         const QStringList lines = infoLines(log);
         const QStringList expected{
+            "Removing sync tasks: 0",
             "Removing PD reference wrappers: 4",
             "Removing PD wrappers: 2",
             QString("Removing variable wrappers: %1").arg(variables),
