@@ -1,0 +1,170 @@
+#include "menus/menuentryhandler.h"
+
+#include "app/applicationsettings.h"
+#include "communication/communicationtask.h"
+#include "menus/menuentry.h"
+#include "menus/menuentrysystemcommand.h"
+
+#include <QDebug>
+
+namespace {
+
+bool tracing()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}
+
+} // namespace
+
+MenuEntryHandler::MenuEntryHandler(QObject *parent)
+    : QObject(parent)
+{
+    m_locateTimer.setSingleShot(true);
+    m_locateTimer.setInterval(locateRepeatMs);
+    // A coarse timer may fire up to 5 % early; the sensor is meant to blink for 3 s.
+    m_locateTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_locateTimer, &QTimer::timeout, this, &MenuEntryHandler::stopLocate);
+}
+
+MenuEntryHandler::~MenuEntryHandler()
+{
+    for (MenuEntry *entry : qAsConst(m_entries)) {
+        disconnect(entry, nullptr, this, nullptr);
+    }
+}
+
+void MenuEntryHandler::setMenuEntries(const QList<MenuEntry *> &entries)
+{
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO << entries;
+    }
+    if (entries == m_entries) {
+        return;
+    }
+    for (MenuEntry *entry : qAsConst(m_entries)) {
+        disconnect(entry, nullptr, this, nullptr);
+    }
+    m_entries = entries;
+    for (MenuEntry *entry : entries) {
+        connect(entry, &MenuEntry::writeRequested, this, &MenuEntryHandler::onWriteRequested);
+        connect(entry, &MenuEntry::readRequested, this, &MenuEntryHandler::onReadRequested);
+        connect(entry, &QObject::destroyed, this, &MenuEntryHandler::onEntryDestroyed);
+        if (entry->getTextId() == QLatin1String("STD_TN_V_ProductName")) {
+            m_productNameEntry = entry;
+            emit productNameEntryChanged();
+        } else if (entry->getTextId() == QLatin1String("STD_TN_V_ProductID")) {
+            m_productIdEntry = entry;
+            emit productIdEntryChanged();
+        } else if (entry->getId() == QLatin1String("M_General_Information")) {
+            m_generalInformationEntry = entry;
+            emit generalInformationEntryChanged();
+        } else if (entry->getId() == QLatin1String("M_Typelabel")) {
+            m_typeLabelEntry = entry;
+            emit typeLabelEntryChanged();
+        } else if (entry->getId() == QLatin1String("V_SystemCommand")) {
+            auto *command = qobject_cast<MenuEntrySystemCommand *>(entry);
+            if (command && command->getButtonValue() == locateCommand) {
+                if (tracing()) {
+                    qDebug() << Q_FUNC_INFO << "locate entry" << command->getButtonValue();
+                }
+                m_locateEntry = command;
+            }
+        }
+    }
+}
+
+void MenuEntryHandler::reset()
+{
+    m_locateTimer.stop();
+    m_locateEntry = nullptr;
+    const QList<MenuEntry *> entries = m_entries;
+    m_entries.clear();
+    for (MenuEntry *entry : entries) {
+        disconnect(entry, nullptr, this, nullptr);
+        delete entry;
+    }
+    m_productNameEntry = nullptr;
+    m_productIdEntry = nullptr;
+    m_generalInformationEntry = nullptr;
+    m_typeLabelEntry = nullptr;
+    emit productNameEntryChanged();
+    emit productIdEntryChanged();
+    emit generalInformationEntryChanged();
+    emit typeLabelEntryChanged();
+}
+
+// An entry deleted with its menu wrapper (without reset) leaves the list at once.
+void MenuEntryHandler::onEntryDestroyed(QObject *entry)
+{
+    m_entries.removeAll(static_cast<MenuEntry *>(entry));
+}
+
+QObject *MenuEntryHandler::getProductNameEntry() const
+{
+    return m_productNameEntry;
+}
+
+QObject *MenuEntryHandler::getProductIdEntry() const
+{
+    return m_productIdEntry;
+}
+
+QObject *MenuEntryHandler::getGeneralInformationEntry() const
+{
+    return m_generalInformationEntry;
+}
+
+QObject *MenuEntryHandler::getTypeLabelEntry() const
+{
+    return m_typeLabelEntry;
+}
+
+MenuEntrySystemCommand *MenuEntryHandler::getLocateEntry() const
+{
+    return m_locateEntry;
+}
+
+void MenuEntryHandler::onWriteRequested(QByteArray payload)
+{
+    auto *entry = qobject_cast<MenuEntry *>(sender());
+    if (!entry) {
+        return;
+    }
+    emit newCommunicationTask(new CommunicationTask(entry, CommunicationTask::Write, payload));
+}
+
+void MenuEntryHandler::onReadRequested()
+{
+    qDebug() << Q_FUNC_INFO << sender();
+}
+
+void MenuEntryHandler::onChangeNotification(int index, int subIndex)
+{
+    for (MenuEntry *entry : qAsConst(m_entries)) {
+        if (entry->getVariableWrapper() && entry->getIndex() == quint32(index) &&
+            entry->getSubindex() == quint32(subIndex)) {
+            qDebug() << Q_FUNC_INFO << "entry found" << entry->getTextId();
+            emit newCommunicationTask(new CommunicationTask(entry, CommunicationTask::Read));
+        }
+    }
+}
+
+void MenuEntryHandler::locate()
+{
+    qDebug() << Q_FUNC_INFO << m_locateEntry.data();
+    if (!m_locateEntry) {
+        return;
+    }
+    m_locateEntry->onButtonClicked();
+    m_locateTimer.start();
+}
+
+void MenuEntryHandler::stopLocate()
+{
+    qDebug() << Q_FUNC_INFO;
+    if (!m_locateEntry) {
+        return;
+    }
+    m_locateEntry->onButtonClicked();
+    m_locateEntry->onButtonClicked();
+}
