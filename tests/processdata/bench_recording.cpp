@@ -1,0 +1,121 @@
+// Memory and time of recording process data; run by hand, not under CTest:
+//   build/tests/processdata/bench_recording [MINUTES]
+// Records the demo IODD's process data as the device does while connected, with a frame every
+// 20 ms of simulated time (MINUTES of it, 60 by default), and prints at intervals the points
+// kept, the heap in use and the resident size, then the time per recorded frame.
+
+#include "app/applicationsettings.h"
+#include "processdata/processdatahandler.h"
+#include "processdata/processdatarecorditeminfowrapper.h"
+#include "processdata/processdatarefwrapper.h"
+#include "processdata/processdatawrapper.h"
+#include "tools/parvella-iodd/processdatasession.h"
+#include "variables/variablewrapper.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+#include <malloc.h>
+
+namespace {
+
+constexpr qint64 frameMs = 20;
+
+void dropEverything(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+qint64 heapInUse()
+{
+    return qint64(mallinfo2().uordblks);
+}
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        }
+    }
+    return -1;
+}
+
+int pointsKept(const ProcessDataSession &session)
+{
+    int points = 0;
+    for (const ProcessDataRefWrapper *ref : session.refs()) {
+        for (const ProcessDataRecordItemInfoWrapper *info : ref->getInfos()) {
+            points += info->getPointCount();
+        }
+    }
+    return points;
+}
+
+// The demo sensor's 24-bit process value ramps up; the three switching bits below it count.
+QByteArray frameAt(qint64 frame)
+{
+    const quint32 word = (quint32(frame % 2000) << 8) | quint32(frame & 7);
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        bytes[3 - i] = char((word >> (8 * i)) & 0xff);
+    }
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Norvane Messtechnik GmbH"));
+    QCoreApplication::setApplicationName(QStringLiteral("bench_recording"));
+    const qint64 minutes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 60;
+    const QtMessageHandler previous = qInstallMessageHandler(dropEverything);
+    ApplicationSettings::instance()->setDebugEnabled(false);
+    ProcessDataSession session;
+    QString error;
+    if (!session.load(
+            QStringLiteral(PARVELLA_SOURCE_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml"),
+            QStringLiteral("en"), &error)) {
+        qInstallMessageHandler(previous);
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    session.findVariable(QStringLiteral("V_ProcessDataMapping"))
+        ->setDataFromDevice(0, QByteArray::fromHex("01"));
+    ProcessDataHandler handler;
+    handler.setProcessDataWrappers(session.processData());
+    handler.setProcessDataRefs(session.refs());
+    handler.start();
+
+    const qint64 frames = minutes * 60 * 1000 / frameMs;
+    const qint64 heapBefore = heapInUse();
+    std::printf("demo IODD, mapping 1, a frame every %lld ms for %lld simulated minutes\n", frameMs,
+                minutes);
+    std::printf("%10s %10s %14s %12s\n", "minutes", "points", "heap delta B", "RSS KiB");
+    std::printf("%10.1f %10d %14lld %12lld\n", 0.0, pointsKept(session), 0ll, residentKiB());
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray out;
+    for (qint64 frame = 1; frame <= frames; ++frame) {
+        // As the handler does with a frame, but at simulated 20 ms intervals.
+        for (ProcessDataWrapper *processData : session.processData()) {
+            processData->setData(frameAt(frame), frameMs);
+        }
+        handler.getOutputData(out);
+        const qint64 simulatedMs = frame * frameMs;
+        if (simulatedMs % (5 * 60 * 1000) == 0 || simulatedMs == 30000 || simulatedMs == 60000) {
+            std::printf("%10.1f %10d %14lld %12lld\n", simulatedMs / 60000.0, pointsKept(session),
+                        heapInUse() - heapBefore, residentKiB());
+        }
+    }
+    const double nsPerFrame = double(clock.nsecsElapsed()) / double(frames);
+    std::printf("%.0f ns per recorded frame (decoding, recording, output frame)\n", nsPerFrame);
+    std::printf("export text of the window: %d characters\n", handler.getExportText().size());
+    qInstallMessageHandler(previous);
+    return 0;
+}
