@@ -240,6 +240,69 @@ MAVROCOMM_API int16_t mst_Disconnect(uint16_t link, char *errorText);
  */
 MAVROCOMM_API int16_t comm_SetPortDevice(uint8_t port, const char *devicePath, char *errorText);
 
+/* ---- Network adapters: UDP discovery and links over TCP (link numbers 128 to 255) ---- */
+
+/* TCP port of a network adapter. */
+#define ENET_ADAPTER_PORT 10001
+/* Simultaneous TCP connections; link number 128 + k names connection k. */
+#define ENET_MAX_CONNECTIONS 128
+/* Dotted IPv4 address: at most 15 characters (16 allowed) and the NUL. */
+#define ENET_ADDRESS_SIZE 17
+/* "AA:BB:CC:DD:EE:FF" and the NUL. */
+#define ENET_MAC_SIZE 18
+
+/* One network adapter found by enet_Search. */
+typedef struct EnetAdapter
+{
+    char address[ENET_ADDRESS_SIZE];      /* the adapter's IPv4 address, NUL-terminated */
+    uint16_t port;                        /* its TCP port, ENET_ADAPTER_PORT */
+    char mac[ENET_MAC_SIZE];              /* six upper-case hex bytes separated by colons */
+    uint64_t serialNumber;                /* read over TCP (comm_ReadSerialNumber) */
+    char localAddress[ENET_ADDRESS_SIZE]; /* the local interface address it answered on */
+} EnetAdapter;
+
+/*
+ * Starts the network layer: every connection entry free, the started flag set. Always 0 on
+ * POSIX; -1 where the platform's socket layer cannot start. Until it has succeeded, every
+ * network function fails with -1 "Can not perform any network operation without enet_Startup".
+ */
+MAVROCOMM_API int16_t enet_Startup(char *errorText);
+
+/* Closes every open TCP connection, frees every entry and clears the started flag. Always 0. */
+MAVROCOMM_API int16_t enet_Cleanup(void);
+
+/*
+ * Reads the adapter's 64-bit serial number: bytes 2 to 9 of its identification block (adapter
+ * parameter 0x05), high byte first. A block of any length but 24 bytes gives -1.
+ */
+MAVROCOMM_API int16_t comm_ReadSerialNumber(uint16_t link, uint64_t *serialNumber, char *errorText);
+
+/*
+ * Searches every local IPv4 interface that is up and not loopback (addresses starting with
+ * "127." skipped) by a UDP broadcast (00 01 00 F6 to port 30718) and keeps, in records, up to
+ * capacity adapters whose answer (at least 30 bytes; a shorter one ends the search on that
+ * interface) came within timeoutMs of the broadcast (one deadline per interface; 0 counts as
+ * 1 ms) and which accepted a TCP connection and gave their serial number. *found receives how
+ * many were kept; records from *found on are not meaningful, and none past capacity is
+ * written. Failures, all -1: not started (message above); the interface list failed ("Get
+ * network adapters failed with error code %d", "Memory allocation failed for network
+ * adapters"); no IPv4 interface at all ("No network adapters were found"); nothing found
+ * ("No mavroInterface network connections are found").
+ */
+MAVROCOMM_API int16_t enet_Search(EnetAdapter *records, uint8_t capacity, uint8_t *found,
+                                  uint16_t timeoutMs, char *errorText);
+
+/*
+ * Opens a TCP connection to adapter->address (read only up to its bound) and adapter->port
+ * with send and receive time-outs of timeoutMs (0 counts as 1 ms), sets the host link state 5
+ * (result ignored) and master mode. Result: the link number, 128 to 255. Failures, -1 unless
+ * said: not started; all ENET_MAX_CONNECTIONS in use ("Maximum connection number 128 is
+ * exceeded"); "Wrong ip address %s"; the socket, its time-outs or the connection failed; the
+ * master mode write failed (its result, and the connection is closed again).
+ */
+MAVROCOMM_API int16_t mst_EthernetConnect(const EnetAdapter *adapter, uint16_t timeoutMs,
+                                          char *errorText);
+
 #ifdef __cplusplus
 }
 #endif

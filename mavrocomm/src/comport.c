@@ -74,7 +74,7 @@ int16_t comm_SetPortDevice(uint8_t port, const char *devicePath, char *errorText
         return MAVROCOMM_ERROR_INVALID_ARGUMENT;
     }
     memcpy(ports[port].devicePath, devicePath, length + 1);
-    return MAVROCOMM_OK;
+    return mvc_finish(MAVROCOMM_OK, errorText);
 }
 
 static void forgetHandle(uint8_t port)

@@ -39,3 +39,19 @@ void mvc_setOsError(char *errorText, int osError, const char *format, ...)
     size_t used = strlen(errorText);
     snprintf(errorText + used, MAVROCOMM_ERROR_TEXT_SIZE - used, " (%s)", reason);
 }
+
+int16_t mvc_finish(int16_t result, char *errorText)
+{
+    if (result >= 0 && errorText) {
+        errorText[0] = '\0';
+    }
+    return result;
+}
+
+void mvc_setWrongLength(char *errorText, const char *name, int received, int width)
+{
+    mvc_setError(errorText,
+                 "Wrong data length read from mavroInterface of %s mavroParamter - %d bytes "
+                 "(should be %d).",
+                 name, received, width);
+}

@@ -46,6 +46,7 @@ enum
 enum
 {
     MVC_PARAM_INTERFACE_MODE = 0x01,
+    MVC_PARAM_IDENTIFICATION = 0x05,
     MVC_PARAM_GADGET_ID = 0x08,
     MVC_PARAM_HOST_LINK_STATE = 0x09,
     MVC_PARAM_STACK_VERSION = 0x10,
@@ -71,6 +72,13 @@ void mvc_setError(char *errorText, const char *format, ...) __attribute__((forma
 void mvc_setOsError(char *errorText, int osError, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
+/* "Wrong data length read from mavroInterface of <name> mavroParamter - ..." */
+void mvc_setWrongLength(char *errorText, const char *name, int received, int width);
+
+/* The end of an exported call: a success leaves the caller's buffer empty, so that the
+ * message of an attempt that failed on the way cannot read as a failure. */
+int16_t mvc_finish(int16_t result, char *errorText);
+
 /* Deadlines on the monotonic millisecond clock (timing.c). */
 typedef struct MvcDeadline
 {
@@ -80,6 +88,7 @@ typedef struct MvcDeadline
 void mvc_sleepMs(unsigned milliseconds);
 MvcDeadline mvc_deadlineIn(int64_t milliseconds);
 int mvc_deadlineExpired(MvcDeadline deadline);
+int64_t mvc_deadlineLeftMs(MvcDeadline deadline);
 
 /*
  * A byte stream under the telegrams: exact-length send and receive, discarding what has arrived
@@ -115,6 +124,26 @@ int16_t comm_Transact(uint16_t link, uint8_t command, const uint8_t *request,
 int16_t comm_WriteParameter(uint16_t link, uint8_t id, const uint8_t *value, uint16_t valueLength,
                             char *errorText);
 int16_t comm_FindInterface(uint8_t firstPort, uint8_t lastPort, char *errorText);
+
+/* TCP connections (network.c); link numbers 128 to 255. */
+int mvc_isNetworkStarted(void);
+int16_t mvc_networkNotStarted(char *errorText);
+int16_t enet_Open(const EnetAdapter *adapter, uint16_t timeoutMs, char *errorText);
+int16_t enet_Close(uint16_t link, char *errorText);
+int16_t enet_Send(uint16_t link, const uint8_t *data, uint16_t count, char *errorText);
+int16_t enet_Receive(uint16_t link, uint8_t *buffer, uint16_t count, char *errorText);
+void enet_DiscardInput(uint16_t link);
+
+/* The network search (search.c). */
+#define MVC_DISCOVERY_PORT 30718
+#define MVC_DISCOVERY_ANSWER_MIN 30
+#define MVC_DISCOVERY_MAC_OFFSET 24
+/*
+ * Checks one discovery answer from sender and fills the address, port and MAC of record.
+ * 0 when it is an answer; -1 (nothing written) when it is too short.
+ */
+int16_t mvc_parseDiscoveryAnswer(const uint8_t *answer, size_t length, const char *sender,
+                                 EnetAdapter *record);
 
 #ifdef __cplusplus
 }

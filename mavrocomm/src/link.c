@@ -25,43 +25,8 @@ static int16_t serialClose(uint16_t link, char *errorText)
 static const MvcTransport serialTransport = {serialSend, serialReceive, serialDiscardInput,
                                              serialClose};
 
-/* Until the network layer has been started no network link exists. */
-static int16_t networkNotStarted(char *errorText)
-{
-    mvc_setError(errorText, "Can not perform any network operation without enet_Startup");
-    return MAVROCOMM_ERROR_NO_ANSWER;
-}
-
-static int16_t networkSend(uint16_t link, const uint8_t *data, uint16_t count, char *errorText)
-{
-    (void)link;
-    (void)data;
-    (void)count;
-    return networkNotStarted(errorText);
-}
-
-static int16_t networkReceive(uint16_t link, uint8_t *buffer, uint16_t count, char *errorText)
-{
-    (void)link;
-    (void)buffer;
-    (void)count;
-    return networkNotStarted(errorText);
-}
-
-static void networkDiscardInput(uint16_t link)
-{
-    (void)link;
-}
-
-static int16_t networkClose(uint16_t link, char *errorText)
-{
-    (void)link;
-    return networkNotStarted(errorText);
-}
-
-static const MvcTransport idleNetworkTransport = {networkSend, networkReceive, networkDiscardInput,
-                                                  networkClose};
-static const MvcTransport *networkTransport = &idleNetworkTransport;
+static const MvcTransport tcpTransport = {enet_Send, enet_Receive, enet_DiscardInput, enet_Close};
+static const MvcTransport *networkTransport = &tcpTransport;
 
 const MvcTransport *mvc_transportFor(uint16_t link)
 {
@@ -70,5 +35,5 @@ const MvcTransport *mvc_transportFor(uint16_t link)
 
 void mvc_setNetworkTransport(const MvcTransport *transport)
 {
-    networkTransport = transport ? transport : &idleNetworkTransport;
+    networkTransport = transport ? transport : &tcpTransport;
 }

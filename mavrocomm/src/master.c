@@ -8,6 +8,8 @@
 #define MAX_CYCLE_TIME 1328
 #define MAX_DEVICE_ID 0xFFFFFFu
 #define MAX_SERIAL_LENGTH 16
+#define IDENTIFICATION_SIZE 24
+#define SERIAL_NUMBER_OFFSET 2
 
 #define OPERATING_MODE_WAIT_S 10
 #define OPERATING_MODE_ZERO_PAUSE_MS 500
@@ -106,7 +108,7 @@ int16_t mst_Connect(uint8_t firstPort, uint8_t lastPort, char *errorText)
     if (result < 0) {
         return result;
     }
-    return port;
+    return mvc_finish(port, errorText);
 }
 
 /* Reads an adapter parameter that must have exactly width bytes, high byte first. */
@@ -119,10 +121,7 @@ static int16_t readNumber(uint16_t link, uint8_t id, const char *name, uint16_t 
         return received;
     }
     if (received != width) {
-        mvc_setError(errorText,
-                     "Wrong data length read from mavroInterface of %s mavroParamter - %d bytes "
-                     "(should be %d).",
-                     name, received, width);
+        mvc_setWrongLength(errorText, name, received, width);
         return MAVROCOMM_ERROR_PROTOCOL;
     }
     uint32_t number = 0;
@@ -141,6 +140,26 @@ int16_t mst_GetGadgetID(uint16_t link, uint8_t *gadgetId, char *errorText)
         return result;
     }
     *gadgetId = (uint8_t)value;
+    return MAVROCOMM_OK;
+}
+
+int16_t comm_ReadSerialNumber(uint16_t link, uint64_t *serialNumber, char *errorText)
+{
+    uint8_t block[IDENTIFICATION_SIZE];
+    int16_t received =
+        readParameter(link, MVC_PARAM_IDENTIFICATION, block, sizeof block, errorText);
+    if (received < 0) {
+        return received;
+    }
+    if (received != IDENTIFICATION_SIZE) {
+        mvc_setWrongLength(errorText, "identification", received, IDENTIFICATION_SIZE);
+        return MAVROCOMM_ERROR_NO_ANSWER;
+    }
+    uint64_t number = 0;
+    for (size_t i = SERIAL_NUMBER_OFFSET; i < SERIAL_NUMBER_OFFSET + 8; ++i) {
+        number = number << 8 | block[i];
+    }
+    *serialNumber = number;
     return MAVROCOMM_OK;
 }
 
@@ -559,5 +578,5 @@ int16_t mst_Disconnect(uint16_t link, char *errorText)
 {
     mst_SetOperatingMode(link, 0, 0, NULL, errorText);
     writeByteParameter(link, MVC_PARAM_HOST_LINK_STATE, 0, errorText);
-    return mvc_transportFor(link)->close(link, errorText);
+    return mvc_finish(mvc_transportFor(link)->close(link, errorText), errorText);
 }

@@ -35,12 +35,58 @@ int mvc_osSerialWrite(MvcSerialHandle handle, const uint8_t *buffer, size_t coun
 /* Releases the handle even when an error is reported. */
 int mvc_osSerialClose(MvcSerialHandle handle);
 
+typedef intptr_t MvcSocket;
+
+typedef enum MvcSocketKind
+{
+    MVC_SOCKET_UDP,
+    MVC_SOCKET_TCP
+} MvcSocketKind;
+
+/* One IPv4 address of a local network interface, in dotted form. */
+typedef struct MvcInterface
+{
+    char address[16];
+    int isUp;
+    int isLoopback;
+} MvcInterface;
+
+/* A dotted IPv4 address into network byte order. */
+int mvc_osParseIPv4(const char *text, uint32_t *address);
+int mvc_osSocketOpen(MvcSocketKind kind, MvcSocket *handle);
+/* Binds to a local address (network byte order), any port. */
+int mvc_osSocketBind(MvcSocket handle, uint32_t address);
+int mvc_osSocketEnableBroadcast(MvcSocket handle);
+/* Send and receive time-outs; 0 counts as 1 ms, never as "wait for ever". */
+int mvc_osSocketSetTimeouts(MvcSocket handle, unsigned timeoutMs);
+/* One datagram to the IPv4 broadcast address 255.255.255.255. */
+int mvc_osUdpSendBroadcast(MvcSocket handle, uint16_t port, const uint8_t *data, size_t count);
+/* Waits at most waitMs for one datagram (ETIMEDOUT when none came); sender gets its dotted
+ * address. A longer datagram is cut to capacity. */
+int mvc_osUdpReceive(MvcSocket handle, uint8_t *buffer, size_t capacity, unsigned waitMs,
+                     size_t *received, char *sender, size_t senderSize);
+/* Connects within timeoutMs; the socket keeps blocking transfers with its time-outs. */
+int mvc_osTcpConnect(MvcSocket handle, uint32_t address, uint16_t port, unsigned timeoutMs);
+/* Sends until all is sent, the send time-out runs out (0 with *sent short) or an error comes;
+ * a closed peer gives an error, never a signal. */
+int mvc_osSocketSend(MvcSocket handle, const uint8_t *data, size_t count, size_t *sent);
+/* One receive of up to count bytes; *received 0 means the time-out ran out or the peer closed. */
+int mvc_osSocketReceive(MvcSocket handle, uint8_t *buffer, size_t count, size_t *received);
+/* Reads away, without waiting, whatever has arrived. */
+void mvc_osSocketDiscardInput(MvcSocket handle);
+int mvc_osSocketShutdownSending(MvcSocket handle);
+int mvc_osSocketClose(MvcSocket handle);
+/* The IPv4 addresses of the local interfaces, up to capacity of them. */
+int mvc_osIPv4Interfaces(MvcInterface *interfaces, size_t capacity, size_t *count);
+
 /* The process's monotonic clock in milliseconds, and a sleep. */
 int64_t mvc_osClockMs(void);
 void mvc_osSleepMs(unsigned milliseconds);
 
 /* Describes an operating-system error number into buffer. */
 void mvc_osErrorText(int osError, char *buffer, size_t size);
+/* Whether an operating-system error number says that memory ran out. */
+int mvc_osIsOutOfMemory(int osError);
 
 #ifdef __cplusplus
 }

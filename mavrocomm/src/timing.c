@@ -16,3 +16,8 @@ int mvc_deadlineExpired(MvcDeadline deadline)
 {
     return mvc_osClockMs() >= deadline.endMs;
 }
+
+int64_t mvc_deadlineLeftMs(MvcDeadline deadline)
+{
+    return deadline.endMs - mvc_osClockMs();
+}

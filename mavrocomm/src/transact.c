@@ -135,7 +135,7 @@ int16_t comm_Transact(uint16_t link, uint8_t command, const uint8_t *request,
     if (result < 0) {
         transport->discardInput(link);
     }
-    return result;
+    return mvc_finish(result, errorText);
 }
 
 int16_t comm_WriteParameter(uint16_t link, uint8_t id, const uint8_t *value, uint16_t valueLength,

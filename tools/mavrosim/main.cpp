@@ -62,7 +62,13 @@ int main(int argc, char **argv)
         std::cerr << "mavrosim: " << error << std::endl;
         return 1;
     }
-    std::cout << "mavrosim: adapter on " << simulator.getDevicePath() << std::endl;
+    if (options.network.enabled) {
+        std::cout << "mavrosim: network adapter on " << options.network.address << ":"
+                  << simulator.getTcpPort() << ", discovery on UDP port "
+                  << options.network.discoveryPort << std::endl;
+    } else {
+        std::cout << "mavrosim: adapter on " << simulator.getDevicePath() << std::endl;
+    }
     if (!simulator.getLinkPath().empty()) {
         std::cout << "mavrosim: linked as " << simulator.getLinkPath() << std::endl;
     }

@@ -56,6 +56,49 @@ bool parseValueAndCount(const std::string &text, uint64_t maximum, uint64_t &val
     return colon == std::string::npos || parseCount(text.substr(colon + 1), count);
 }
 
+// Six bytes in hexadecimal, separated by colons.
+bool parseMac(const std::string &text, Bytes &mac)
+{
+    Bytes bytes;
+    std::istringstream parts(text);
+    std::string part;
+    while (std::getline(parts, part, ':')) {
+        uint64_t byte = 0;
+        if (part.size() != 2 || !parseUnsigned("0x" + part, 0xFF, byte)) {
+            return false;
+        }
+        bytes.push_back(static_cast<uint8_t>(byte));
+    }
+    if (bytes.size() != 6) {
+        return false;
+    }
+    mac = bytes;
+    return true;
+}
+
+// LENGTH[*COUNT],...
+bool parseAnswerLengths(const std::string &text, std::vector<size_t> &lengths)
+{
+    std::vector<size_t> parsed;
+    std::istringstream parts(text);
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+        const size_t star = part.find('*');
+        uint64_t length = 0;
+        uint64_t count = 1;
+        if (!parseUnsigned(part.substr(0, star), 1400, length) ||
+            (star != std::string::npos && !parseUnsigned(part.substr(star + 1), 10000, count))) {
+            return false;
+        }
+        parsed.insert(parsed.end(), count, static_cast<size_t>(length));
+    }
+    if (parsed.empty()) {
+        return false;
+    }
+    lengths = parsed;
+    return true;
+}
+
 const std::string usage = R"(Usage: mavrosim [OPTION]...
 
 A simulated mavroInterface IO-Link master adapter with a simulated sensor behind it. It opens a
@@ -89,6 +132,17 @@ Options:
   --line-rate          pace the bytes in both directions at the adapter's real line rate
                        (115200 baud, 10 bits a byte), so that timings mean something
   -h, --help           show this help
+
+A network adapter (instead of the pseudo-terminal):
+  --network ADDRESS    serve telegrams over TCP on ADDRESS and answer discovery requests
+                       (UDP broadcast 00 01 00 F6) on every local address
+  --tcp-port N         the TCP port (default 10001; 0: any free port, printed at start)
+  --discovery-port N   the UDP port of discovery requests (default 30718; 0: none)
+  --mac AA:BB:CC:DD:EE:FF   the MAC address sent in the discovery answer
+  --discovery-answer LENGTHS   the datagrams sent for each request, 10 ms apart, as
+                       lengths (default 30; e.g. 29,30 or 30*50 for fifty of 30 bytes);
+                       an answer below 30 bytes is one a real adapter never sends
+  --refuse-tcp         answer the discovery but accept no TCP connection
 
 Faults on demand (N is a count of confirmations, or 'all'):
   --silent N           send no confirmation
@@ -196,18 +250,41 @@ ParseResult parseArguments(int argc, char **argv, Options &options, std::string 
             options.pacedLine = true;
             continue;
         }
+        if (argument == "--refuse-tcp") {
+            options.network.refuseTcp = true;
+            continue;
+        }
         if (argument.rfind("--", 0) != 0) {
             message = "unexpected argument '" + argument + "'";
             return ParseResult::Error;
         }
         const std::string name = argument.substr(2);
-        static const char *const valueOptions[] = {
-            "link",           "trace",      "sensor",           "pd-in",
-            "serial-number",  "gadget-id",  "port-delay",       "isdu-busy",
-            "pd-out-delay",   "silent",     "error-channel",    "wrong-channel",
-            "cut-payload",    "wrong-code", "short-length",     "checksum-errors",
-            "late",           "split",      "disconnect-after", "fault-command",
-            "fault-parameter"};
+        static const char *const valueOptions[] = {"link",
+                                                   "trace",
+                                                   "sensor",
+                                                   "pd-in",
+                                                   "serial-number",
+                                                   "gadget-id",
+                                                   "port-delay",
+                                                   "isdu-busy",
+                                                   "pd-out-delay",
+                                                   "silent",
+                                                   "error-channel",
+                                                   "wrong-channel",
+                                                   "cut-payload",
+                                                   "wrong-code",
+                                                   "short-length",
+                                                   "checksum-errors",
+                                                   "late",
+                                                   "split",
+                                                   "disconnect-after",
+                                                   "fault-command",
+                                                   "fault-parameter",
+                                                   "network",
+                                                   "tcp-port",
+                                                   "discovery-port",
+                                                   "mac",
+                                                   "discovery-answer"};
         if (!isFlagFault(name) && std::find(std::begin(valueOptions), std::end(valueOptions),
                                             name) == std::end(valueOptions)) {
             message = "unknown option " + argument;
@@ -246,6 +323,17 @@ ParseResult parseArguments(int argc, char **argv, Options &options, std::string 
             ok = parseInt(value, 60000, options.adapter.isduBusyMs);
         } else if (name == "pd-out-delay") {
             ok = parseInt(value, 60000, options.adapter.pdOutDelayMs);
+        } else if (name == "network") {
+            options.network.enabled = true;
+            options.network.address = value;
+        } else if (name == "tcp-port") {
+            ok = parseInt(value, 0xFFFF, options.network.tcpPort);
+        } else if (name == "discovery-port") {
+            ok = parseInt(value, 0xFFFF, options.network.discoveryPort);
+        } else if (name == "mac") {
+            ok = parseMac(value, options.network.mac);
+        } else if (name == "discovery-answer") {
+            ok = parseAnswerLengths(value, options.network.answerLengths);
         } else if (!applyFaultOption(options.faults, name, value, message)) {
             message = "bad value '" + value + "' for " + argument;
             return ParseResult::Error;

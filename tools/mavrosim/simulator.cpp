@@ -1,13 +1,16 @@
 #include "mavrosim/simulator.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -70,6 +73,77 @@ int64_t Simulator::nowMs() const
 bool Simulator::start(std::string &error)
 {
     startMs = monotonicMs();
+    if (pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = osError("cannot create a pipe");
+        stop();
+        return false;
+    }
+    if (!(options.network.enabled ? startNetwork(error) : startTerminal(error))) {
+        stop();
+        return false;
+    }
+
+    if (!options.tracePath.empty()) {
+        if (options.tracePath == "-") {
+            traceFile = stderr;
+        } else {
+            traceFile = std::fopen(options.tracePath.c_str(), "a");
+            if (!traceFile) {
+                error = osError(("cannot write the trace " + options.tracePath).c_str());
+                stop();
+                return false;
+            }
+            ownsTraceFile = true;
+        }
+    }
+    thread = std::thread(&Simulator::run, this);
+    return true;
+}
+
+bool Simulator::startNetwork(std::string &error)
+{
+    const NetworkOptions &network = options.network;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    if (inet_pton(AF_INET, network.address.c_str(), &local.sin_addr) != 1) {
+        error = "not an IPv4 address: " + network.address;
+        return false;
+    }
+    if (!network.refuseTcp) {
+        listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        const int on = 1;
+        setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        local.sin_port = htons(static_cast<uint16_t>(network.tcpPort));
+        // A long backlog: connections wait there while another one is being served.
+        if (listenFd < 0 ||
+            bind(listenFd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0 ||
+            listen(listenFd, 256) != 0) {
+            error = osError(("cannot listen on " + network.address).c_str());
+            return false;
+        }
+        socklen_t size = sizeof local;
+        getsockname(listenFd, reinterpret_cast<sockaddr *>(&local), &size);
+        tcpPort = ntohs(local.sin_port);
+    }
+    if (network.discoveryPort != 0) {
+        // Broadcasts reach only a socket bound to every address.
+        udpFd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_addr.s_addr = htonl(INADDR_ANY);
+        any.sin_port = htons(static_cast<uint16_t>(network.discoveryPort));
+        const int on = 1;
+        setsockopt(udpFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (udpFd < 0 || bind(udpFd, reinterpret_cast<sockaddr *>(&any), sizeof any) != 0) {
+            error = osError("cannot listen for discovery requests");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Simulator::startTerminal(std::string &error)
+{
     masterFd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (masterFd < 0) {
         error = osError("cannot open a pseudo-terminal");
@@ -97,26 +171,6 @@ bool Simulator::start(std::string &error)
     tcsetattr(slaveFd, TCSANOW, &line);
     fcntl(masterFd, F_SETFL, fcntl(masterFd, F_GETFL) | O_NONBLOCK);
 
-    if (pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        error = osError("cannot create a pipe");
-        stop();
-        return false;
-    }
-
-    if (!options.tracePath.empty()) {
-        if (options.tracePath == "-") {
-            traceFile = stderr;
-        } else {
-            traceFile = std::fopen(options.tracePath.c_str(), "a");
-            if (!traceFile) {
-                error = osError(("cannot write the trace " + options.tracePath).c_str());
-                stop();
-                return false;
-            }
-            ownsTraceFile = true;
-        }
-    }
-
     if (!options.linkPath.empty()) {
         struct stat existing;
         if (lstat(options.linkPath.c_str(), &existing) == 0) {
@@ -135,8 +189,6 @@ bool Simulator::start(std::string &error)
         }
         linkMade = true;
     }
-
-    thread = std::thread(&Simulator::run, this);
     return true;
 }
 
@@ -170,6 +222,12 @@ void Simulator::hangUp()
         close(masterFd);
         masterFd = -1;
     }
+    for (int *fd : {&listenFd, &udpFd}) {
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
+    }
     removeLink();
 }
 
@@ -190,64 +248,162 @@ void Simulator::removeLink()
     linkMade = false;
 }
 
+int Simulator::pollTimeoutMs() const
+{
+    int timeout = assembler.isPartial() ? requestGapMs : -1;
+    if (!pendingAnswers.empty()) {
+        const int untilDue =
+            static_cast<int>(std::max<int64_t>(0, pendingAnswers.front().dueMs - nowMs()));
+        timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);
+    }
+    return timeout;
+}
+
 void Simulator::run()
 {
-    pollfd watched[2] = {{masterFd, POLLIN, 0}, {wakeFds[0], POLLIN, 0}};
-    uint8_t chunk[512];
     while (true) {
-        const int ready = poll(watched, 2, assembler.isPartial() ? requestGapMs : -1);
+        // A network adapter serves one connection at a time; the others wait in the backlog.
+        pollfd watched[4] = {{wakeFds[0], POLLIN, 0},
+                             {masterFd, POLLIN, 0},
+                             {masterFd < 0 ? listenFd : -1, POLLIN, 0},
+                             {udpFd, POLLIN, 0}};
+        const int ready = poll(watched, 4, pollTimeoutMs());
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }
             break;
         }
-        if (watched[1].revents) {
+        if (watched[0].revents) {
             break;
         }
-        if (ready == 0) {
+        sendDueAnswers();
+        if (watched[3].revents & POLLIN) {
+            answerDiscovery();
+        }
+        if (watched[2].revents & POLLIN) {
+            acceptClient();
+        }
+        if (ready == 0 && assembler.isPartial()) {
             const Bytes partial = assembler.takePartial();
             std::lock_guard<std::mutex> lock(mutex);
             trace(">", partial, "incomplete request dropped");
             continue;
         }
-        if (watched[0].revents & POLLIN) {
-            const ssize_t got = read(masterFd, chunk, sizeof chunk);
-            const auto arrival = std::chrono::steady_clock::now();
-            if (got <= 0) {
-                sleepMs(5);
-                continue;
-            }
-            assembler.feed(chunk, static_cast<size_t>(got));
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                bytesReceived += static_cast<uint64_t>(got);
-            }
-            Request request;
-            Bytes dropped;
-            for (;;) {
-                const auto outcome = assembler.next(request, dropped);
-                if (outcome == RequestAssembler::Outcome::NeedMore) {
-                    break;
+        if (watched[1].revents & POLLIN) {
+            if (!readStream()) {
+                if (disconnected) {
+                    return;
                 }
-                if (outcome == RequestAssembler::Outcome::Complete) {
-                    answer(request, arrival);
-                    if (disconnected) {
-                        return;
-                    }
-                    continue;
-                }
-                const char *why = outcome == RequestAssembler::Outcome::BadLength
-                                      ? "length below 2 dropped"
-                                  : outcome == RequestAssembler::Outcome::BadChannel
-                                      ? "request on a wrong channel dropped"
-                                      : "request with a wrong checksum dropped";
-                std::lock_guard<std::mutex> lock(mutex);
-                trace(">", dropped, why);
             }
-        } else if (watched[0].revents & (POLLHUP | POLLERR)) {
-            sleepMs(10);
+        } else if (watched[1].revents & (POLLHUP | POLLERR)) {
+            if (options.network.enabled) {
+                closeClient();
+            } else {
+                sleepMs(10);
+            }
         }
+    }
+}
+
+bool Simulator::readStream()
+{
+    uint8_t chunk[512];
+    const ssize_t got = read(masterFd, chunk, sizeof chunk);
+    const auto arrival = std::chrono::steady_clock::now();
+    if (got <= 0) {
+        if (options.network.enabled && (got == 0 || (errno != EAGAIN && errno != EINTR))) {
+            closeClient();
+            return false;
+        }
+        sleepMs(5);
+        return true;
+    }
+    assembler.feed(chunk, static_cast<size_t>(got));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        bytesReceived += static_cast<uint64_t>(got);
+    }
+    Request request;
+    Bytes dropped;
+    for (;;) {
+        const auto outcome = assembler.next(request, dropped);
+        if (outcome == RequestAssembler::Outcome::NeedMore) {
+            return true;
+        }
+        if (outcome == RequestAssembler::Outcome::Complete) {
+            answer(request, arrival);
+            if (disconnected) {
+                return false;
+            }
+            continue;
+        }
+        const char *why = outcome == RequestAssembler::Outcome::BadLength ? "length below 2 dropped"
+                          : outcome == RequestAssembler::Outcome::BadChannel
+                              ? "request on a wrong channel dropped"
+                              : "request with a wrong checksum dropped";
+        std::lock_guard<std::mutex> lock(mutex);
+        trace(">", dropped, why);
+    }
+}
+
+void Simulator::acceptClient()
+{
+    const int client = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (client < 0) {
+        return;
+    }
+    masterFd = client;
+    assembler.takePartial();
+    std::lock_guard<std::mutex> lock(mutex);
+    trace("!", {}, "connection accepted");
+}
+
+void Simulator::closeClient()
+{
+    if (masterFd >= 0) {
+        close(masterFd);
+        masterFd = -1;
+    }
+    assembler.takePartial();
+    std::lock_guard<std::mutex> lock(mutex);
+    trace("!", {}, "connection closed");
+}
+
+void Simulator::answerDiscovery()
+{
+    uint8_t datagram[64];
+    sockaddr_in from{};
+    socklen_t size = sizeof from;
+    const ssize_t got =
+        recvfrom(udpFd, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr *>(&from), &size);
+    static const uint8_t discovery[4] = {0x00, 0x01, 0x00, 0xF6};
+    if (got != sizeof discovery || std::memcmp(datagram, discovery, sizeof discovery) != 0) {
+        return;
+    }
+    answerAddress.assign(reinterpret_cast<uint8_t *>(&from),
+                         reinterpret_cast<uint8_t *>(&from) + size);
+    int64_t due = nowMs();
+    for (size_t length : options.network.answerLengths) {
+        Bytes answer(length, 0);
+        for (size_t i = 0; i < options.network.mac.size() && 24 + i < length; ++i) {
+            answer[24 + i] = options.network.mac[i];
+        }
+        pendingAnswers.push_back(PendingAnswer{due, std::move(answer)});
+        due += 10;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    trace("!", Bytes(datagram, datagram + got), "discovery request");
+}
+
+void Simulator::sendDueAnswers()
+{
+    while (!pendingAnswers.empty() && pendingAnswers.front().dueMs <= nowMs()) {
+        const Bytes &answer = pendingAnswers.front().datagram;
+        sendto(udpFd, answer.data(), answer.size(), 0,
+               reinterpret_cast<const sockaddr *>(answerAddress.data()),
+               static_cast<socklen_t>(answerAddress.size()));
+        pendingAnswers.pop_front();
     }
 }
 
@@ -305,11 +461,12 @@ void Simulator::answer(const Request &request, std::chrono::steady_clock::time_p
         // A hang-up discards what the other side has not read yet, so the last confirmation
         // is let through first: the bytes reach the terminal's side a little after the write,
         // so wait for them to show up (unless already taken), then for them to be read.
+        // (A TCP close delivers what was sent before it.)
         int waited = 0;
-        for (; waited < 200 && pendingForTerminal() == 0; waited += 5) {
+        for (; !options.network.enabled && waited < 200 && pendingForTerminal() == 0; waited += 5) {
             sleepMs(5);
         }
-        for (; waited < 1000 && pendingForTerminal() > 0; waited += 5) {
+        for (; !options.network.enabled && waited < 1000 && pendingForTerminal() > 0; waited += 5) {
             sleepMs(5);
         }
         std::lock_guard<std::mutex> lock(mutex);

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace mavrosim {
 
@@ -42,6 +43,21 @@ struct Faults
     int onlyParameter = -1; // ... and for parameter commands only this parameter id
 };
 
+// A network adapter instead of one on a pseudo-terminal: discovery answers over UDP and the
+// telegrams over TCP.
+struct NetworkOptions
+{
+    bool enabled = false;
+    std::string address = "127.0.0.1"; // where the TCP server listens
+    int tcpPort = 10001;               // 0: any free port (see getTcpPort)
+    int discoveryPort = 30718;         // UDP, on every local address; 0: no discovery
+    Bytes mac = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01};
+    // The lengths of the datagrams sent for each discovery request, 10 ms apart; an answer
+    // of at least 30 bytes carries the MAC in bytes 24 to 29.
+    std::vector<size_t> answerLengths = {30};
+    bool refuseTcp = false; // answer the discovery but accept no connection
+};
+
 struct Options
 {
     AdapterOptions adapter;
@@ -53,6 +69,7 @@ struct Options
     // Bytes take as long in both directions as on the adapter's serial line (115200 baud,
     // 10 bits a byte) instead of arriving at once.
     bool pacedLine = false;
+    NetworkOptions network;
 };
 
 // The time one byte takes on the paced line.
@@ -76,7 +93,10 @@ public:
     // Stops the thread, closes the terminal and removes the link.
     void stop();
 
+    // The pseudo-terminal's device; empty for a network adapter.
     std::string getDevicePath() const { return devicePath; }
+    // The TCP port a network adapter listens on.
+    int getTcpPort() const { return tcpPort; }
     std::string getLinkPath() const { return options.linkPath; }
 
     void setFaults(const Faults &faults);
@@ -95,7 +115,17 @@ public:
     void withAdapter(const std::function<void(Adapter &)> &access);
 
 private:
+    bool startTerminal(std::string &error);
+    bool startNetwork(std::string &error);
     void run();
+    // Takes what arrived on the stream, answers every complete request; false once the
+    // stream is gone.
+    bool readStream();
+    void acceptClient();
+    void closeClient();
+    void answerDiscovery();
+    void sendDueAnswers();
+    int pollTimeoutMs() const;
     void answer(const Request &request, std::chrono::steady_clock::time_point arrival);
     // Answers the request, misbehaving where the faults say so.
     Bytes applyFaults(const Request &request, bool &silent);
@@ -120,8 +150,18 @@ private:
 
     std::string devicePath;
     bool linkMade = false;
-    int masterFd = -1;
+    int masterFd = -1; // the stream: the terminal's other side, or the TCP client
     int slaveFd = -1;
+    int listenFd = -1;
+    int udpFd = -1;
+    int tcpPort = 0;
+    struct PendingAnswer
+    {
+        int64_t dueMs;
+        Bytes datagram;
+    };
+    std::deque<PendingAnswer> pendingAnswers;
+    std::vector<uint8_t> answerAddress; // the sockaddr the answers go to
     int wakeFds[2] = {-1, -1};
     FILE *traceFile = nullptr;
     bool ownsTraceFile = false;

@@ -1,4 +1,5 @@
 #define _GNU_SOURCE
+#include <errno.h>
 #include <string.h>
 
 #include "platform.h"
@@ -11,4 +12,9 @@ void mvc_osErrorText(int osError, char *buffer, size_t size)
         strncpy(buffer, text, size - 1);
         buffer[size - 1] = '\0';
     }
+}
+
+int mvc_osIsOutOfMemory(int osError)
+{
+    return osError == ENOMEM;
 }
