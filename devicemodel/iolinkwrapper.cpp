@@ -3,8 +3,11 @@
 #include "app/applicationsettings.h"
 #include "communication/communicationtask.h"
 #include "devicemodel/processdatavariables.h"
+#include "devicemodel/rolemenus.h"
 #include "iodd/iodevicet.h"
 #include "iodd/processdataelements.h"
+#include "menus/menuentry.h"
+#include "menus/menuwrapper.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
@@ -51,6 +54,24 @@ void moveLanguageLast(ExternalTextDocumentT *texts, const QString &code)
     }
 }
 
+// The menu offers the variable for writing: a reference to it without a read-only restriction.
+bool offersForWriting(const MenuT *menu, const QString &variableId)
+{
+    for (const UIVariableRefT *reference : menu->variableRef.items()) {
+        if (reference->variableId.value == variableId &&
+            reference->accessRightRestriction.value != QLatin1String("ro")) {
+            return true;
+        }
+    }
+    for (const UIRecordItemRefT *reference : menu->recordItemRef.items()) {
+        if (reference->variableId.value == variableId &&
+            reference->accessRightRestriction.value != QLatin1String("ro")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 IOLinkWrapper::IOLinkWrapper(const QString &ioddPath, QObject *parent)
@@ -88,6 +109,10 @@ IOLinkWrapper::~IOLinkWrapper()
     qInfo() << "Removing variable wrappers:" << m_variableWrappers.size();
     qDeleteAll(m_variableWrappers);
     m_variableWrappers.clear();
+    qInfo() << "Removing menu wrappers:" << m_menuWrappers.size();
+    qDeleteAll(m_menuWrappers);
+    m_menuWrappers.clear();
+    m_menus.clear();
     qInfo() << "Removing legacy IODeviceT.";
     m_document.reset();
     qInfo() << "Completed cleanup of IOLink wrapper.";
@@ -130,6 +155,8 @@ void IOLinkWrapper::build()
     elapsed.start();
     qInfo() << "Initializing variables.";
     initVariables();
+    qInfo() << "Initializing menues.";
+    initMenuWrappers();
     qInfo() << "Initializing process data.";
     initProcessData();
     m_document->version = m_document->documentInfo.last()->version.value;
@@ -142,6 +169,25 @@ void IOLinkWrapper::initVariables()
     giveProcessDataLayout(m_document.get());
     for (Variable *variable : m_document->getVariables()) {
         m_variableWrappers.append(new VariableWrapper(variable, this));
+    }
+}
+
+void IOLinkWrapper::initMenuWrappers()
+{
+    const DeviceFunctionT *function = m_document->deviceFunction();
+    if (!function->userInterface.isPresent()) {
+        qCritical() << Q_FUNC_INFO << "ui is null";
+        return;
+    }
+    const QList<MenuT *> menus =
+        function->userInterface.last()->menuCollection.last()->menu.items();
+    const QList<UnitT *> units =
+        m_document->unitDefinitions
+            ? m_document->unitDefinitions->unitCollection.last()->unit.items()
+            : QList<UnitT *>();
+    for (const MenuT *menu : menus) {
+        m_menuWrappers.append(new MenuWrapper(menu, m_variableWrappers, menus, units, this));
+        m_menus.append(menu);
     }
 }
 
@@ -194,6 +240,57 @@ IOLinkWrapper::findProcessDataItemById(const QList<ProcessDataWrapper *> &wrappe
         }
     }
     return nullptr;
+}
+
+MenuWrapper *IOLinkWrapper::lastMenuWithId(const QString &id) const
+{
+    if (id.isEmpty()) {
+        return nullptr;
+    }
+    for (int i = m_menuWrappers.size() - 1; i >= 0; --i) {
+        if (m_menus.at(i)->id.value == id) {
+            return m_menuWrappers.at(i);
+        }
+    }
+    return nullptr;
+}
+
+QObject *IOLinkWrapper::getMenu(const QString &id) const
+{
+    MenuWrapper *menu = lastMenuWithId(id);
+    if (!menu) {
+        menu = lastMenuWithId(roleMenuId(m_document->deviceFunction()->userInterface.last(), id));
+    }
+    if (debugEnabled()) {
+        qDebug() << Q_FUNC_INFO << id << "returning menu" << menu;
+    }
+    return menu;
+}
+
+QObject *IOLinkWrapper::getMenuEntry(quint16 index) const
+{
+    MenuEntry *candidate = nullptr;
+    for (int i = 0; i < m_menuWrappers.size(); ++i) {
+        for (MenuEntry *entry : m_menuWrappers.at(i)->getEntries()) {
+            if (entry->getVariableWrapper() && entry->getIndex() == index) {
+                candidate = entry;
+                break;
+            }
+        }
+        if (candidate && offersForWriting(m_menus.at(i), candidate->getVariableId())) {
+            return candidate;
+        }
+    }
+    return candidate;
+}
+
+QList<MenuEntry *> IOLinkWrapper::getMenuEntries() const
+{
+    QList<MenuEntry *> entries;
+    for (const MenuWrapper *menu : m_menuWrappers) {
+        entries += menu->getEntries();
+    }
+    return entries;
 }
 
 VariableWrapper *IOLinkWrapper::findVariableWrapper(const QString &id) const

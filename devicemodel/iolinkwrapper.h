@@ -12,6 +12,9 @@
 
 class CommunicationTask;
 class IODeviceT;
+class MenuEntry;
+class MenuT;
+class MenuWrapper;
 class ProcessDataItemWrapper;
 class ProcessDataRefWrapper;
 class ProcessDataWrapper;
@@ -51,6 +54,17 @@ public:
     // The first input or output item with this id, in the order of the wrappers; or null.
     static ProcessDataItemWrapper *
     findProcessDataItemById(const QList<ProcessDataWrapper *> &wrappers, const QString &id);
+
+    // The menu with this id, the last one when several have it. The views ask for the ids of
+    // our own IODDs; an IODD without such a menu answers from its role menu sets instead
+    // (see roleMenuId). Null when there is none.
+    Q_INVOKABLE QObject *getMenu(const QString &id) const;
+    // The entry of the variable with this ISDU index, preferring one from a menu that offers
+    // the variable for writing; null when no entry has the index.
+    Q_INVOKABLE QObject *getMenuEntry(quint16 index) const;
+    // Every entry of every menu, menu by menu.
+    QList<MenuEntry *> getMenuEntries() const;
+    const QList<MenuWrapper *> &getMenuWrappers() const { return m_menuWrappers; }
 
     IODeviceT *getDocument() const { return m_document.get(); }
     const QList<VariableWrapper *> &getVariableWrappers() const { return m_variableWrappers; }
@@ -109,13 +123,18 @@ private:
     void endSyncIfDone();
     void build();
     void initVariables();
+    void initMenuWrappers();
     void initProcessData();
+    MenuWrapper *lastMenuWithId(const QString &id) const;
 
     std::unique_ptr<IODeviceT> m_document;
     // Pending reads of the synchronisation. The communication handler deletes tasks once they
     // have finished, and may drop one without an answer, so each is held weakly.
     QList<QPointer<CommunicationTask>> m_syncTasks;
     int m_syncTasksTotal = 0;
+    QList<MenuWrapper *> m_menuWrappers;
+    // The Menu element of each menu wrapper, at the same position.
+    QList<const MenuT *> m_menus;
     QList<VariableWrapper *> m_variableWrappers;
     QList<ProcessDataWrapper *> m_processDataWrappers;
     QList<ProcessDataRefWrapper *> m_processDataRefWrappers;

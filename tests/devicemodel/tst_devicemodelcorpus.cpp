@@ -2,6 +2,7 @@
 #include "devicemodel/rolemenus.h"
 #include "iodd/iodevicet.h"
 #include "iodd/processdataelements.h"
+#include "menus/menuwrapper.h"
 #include "tests/devicemodel/devicemodeltestsupport.h"
 #include "variables/variablewrapper.h"
 
@@ -10,6 +11,8 @@
 #include <QHash>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <cstdio>
 
 using namespace DeviceModelTest;
 
@@ -96,6 +99,9 @@ class TestDeviceModelCorpus : public QObject
 {
     Q_OBJECT
 
+    // How many IODDs offer a page for each view menu id.
+    QHash<QString, int> m_pages;
+
 private slots:
     void initTestCase()
     {
@@ -103,6 +109,15 @@ private slots:
             QSKIP("the IODD corpus is not here");
         }
         ApplicationSettings::instance()->setDebugEnabled(false);
+    }
+
+    void cleanupTestCase()
+    {
+        for (const QString viewId :
+             {"M_Identification", "M_Parameter", "M_Diagnosis", "M_Quickstart", "M_SmartAdjust"}) {
+            std::printf("pages for %s: %d of %d IODDs\n", qPrintable(viewId), m_pages.value(viewId),
+                        int(corpusFiles().size()));
+        }
     }
 
     void everyIodd_data()
@@ -127,11 +142,16 @@ private slots:
             const QString resolved =
                 reading.menuSizes.contains(viewId) ? viewId : roleMenuId(ui, viewId);
             QCOMPARE(resolved, expected);
-            if (viewId == "M_Identification" || viewId == "M_Parameter") {
-                if (!expected.isEmpty()) {
-                    QVERIFY2(reading.menuSizes.value(expected) > 0,
-                             qPrintable(viewId + " → " + expected + " is empty or missing"));
-                }
+            auto *menu = qobject_cast<MenuWrapper *>(wrapper->getMenu(viewId));
+            QCOMPARE(menu ? menu->getId() : QString(), expected);
+            if (!expected.isEmpty()) {
+                ++m_pages[viewId];
+            }
+            if ((viewId == "M_Identification" || viewId == "M_Parameter") && menu) {
+                QVERIFY2(reading.menuSizes.value(expected) > 0,
+                         qPrintable(viewId + " → " + expected + " is empty in the file"));
+                QVERIFY2(menu->getEntryModel(),
+                         qPrintable(viewId + " → " + expected + " has no entries"));
             }
         }
 

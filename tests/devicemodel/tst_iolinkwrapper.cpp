@@ -1,6 +1,8 @@
 #include "devicemodel/iolinkwrapper.h"
 #include "devicemodel/rolemenus.h"
 #include "iodd/processdataelements.h"
+#include "menus/menuentry.h"
+#include "menus/menuwrapper.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
@@ -62,6 +64,37 @@ QStringList ids(const QList<VariableWrapper *> &variables)
     return result;
 }
 
+QStringList menuIds(const IOLinkWrapper &wrapper)
+{
+    QStringList result;
+    for (const MenuWrapper *menu : wrapper.getMenuWrappers()) {
+        result << menu->getId();
+    }
+    return result;
+}
+
+// Two menus named alike, a parameter (index 202) offered read-only first and writable later,
+// and role menu sets that name other menus than our views ask for.
+QByteArray menusXml(const QByteArray &menuSets = QByteArray())
+{
+    return "<VariableCollection>" + modeVariable +
+           "<Variable id=\"V_Map\" index=\"202\" accessRights=\"rw\">"
+           "<Datatype xsi:type=\"UIntegerT\" bitLength=\"8\"/><Name textId=\"TN_Mode\"/>"
+           "</Variable></VariableCollection><UserInterface><MenuCollection>"
+           "<Menu id=\"M_Twice\"><Name textId=\"TN_First\"/>"
+           "<VariableRef variableId=\"V_Mode\"/></Menu>"
+           "<Menu id=\"M_Look\"><Name textId=\"TN_M\"/>"
+           "<VariableRef variableId=\"V_Map\" accessRightRestriction=\"ro\"/></Menu>"
+           "<Menu id=\"M_Set\"><Name textId=\"TN_M\"/><VariableRef variableId=\"V_Mode\"/>"
+           "<VariableRef variableId=\"V_Map\"/></Menu>"
+           "<Menu id=\"M_Twice\"><Name textId=\"TN_Second\"/>"
+           "<VariableRef variableId=\"V_Map\" accessRightRestriction=\"ro\"/></Menu>"
+           "<Menu id=\"M_Parameter\"><Name textId=\"TN_M\"/>"
+           "<VariableRef variableId=\"V_Mode\"/></Menu>"
+           "</MenuCollection>" +
+           menuSets + "</UserInterface>";
+}
+
 QStringList infoLines(const LogCapture &log)
 {
     QStringList lines;
@@ -120,6 +153,18 @@ private slots:
         for (VariableWrapper *variable : wrapper->getVariableWrappers()) {
             QCOMPARE(variable->parent(), wrapper.get());
         }
+        QStringList menusInFile;
+        for (const MenuT *menu : document->deviceFunction()
+                                     ->userInterface.last()
+                                     ->menuCollection.last()
+                                     ->menu.items()) {
+            menusInFile << menu->id.value;
+        }
+        QVERIFY(menusInFile.contains("M_Identification"));
+        QCOMPARE(menuIds(*wrapper), menusInFile);
+        for (MenuWrapper *menu : wrapper->getMenuWrappers()) {
+            QCOMPARE(menu->parent(), wrapper.get());
+        }
         QCOMPARE(wrapper->getProcessDataWrappers().size(), 2);
         QCOMPARE(wrapper->getProcessDataRefWrappers().size(), 4);
         for (ProcessDataRefWrapper *reference : wrapper->getProcessDataRefWrappers()) {
@@ -167,6 +212,8 @@ private slots:
         auto wrapper = model(path);
         QCOMPARE(log.count(QtCriticalMsg, "initProcessData.*\"?processDataCollection is null"), 1);
         QCOMPARE(ids(wrapper->getVariableWrappers()), QStringList{"V_Mode"});
+        QCOMPARE(menuIds(*wrapper), QStringList{"M_Parameter"});
+        QCOMPARE(wrapper->getMenuEntries().size(), 1);
         QVERIFY(wrapper->getProcessDataWrappers().isEmpty());
         QVERIFY(wrapper->getProcessDataRefWrappers().isEmpty());
     }
@@ -223,20 +270,101 @@ private slots:
         QVERIFY(!IOLinkWrapper::findProcessDataItemById({}, "PDIN_SmartSensor"));
     }
 
+    void withoutUserInterface()
+    {
+        const QString path = writeDevice("no-ui.xml", "<VariableCollection>" + modeVariable +
+                                                          "</VariableCollection>");
+        LogCapture log;
+        auto wrapper = model(path);
+        QCOMPARE(log.count(QtCriticalMsg, "initMenuWrappers.*\"?ui is null"), 1);
+        QVERIFY(wrapper->getMenuWrappers().isEmpty());
+        QVERIFY(!wrapper->getMenu("M_Parameter"));
+        QVERIFY(!wrapper->getMenuEntry(64));
+        QCOMPARE(wrapper->getVariableWrappers().size(), 1);
+    }
+
+    void menuLookups()
+    {
+        auto wrapper = model(writeDevice("menus.xml", menusXml()));
+        QCOMPARE(menuIds(*wrapper),
+                 (QStringList{"M_Twice", "M_Look", "M_Set", "M_Twice", "M_Parameter"}));
+        const QList<MenuWrapper *> &menus = wrapper->getMenuWrappers();
+
+        // The later of two menus with one id.
+        QCOMPARE(wrapper->getMenu("M_Twice"), menus.at(3));
+        QCOMPARE(qobject_cast<MenuWrapper *>(wrapper->getMenu("M_Twice"))->getTextId(),
+                 QString("TN_Second"));
+        QVERIFY(!wrapper->getMenu("M_Nothing"));
+        QVERIFY(!wrapper->getMenu(""));
+        // Without role menu sets nothing stands in for a missing id.
+        QVERIFY(!wrapper->getMenu("M_Identification"));
+
+        // The writable reference wins over the read-only one before it; the one after it is
+        // not reached.
+        QObject *entry = wrapper->getMenuEntry(202);
+        QVERIFY(entry);
+        QCOMPARE(entry->parent(), menus.at(2));
+        QCOMPARE(qobject_cast<MenuEntry *>(entry)->getIndex(), 202u);
+        QVERIFY(!wrapper->getMenuEntry(203));
+
+        QList<MenuEntry *> all;
+        for (const MenuWrapper *menu : menus) {
+            all += menu->getEntries();
+        }
+        QCOMPARE(all.size(), 6);
+        QCOMPARE(wrapper->getMenuEntries(), all);
+    }
+
+    void onlyReadOnlyReferencesGiveTheLastCandidate()
+    {
+        QByteArray xml = menusXml();
+        xml.replace("<VariableRef variableId=\"V_Map\"/>", "");
+        auto wrapper = model(writeDevice("read-only.xml", xml));
+        QObject *entry = wrapper->getMenuEntry(202);
+        QVERIFY(entry);
+        QCOMPARE(entry->parent(), wrapper->getMenuWrappers().at(3));
+    }
+
+    // Other makers name their pages in role menu sets; an IODD that has the id keeps it.
+    void menusOfOtherMakers()
+    {
+        const QByteArray sets = "<ObserverRoleMenuSet><IdentificationMenu menuId=\"M_Look\"/>"
+                                "<ParameterMenu menuId=\"M_Set\"/>"
+                                "<ObservationMenu menuId=\"M_Twice\"/>"
+                                "<DiagnosisMenu menuId=\"M_Gone\"/></ObserverRoleMenuSet>";
+        auto wrapper = model(writeDevice("roles-menus.xml", menusXml(sets)));
+        const QList<MenuWrapper *> &menus = wrapper->getMenuWrappers();
+        QCOMPARE(wrapper->getMenu("M_Identification"), menus.at(1));
+        QCOMPARE(wrapper->getMenu("M_Parameter"), menus.at(4));
+        QCOMPARE(wrapper->getMenu("M_Quickstart"), menus.at(3));
+        QVERIFY(!wrapper->getMenu("M_Diagnosis"));
+        QVERIFY(!wrapper->getMenu("M_SmartAdjust"));
+
+        auto demo = model(demoIodd());
+        QCOMPARE(qobject_cast<MenuWrapper *>(demo->getMenu("M_Quickstart"))->getId(),
+                 QString("M_Observation"));
+        QCOMPARE(qobject_cast<MenuWrapper *>(demo->getMenu("M_SmartAdjust"))->getId(),
+                 QString("M_SmartAdjust"));
+    }
+
     void destructionOrder()
     {
         auto wrapper = model(demoIodd());
         const int variables = wrapper->getVariableWrappers().size();
+        const int menus = wrapper->getMenuWrappers().size();
+        QPointer<MenuWrapper> firstMenu = wrapper->getMenuWrappers().first();
         QPointer<VariableWrapper> firstVariable = wrapper->getVariableWrappers().first();
         LogCapture log;
         wrapper.reset();
         QVERIFY(!firstVariable);
+        QVERIFY(!firstMenu);
         const QStringList lines = infoLines(log);
         const QStringList expected{
             "Removing sync tasks: 0",
             "Removing PD reference wrappers: 4",
             "Removing PD wrappers: 2",
             QString("Removing variable wrappers: %1").arg(variables),
+            QString("Removing menu wrappers: %1").arg(menus),
             "Removing legacy IODeviceT.",
             "Completed cleanup of IOLink wrapper.",
         };
