@@ -147,12 +147,17 @@ void IODDEntry::read()
         return;
     }
     m_readError.clear();
+    m_rootElement.clear();
     m_valid = false;
     m_variantIcons.clear();
     m_variantSymbols.clear();
 
     IoddStream reader(&file);
-    if (!reader.readNextStartElement() || !isElement(reader, "IODevice")) {
+    if (!reader.readNextStartElement()) {
+        return;
+    }
+    m_rootElement = reader.name().toString();
+    if (!isElement(reader, "IODevice")) {
         return;
     }
 
@@ -218,9 +223,11 @@ void IODDEntry::readProductNameVariable(IoddStream &reader, ScanState &state)
         while (!state.done() && reader.readNextStartElement()) {
             if (isElement(reader, "StdVariableRef")) {
                 state.nameFound = false;
+                // An empty default names nothing: the next source of the name applies.
+                const QString productName = attribute(reader, "defaultValue");
                 if (attribute(reader, "id") == QLatin1String("V_ProductName") &&
-                    hasAttribute(reader, "defaultValue")) {
-                    m_productName = attribute(reader, "defaultValue");
+                    !productName.trimmed().isEmpty()) {
+                    m_productName = productName;
                     if (debugEnabled()) {
                         qDebug() << "Product name:" << m_productName;
                     }

@@ -59,6 +59,14 @@ public:
     // False when the file could not be opened; the reason is then in getReadError().
     bool isReadable() const { return m_readError.isEmpty(); }
     QString getReadError() const { return m_readError; }
+    // The name of the file's first element; empty when the file holds no element at all.
+    QString getRootElement() const { return m_rootElement; }
+    // True for an XML document of another kind (an IODD package's language file, a stray
+    // document): its root element is not IODevice. Such a file is no IODD, not even a broken one.
+    bool isOtherDocument() const
+    {
+        return !m_rootElement.isEmpty() && m_rootElement != QLatin1String("IODevice");
+    }
 
 private:
     struct ScanState;
@@ -88,4 +96,5 @@ private:
     // The translated "undefined" of construction, to tell whether a name was taken since.
     QString m_undefined;
     QString m_readError;
+    QString m_rootElement;
 };

@@ -127,7 +127,7 @@ void IODDListModel::parseIODDs()
         entry->deleteLater();
     }
     m_entries.clear();
-    m_entries = readEntries(listIoddFiles(path), this);
+    m_entries = readEntries(listIoddFiles(path), this, &m_reportedOtherDocuments);
     endResetModel();
     emit countChanged();
     qInfo() << "Parsing IODD files completed. IODDS found:" << m_entries.size();
@@ -182,7 +182,8 @@ IODDEntry *IODDListModel::readEntry(const QFileInfo &file, QObject *parent)
     return entry;
 }
 
-QList<IODDEntry *> IODDListModel::readEntries(const QFileInfoList &files, QObject *parent)
+QList<IODDEntry *> IODDListModel::readEntries(const QFileInfoList &files, QObject *parent,
+                                              QSet<QString> *reported)
 {
     QList<IODDEntry *> entries;
     QString folder;
@@ -192,13 +193,24 @@ QList<IODDEntry *> IODDListModel::readEntries(const QFileInfoList &files, QObjec
             qDebug() << file;
         }
         // The files come folder by folder.
-        if (file.absolutePath() != folder || entries.isEmpty()) {
+        if (folder.isNull() || file.absolutePath() != folder) {
             folder = file.absolutePath();
             folderFiles = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
         }
         auto *entry = new IODDEntry(file, folderFiles, parent);
         entry->read();
-        entries.append(entry);
+        if (!entry->isOtherDocument()) {
+            entries.append(entry);
+            continue;
+        }
+        if (!reported || !reported->contains(entry->getIODDPath())) {
+            qInfo() << "Not an IODD, left out of the list:" << entry->getIODDPath()
+                    << "root element:" << entry->getRootElement();
+            if (reported) {
+                reported->insert(entry->getIODDPath());
+            }
+        }
+        delete entry;
     }
     return entries;
 }

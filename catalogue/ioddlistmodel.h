@@ -4,6 +4,7 @@
 #include <QFileInfoList>
 #include <QFileSystemWatcher>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class IODDEntry;
@@ -55,7 +56,10 @@ public:
     static QFileInfoList listIoddFiles(const QString &searchPath);
     // The scan of IODD files, as the catalogue makes it.
     static IODDEntry *readEntry(const QFileInfo &file, QObject *parent);
-    static QList<IODDEntry *> readEntries(const QFileInfoList &files, QObject *parent);
+    // XML documents of another kind are left out, each logged once: only the first time it
+    // is met while its path is not yet in *reported (without a set, at every scan).
+    static QList<IODDEntry *> readEntries(const QFileInfoList &files, QObject *parent,
+                                          QSet<QString> *reported = nullptr);
     static IODDEntry *findBestEntry(const QList<IODDEntry *> &entries, const QString &productId,
                                     int *matchCount);
 
@@ -69,4 +73,6 @@ signals:
 private:
     QList<IODDEntry *> m_entries;
     QFileSystemWatcher m_watcher;
+    // The files of other kinds already logged, so that rescans do not log them again.
+    QSet<QString> m_reportedOtherDocuments;
 };

@@ -35,7 +35,8 @@ struct IoddFixture
     QString deviceNameTextId = QStringLiteral("TI_DeviceName");
     QList<IoddVariant> variants{{QStringLiteral("FX-100"), QStringLiteral("Fixture-FX-icon.png"),
                                  QStringLiteral("Fixture-FX-pic.png")}};
-    // Empty: no V_ProductName reference; "<none>": a reference without defaultValue.
+    // Empty: no V_ProductName reference; "<none>": a reference without defaultValue;
+    // "<empty>": defaultValue="".
     QString productNameDefault;
     QList<QPair<QString, QString>> primaryTexts{
         {QStringLiteral("TI_Other"), QStringLiteral("Something else")},
@@ -101,6 +102,9 @@ struct IoddFixture
                             "        <StdVariableRef id=\"V_DirectParameters_1\"/>\n");
         if (productNameDefault == QLatin1String("<none>")) {
             x += QStringLiteral("        <StdVariableRef id=\"V_ProductName\"/>\n");
+        } else if (productNameDefault == QLatin1String("<empty>")) {
+            x += QStringLiteral(
+                "        <StdVariableRef id=\"V_ProductName\" defaultValue=\"\"/>\n");
         } else if (!productNameDefault.isEmpty()) {
             x += QStringLiteral("        <StdVariableRef id=\"V_ProductName\" "
                                 "defaultValue=\"%1\"/>\n")

@@ -78,7 +78,9 @@ private slots:
         }
         for (const QString &folder : qAsConst(scanned)) {
             for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files)) {
-                if (file.suffix().compare("xml", Qt::CaseInsensitive) == 0) {
+                // Language files of IODD packages are no IODDs and stay out of the list.
+                if (file.suffix().compare("xml", Qt::CaseInsensitive) == 0 &&
+                    readWithDom(file.absoluteFilePath()).isIodd) {
                     expectedPaths << file.absoluteFilePath();
                 }
             }
@@ -93,10 +95,7 @@ private slots:
             listedPaths << entry->getIODDPath();
             const DomReading dom = readWithDom(entry->getIODDPath());
             const QByteArray where = entry->getIODDPath().toUtf8();
-            if (!dom.isIodd) {
-                QVERIFY2(!entry->isValid(), where);
-                continue;
-            }
+            QVERIFY2(dom.isIodd, where);
             ++iodds;
             QVERIFY2(entry->getVendorName() == dom.vendorName, where);
             QVERIFY2(entry->getVendorId() == dom.vendorId, where);

@@ -117,6 +117,19 @@ private slots:
         QTest::newRow("V_ProductName without default") << f << true << "FX 100 Distance";
 
         f = base;
+        f.productNameDefault = QStringLiteral("<empty>");
+        QTest::newRow("V_ProductName default empty") << f << true << "FX 100 Distance";
+
+        f = base;
+        f.productNameDefault = QStringLiteral("   ");
+        QTest::newRow("V_ProductName default blank") << f << true << "FX 100 Distance";
+
+        f = base;
+        f.productNameDefault = QStringLiteral("<empty>");
+        f.deviceNameTextId.clear();
+        QTest::newRow("V_ProductName default empty, variant name") << f << true << "FX-100 variant";
+
+        f = base;
         f.primaryTexts.removeAt(1);
         QTest::newRow("DeviceName text missing") << f << false << "TI_DeviceName";
 
@@ -309,21 +322,23 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("valid");
+        // An XML document of another kind, which the catalogue leaves out.
+        QTest::addColumn<bool>("otherDocument");
 
         IoddFixture fixture;
         fixture.productNameDefault = QStringLiteral("FX-100");
         const QByteArray good = fixture.toXml();
-        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("empty") << QByteArray() << false << false;
         QTest::newRow("truncated in the identity")
-            << good.left(good.indexOf("<DeviceVariantCollection>") + 30) << false;
-        QTest::newRow("not XML") << QByteArray("This is not an IODD.\n") << false;
+            << good.left(good.indexOf("<DeviceVariantCollection>") + 30) << false << false;
+        QTest::newRow("not XML") << QByteArray("This is not an IODD.\n") << false << false;
 
         QByteArray binary(64 * 1024, '\0');
         QRandomGenerator random(4711);
         for (char &byte : binary) {
             byte = char(random.bounded(256));
         }
-        QTest::newRow("binary") << binary << false;
+        QTest::newRow("binary") << binary << false << false;
 
         QByteArray deep = "<IODevice>";
         for (int i = 0; i < 100000; ++i) {
@@ -333,7 +348,7 @@ private slots:
             deep += "</a>";
         }
         deep += good.mid(good.indexOf("<DocumentInfo"));
-        QTest::newRow("100000 levels deep before the identity") << deep << true;
+        QTest::newRow("100000 levels deep before the identity") << deep << true << false;
 
         QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE IODevice [\n"
                             "<!ENTITY lol \"lol\">\n";
@@ -350,7 +365,7 @@ private slots:
         laughs += "]>\n";
         QByteArray laughBody = good.mid(good.indexOf("<IODevice"));
         laughBody.replace("copyright=\"Fixture\"/>", "copyright=\"Fixture\">&lol9;</DocumentInfo>");
-        QTest::newRow("billion laughs") << laughs + laughBody << false;
+        QTest::newRow("billion laughs") << laughs + laughBody << false << false;
 
         const QString text = QString::fromUtf8(QByteArray(good).replace("\n", "\r\n"))
                                  .replace("encoding=\"UTF-8\"", "encoding=\"UTF-16\"");
@@ -359,21 +374,25 @@ private slots:
             utf16Text += char(c.unicode() & 0xff);
             utf16Text += char(c.unicode() >> 8);
         }
-        QTest::newRow("UTF-16 with BOM and CRLF") << utf16Text << true;
-        QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf") + good << true;
-        QTest::newRow("CRLF line ends") << QByteArray(good).replace("\n", "\r\n") << true;
+        QTest::newRow("UTF-16 with BOM and CRLF") << utf16Text << true << false;
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf") + good << true << false;
+        QTest::newRow("CRLF line ends") << QByteArray(good).replace("\n", "\r\n") << true << false;
         QTest::newRow("other root")
-            << QByteArray("<?xml version=\"1.0\"?><IODDStandardUnitDefinitions/>") << false;
+            << QByteArray("<?xml version=\"1.0\"?><IODDStandardUnitDefinitions/>") << false << true;
+        QTest::newRow("root in other case")
+            << QByteArray(good).replace("IODevice", "iodevice") << false << true;
     }
 
     void badInput()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, valid);
+        QFETCH(bool, otherDocument);
         const QString name = QString::fromUtf8(QTest::currentDataTag()).replace(' ', '-') + ".xml";
         const IODDEntry *entry = scan(writeBad(name, content, valid));
         QCOMPARE(entry->isValid(), valid);
         QVERIFY(entry->isReadable());
+        QCOMPARE(entry->isOtherDocument(), otherDocument);
         if (valid) {
             QCOMPARE(entry->getProductName(), QStringLiteral("FX-100"));
             QCOMPARE(entry->getDeviceId(), 4711);

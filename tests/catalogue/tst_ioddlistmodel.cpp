@@ -2,6 +2,7 @@
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
 #include "tests/catalogue/ioddfixture.h"
+#include "tests/variables/logcapture.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -95,6 +96,50 @@ private slots:
             valid += model->data(model->index(row), IODDListModel::ValidRole).toBool();
         }
         QCOMPARE(valid, 1);
+    }
+
+    // An IODD package's language file or a stray document is no IODD: it is neither listed
+    // nor counted, and logged once however often the folder is scanned.
+    void otherDocumentsAreLeftOutAndLoggedOnce()
+    {
+        const QString root = m_dir->path();
+        QVERIFY(writeFile(root + "/good.xml", iodd("good")));
+        QVERIFY(writeFile(root + "/broken.xml", "<IODevice><Docu"));
+        QVERIFY(
+            writeFile(root + "/Fixture-FX-100-de.xml",
+                      "<?xml version=\"1.0\"?>\n<ExternalTextDocument><Language xml:lang=\"de\">"
+                      "<Text id=\"TI_DeviceName\" value=\"FX 100 Abstand\"/></Language>"
+                      "</ExternalTextDocument>\n"));
+        QVERIFY(writeFile(root + "/sub/stray.xml", "<Stray/>"));
+
+        LogCapture log;
+        const auto model = modelOver(root);
+        model->parseIODDs();
+        model->setIoddSearchPath(root);
+
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->getCount(), 2);
+        QStringList listed;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            listed << QFileInfo(model->data(model->index(row), IODDListModel::NameRole).toString())
+                          .fileName();
+        }
+        listed.sort();
+        QCOMPARE(listed, QStringList({"broken.xml", "good.xml"}));
+        QCOMPARE(model->findEntry("FX-100", nullptr)->getProductName(), QStringLiteral("good"));
+
+        const QString leftOut =
+            QStringLiteral("^Not an IODD, left out of the list: \"%1\" root element: \"%2\"$");
+        QCOMPARE(log.count(QtInfoMsg,
+                           leftOut.arg(QRegularExpression::escape(root + "/Fixture-FX-100-de.xml"),
+                                       "ExternalTextDocument")),
+                 1);
+        QCOMPARE(
+            log.count(QtInfoMsg,
+                      leftOut.arg(QRegularExpression::escape(root + "/sub/stray.xml"), "Stray")),
+            1);
+        QCOMPARE(log.count(QtInfoMsg, "^Not an IODD"), 2);
+        QCOMPARE(log.count(QtInfoMsg, "^Parsing IODD files completed. IODDS found: 2$"), 3);
     }
 
     void roles()
