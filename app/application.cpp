@@ -9,6 +9,7 @@
 #include "devices/deviceslistmodel.h"
 
 #include <QDebug>
+#include <QLibraryInfo>
 #include <QList>
 #include <QMetaType>
 #include <QQmlApplicationEngine>
@@ -78,8 +79,16 @@ void Application::setLanguage(const QString &language)
     // An empty translator is removed as well: installing it again would add it to the
     // application's list a second time at every switch.
     removeTranslator(&m_translator);
+    removeTranslator(&m_qtTranslator);
     m_translator.load(QStringLiteral(":/languages/parvella_") + language + QStringLiteral(".qm"));
     installTranslator(&m_translator);
+    // Qt's own texts (the buttons and labels of its file dialogs) come from Qt's catalogues.
+    const QString qtFolder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (!m_qtTranslator.load(QStringLiteral("qtbase_") + language, qtFolder) &&
+        language != QLatin1String("en")) {
+        qInfo() << "No Qt translation for" << language << "in" << qtFolder;
+    }
+    installTranslator(&m_qtTranslator);
     if (m_engine) {
         m_engine->retranslate();
     }

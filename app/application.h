@@ -34,6 +34,8 @@ private:
 
     QQmlApplicationEngine *m_engine = nullptr;
     QTranslator m_translator;
+    // Qt's own catalogue for the language, for the texts of Qt's dialogs.
+    QTranslator m_qtTranslator;
     DevicesListModel *m_devicesModel = nullptr;
     DevicesFilterModel *m_devicesFilterModel = nullptr;
     const QString m_mobileRootUrl = QStringLiteral("qrc:/qml/mobile/ContentMobile.qml");
