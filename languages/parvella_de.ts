@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <location filename="../qml/desktop/AboutDialog.qml" line="+23"/>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+</context>
+<context>
     <name>CommunicationQueue</name>
     <message>
         <location filename="../communication/communicationqueue.cpp" line="+24"/>
@@ -20,12 +28,12 @@
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+22"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+19"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella RAVavo Zured - Norvane GmbH</translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+75"/>
         <source>File</source>
         <translation>Datei</translation>
     </message>
@@ -40,7 +48,7 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
@@ -60,7 +68,7 @@
         <translation>Über</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+53"/>
         <source>Identification</source>
         <translation>Identifikationsdaten</translation>
     </message>
@@ -99,16 +107,12 @@
 <context>
     <name>IODDDetailsPane</name>
     <message>
-        <location filename="../qml/desktop/IODDDetailsPane.qml" line="+11"/>
-        <location line="+1"/>
-        <location line="+1"/>
-        <location line="+1"/>
-        <location line="+1"/>
+        <location filename="../qml/desktop/IODDDetailsPane.qml" line="+23"/>
         <source>Undefined</source>
         <translation>Unbestimmt</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+31"/>
         <source>Device Details</source>
         <translation>Gerätedetails</translation>
     </message>
@@ -156,7 +160,7 @@
 <context>
     <name>IODDDialog</name>
     <message>
-        <location filename="../qml/desktop/IODDDialog.qml" line="+42"/>
+        <location filename="../qml/desktop/IODDDialog.qml" line="+36"/>
         <source>IODD Management</source>
         <translation>IODD Verwaltung</translation>
     </message>
@@ -182,6 +186,63 @@
         <location filename="../catalogue/ioddentry.cpp" line="+130"/>
         <source>undefined</source>
         <translation>Undefiniert</translation>
+    </message>
+</context>
+<context>
+    <name>IODDFolderDialog</name>
+    <message>
+        <location filename="../qml/desktop/IODDFolderDialog.qml" line="+40"/>
+        <source>IODD Directory</source>
+        <translation>IODD Verzeichnis</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <location filename="../qml/desktop/SettingsDialog.qml" line="+25"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+1"/>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Filter USB Devices</source>
+        <translation>USB-Geräte filtern</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Showing IOLink Devices only</source>
+        <translation>Nur IO-Link Geräte angezeigt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Showing all USB devices</source>
+        <translation>Alle USB-Geräte angezeigt</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Verbose debug logging</source>
+        <translation>Ausführliche Debug-Protokollierung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Debug enabled</source>
+        <translation>Debuggen aktiviert</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Debug disabled</source>
+        <translation>Debuggen deaktiviert</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>IODD Directory</source>
+        <translation>IODD Verzeichnis</translation>
     </message>
 </context>
 </TS>

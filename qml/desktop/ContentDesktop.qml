@@ -3,6 +3,8 @@ import QtQuick.Controls 2.15
 import QtQuick.Controls.Material 2.15
 import QtQuick.Controls.Material.impl 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
+import "weblinks.js" as WebLinks
 
 ApplicationWindow {
     id: window
@@ -10,11 +12,6 @@ ApplicationWindow {
     readonly property var device: devicesModel.currentDevice
     readonly property var iolink: device ? device.ioLink : null
     readonly property bool deviceConnected: device ? device.state === "connected" : false
-
-    // The settings and about dialogs are added by their own views; until then their menu
-    // entries stay disabled.
-    property var settingsDialog: null
-    property var aboutDialog: null
 
     visible: true
     minimumWidth: 1024
@@ -43,13 +40,22 @@ ApplicationWindow {
     }
 
     Component.onCompleted: {
+        openAtComfortableSize()
         if (ioddModel.rowCount() === 0) {
             ioddDialog.open()
         }
     }
 
-    function downloadsUrl() {
-        return "https://www." + Qt.application.domain + "/downloads"
+    // The first size only, set once and not bound, so that a language switch does not spring
+    // the window back: room for the IODD dialog where the screen has it, never below the
+    // minimum, centred on the screen's free area.
+    function openAtComfortableSize() {
+        var freeWidth = Math.min(Screen.width, Screen.desktopAvailableWidth)
+        var freeHeight = Math.min(Screen.height, Screen.desktopAvailableHeight)
+        width = Math.max(minimumWidth, Math.min(1440, Math.round(freeWidth * 0.9)))
+        height = Math.max(minimumHeight, Math.min(900, Math.round(freeHeight * 0.9)))
+        x = Screen.virtualX + Math.max(0, Math.round((freeWidth - width) / 2))
+        y = Screen.virtualY + Math.max(0, Math.round((freeHeight - height) / 2))
     }
 
     function addressText(address) {
@@ -94,8 +100,7 @@ ApplicationWindow {
                 MenuItem {
                     objectName: "settingsItem"
                     text: qsTr("Settings")
-                    enabled: window.settingsDialog !== null
-                    onTriggered: window.settingsDialog.open()
+                    onTriggered: settingsDialog.open()
                 }
                 MenuItem {
                     objectName: "exitItem"
@@ -109,13 +114,12 @@ ApplicationWindow {
                 MenuItem {
                     objectName: "checkUpdatesItem"
                     text: qsTr("Check for Updates")
-                    onTriggered: Qt.openUrlExternally(window.downloadsUrl())
+                    onTriggered: Qt.openUrlExternally(WebLinks.downloadsPage())
                 }
                 MenuItem {
                     objectName: "aboutItem"
                     text: qsTr("About")
-                    enabled: window.aboutDialog !== null
-                    onTriggered: window.aboutDialog.open()
+                    onTriggered: aboutDialog.open()
                 }
             }
         }
@@ -273,5 +277,13 @@ ApplicationWindow {
     IODDDialog {
         id: ioddDialog
         objectName: "ioddDialog"
+    }
+    SettingsDialog {
+        id: settingsDialog
+        objectName: "settingsDialog"
+    }
+    AboutDialog {
+        id: aboutDialog
+        objectName: "aboutDialog"
     }
 }

@@ -8,13 +8,26 @@ import "fileurl.js" as FileUrl
 Item {
     id: pane
 
-    property string productName: qsTr("Undefined")
-    property string vendorName: qsTr("Undefined")
-    property string ioddVersion: qsTr("Undefined")
-    property string deviceId: qsTr("Undefined")
-    property string vendorId: qsTr("Undefined")
+    // False until an entry is shown and again after clear(): every value then reads
+    // "Undefined".
+    property bool hasEntry: false
+    property string productName
+    property string vendorName
+    property string ioddVersion
+    property string deviceId
+    property string vendorId
     property string symbolPath
     property var files: []
+
+    function shown(value) {
+        return hasEntry ? value : qsTr("Undefined")
+    }
+
+    function clear() {
+        hasEntry = false
+        symbolPath = ""
+        files = []
+    }
 
     function setIODD(entry) {
         if (!entry) {
@@ -27,6 +40,7 @@ Item {
         vendorId = entry.vendorId
         deviceId = entry.deviceId
         files = entry.files
+        hasEntry = true
     }
 
     ColumnLayout {
@@ -50,17 +64,17 @@ Item {
                 NamedLabel {
                     objectName: "detailsProductName"
                     title: qsTr("Product Name")
-                    value: pane.productName
+                    value: pane.shown(pane.productName)
                 }
                 NamedLabel {
                     objectName: "detailsVendorName"
                     title: qsTr("Vendor Name")
-                    value: pane.vendorName
+                    value: pane.shown(pane.vendorName)
                 }
                 NamedLabel {
                     objectName: "detailsIoddVersion"
                     title: qsTr("IODD Version")
-                    value: pane.ioddVersion
+                    value: pane.shown(pane.ioddVersion)
                 }
             }
             Column {
@@ -70,12 +84,12 @@ Item {
                 NamedLabel {
                     objectName: "detailsDeviceId"
                     title: qsTr("Device ID")
-                    value: pane.deviceId
+                    value: pane.shown(pane.deviceId)
                 }
                 NamedLabel {
                     objectName: "detailsVendorId"
                     title: qsTr("Vendor ID")
-                    value: pane.vendorId
+                    value: pane.shown(pane.vendorId)
                 }
             }
             Image {

@@ -2,7 +2,6 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Controls.Material 2.15
 import QtQuick.Layouts 1.15
-import Qt.labs.platform 1.1 as Platform
 import "fileurl.js" as FileUrl
 
 // The IODDs of the search folder: the list, the details of the current one, rescan and the
@@ -19,11 +18,6 @@ Dialog {
     y: Math.round((parent.height - height) / 2)
     padding: 0
     topPadding: 0
-
-    // Takes a folder chosen in the folder chooser as the new search folder.
-    function chooseFolder(url) {
-        ioddModel.ioddSearchPath = FileUrl.toPath(url)
-    }
 
     function showCurrentEntry() {
         if (ioddList.currentIndex >= 0 && ioddList.currentIndex < ioddList.count) {
@@ -80,7 +74,7 @@ Dialog {
             ToolButton {
                 objectName: "chooseFolderButton"
                 icon.source: "qrc:/icons/folder_open_black_24dp.svg"
-                onClicked: folderDialog.open()
+                onClicked: folderDialog.openInSearchFolder()
             }
             ToolButton {
                 objectName: "refreshButton"
@@ -167,12 +161,17 @@ Dialog {
         text: [qsTr("Found"), ioddModel.count, qsTr("IODDs in"), ioddModel.ioddSearchPath].join(" ")
     }
 
-    Platform.FolderDialog {
+    IODDFolderDialog {
         id: folderDialog
         objectName: "ioddFolderDialog"
-        folder: ioddModel.ioddSearchPath
-                ? FileUrl.fromPath(ioddModel.ioddSearchPath)
-                : Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
-        onAccepted: dialog.chooseFolder(folder)
+    }
+
+    // Another folder's IODDs: what the pane showed belongs to the old folder.
+    Connections {
+        target: ioddModel
+        function onIoddSearchPathChanged() {
+            detailsPane.clear()
+            dialog.showCurrentEntry()
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSettings>
 #include <QtTest>
 
@@ -23,6 +24,7 @@ public:
 
 private:
     Application *m_app;
+    QSize m_firstSize;
 
     QQuickWindow *window() const
     {
@@ -50,13 +52,37 @@ private slots:
         m_app->initialize();
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
+        m_firstSize = window()->size();
+    }
+
+    // Not at the bare minimum on a large screen, never larger than the screen's free area
+    // (unless that is smaller than the minimum), and kept through language switches.
+    void opensAtAComfortableSizeThatFitsTheScreen()
+    {
+        const QRect free = window()->screen()->availableGeometry();
+        const QRect frame = window()->geometry();
+        QVERIFY(frame.width() >= 1024 && frame.height() >= 600);
+        if (free.width() >= 1024 && free.height() >= 600) {
+            QVERIFY2(free.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                          .arg(frame.x())
+                                                          .arg(frame.y())
+                                                          .arg(frame.width())
+                                                          .arg(frame.height())));
+        }
+        if (free.width() >= 1400 && free.height() >= 900) {
+            // Room for the whole IODD dialog (1200 x 800) below the header.
+            QVERIFY(frame.width() >= 1280 && frame.height() >= 880);
+        }
+        QVERIFY(window()->minimumWidth() == 1024 && window()->minimumHeight() == 600);
     }
 
     void opensInTheStoredLanguageFromTheFirstFrame()
     {
         QCOMPARE(window()->title(), QStringLiteral("Parvella RAVavo Zured - Norvane GmbH"));
         QCOMPARE(textOf("footerDeviceState"), QStringLiteral("Nicht verbunden"));
-        QVERIFY(window()->minimumWidth() == 1024 && window()->minimumHeight() == 600);
+        // Qt's own texts, as its file dialogs show them, follow from the first frame too.
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"),
+                 QStringLiteral("Suchen in:"));
         saveScreenshot("main-window-de");
     }
 
@@ -73,18 +99,23 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("lookIn");
         QTest::newRow("en") << "en"
                             << "Parvella RAVavo Zured - Norvane GmbH"
-                            << "Not connected";
+                            << "Not connected"
+                            << "Look in:";
         QTest::newRow("fr") << "fr"
                             << "Parvella IO-Link Suite - Norvane GmbH"
-                            << "Non connecté";
+                            << "Non connecté"
+                            << "Voir dans :";
         QTest::newRow("de") << "de"
                             << "Parvella RAVavo Zured - Norvane GmbH"
-                            << "Nicht verbunden";
+                            << "Nicht verbunden"
+                            << "Suchen in:";
         QTest::newRow("en again") << "en"
                                   << "Parvella RAVavo Zured - Norvane GmbH"
-                                  << "Not connected";
+                                  << "Not connected"
+                                  << "Look in:";
     }
 
     void switchingLanguageRetranslatesAtOnce()
@@ -92,9 +123,12 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, title);
         QFETCH(QString, state);
+        QFETCH(QString, lookIn);
         ApplicationSettings::instance()->setLanguage(language);
         QCOMPARE(window()->title(), title);
         QCOMPARE(textOf("footerDeviceState"), state);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+        QCOMPARE(window()->size(), m_firstSize);
         QCOMPARE(textOf("footerStatusTitle"),
                  language == "fr" ? QStringLiteral("Statut:") : QStringLiteral("Status:"));
         saveScreenshot("main-window-" + language);

@@ -4,7 +4,13 @@
 #include "catalogue/ioddlistmodel.h"
 #include "tests/catalogue/ioddfixture.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -65,6 +71,69 @@ private:
                image.save(QStringLiteral(PARVELLA_SCREENSHOT_DIR "/") + name + ".png");
     }
 
+    // Qt's folder dialog, a window of its own, once it is shown.
+    static QFileDialog *visibleFileDialog()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *fileDialog = qobject_cast<QFileDialog *>(widget);
+            if (fileDialog && fileDialog->isVisible()) {
+                return fileDialog;
+            }
+        }
+        return nullptr;
+    }
+
+    QFileDialog *openFolderChooser(const char *button)
+    {
+        QMetaObject::invokeMethod(find(button), "clicked");
+        QFileDialog *fileDialog = nullptr;
+        QTest::qWaitFor([&] { return (fileDialog = visibleFileDialog()) != nullptr; }, 5000);
+        return fileDialog;
+    }
+
+    // Presses the dialog's accept button as a user would.
+    static bool acceptFileDialog(QFileDialog *fileDialog)
+    {
+        auto *buttons = fileDialog->findChild<QDialogButtonBox *>("buttonBox");
+        QPushButton *accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        if (!accept || !accept->isEnabled()) {
+            return false;
+        }
+        QTest::mouseClick(accept, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return !fileDialog->isVisible(); }, 5000);
+    }
+
+    static QString labelText(QWidget *parent, const char *objectName)
+    {
+        auto *label = parent->findChild<QLabel *>(objectName);
+        return label ? label->text() : QStringLiteral("<missing>");
+    }
+
+    bool saveWidgetScreenshot(QWidget *widget, const QString &name)
+    {
+        QDir().mkpath(PARVELLA_SCREENSHOT_DIR);
+        QTest::qWait(300);
+        return widget->grab().save(QStringLiteral(PARVELLA_SCREENSHOT_DIR "/") + name + ".png");
+    }
+
+    // Clicks an item of the window in its middle.
+    void clickItem(const char *objectName)
+    {
+        auto *item = qobject_cast<QQuickItem *>(find(objectName));
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    void setPopupOpen(const char *objectName, bool open)
+    {
+        QObject *popup = find(objectName);
+        QVERIFY(popup);
+        QMetaObject::invokeMethod(popup, open ? "open" : "close");
+        QTRY_COMPARE(popup->property("opened").toBool(), open);
+        QTRY_COMPARE(popup->property("visible").toBool(), open);
+    }
+
     void setDialogOpen(bool open)
     {
         QMetaObject::invokeMethod(dialog(), open ? "open" : "close");
@@ -82,6 +151,17 @@ private slots:
         // Room for the whole dialog in the screenshots.
         window()->resize(1400, 900);
         QTRY_COMPARE(window()->width(), 1400);
+    }
+
+    // A failing test leaves neither another language nor another folder to the next ones.
+    void cleanup()
+    {
+        if (ApplicationSettings::instance()->getLanguage() != QLatin1String("en")) {
+            ApplicationSettings::instance()->setLanguage("en");
+        }
+        if (m_app->getIoddModel()->getIoddSearchPath() != m_emptyFolder) {
+            m_app->getIoddModel()->setIoddSearchPath(m_emptyFolder);
+        }
     }
 
     void theDialogOpensByItselfOverAnEmptyCatalogue()
@@ -133,7 +213,8 @@ private slots:
         QCOMPARE(find("tabBar")->property("currentIndex").toInt(), 0);
         QCOMPARE(textOf("footerDeviceAddress"), QString());
         QVERIFY(!find("footerSyncProgress")->property("visible").toBool());
-        QCOMPARE(find("settingsItem")->property("enabled").toBool(), false);
+        QVERIFY(find("settingsItem")->property("enabled").toBool());
+        QVERIFY(find("aboutItem")->property("enabled").toBool());
         QCOMPARE(find("headerLogo")->property("status").toInt(), 1); // Image.Ready
     }
 
@@ -208,10 +289,6 @@ private slots:
     void refreshAndAnotherFolder()
     {
         setDialogOpen(true);
-        QObject *folderDialog = find("ioddFolderDialog");
-        QVERIFY(folderDialog);
-        QCOMPARE(folderDialog->property("folder").toUrl(), QUrl::fromLocalFile(m_emptyFolder));
-
         // Copied into a subfolder: no watch fires, the refresh button rescans.
         QVERIFY(writeFile(m_emptyFolder + "/sub/one.xml", IoddFixture().toXml()));
         QTest::qWait(300);
@@ -225,11 +302,110 @@ private slots:
                  QStringLiteral("FX 100 Distance"));
 
         QTemporaryDir other;
-        QVERIFY(QMetaObject::invokeMethod(dialog(), "chooseFolder",
-                                          Q_ARG(QVariant, QUrl::fromLocalFile(other.path()))));
+        QFileDialog *chooser = openFolderChooser("chooseFolderButton");
+        QVERIFY(chooser);
+        chooser->setDirectory(other.path());
+        QVERIFY(acceptFileDialog(chooser));
         QCOMPARE(ApplicationSettings::instance()->getIoddSearchPath(), other.path());
         QCOMPARE(textOf("ioddDialogFooter"), "Found 0 IODDs in " + other.path());
         QVERIFY(find("noIoddsHint")->property("visible").toBool());
+        m_app->getIoddModel()->setIoddSearchPath(m_emptyFolder);
+        setDialogOpen(false);
+    }
+
+    // The chooser opens in the search folder, in the UI's language, and stores the folder the
+    // user picked: the highlighted one or the typed one, not the one being browsed.
+    void theFolderChooserStoresThePickedFolder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lookIn");
+        QTest::addColumn<QString>("folderLabel");
+        QTest::newRow("en") << "en"
+                            << "Look in:"
+                            << "Directory:";
+        QTest::newRow("de") << "de"
+                            << "Suchen in:"
+                            << "Verzeichnis:";
+        QTest::newRow("fr") << "fr"
+                            << "Voir dans :"
+                            << "Dossier :";
+    }
+
+    void theFolderChooserStoresThePickedFolder()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, lookIn);
+        QFETCH(QString, folderLabel);
+        ApplicationSettings::instance()->setLanguage(language);
+        QTemporaryDir top;
+        QVERIFY(QDir(top.path()).mkpath("highlighted"));
+        QVERIFY(QDir(top.path()).mkpath("typed"));
+        m_app->getIoddModel()->setIoddSearchPath(top.path());
+        setDialogOpen(true);
+
+        QFileDialog *chooser = openFolderChooser("chooseFolderButton");
+        QVERIFY(chooser);
+        QCOMPARE(QDir(chooser->directory()).absolutePath(), top.path());
+        // Qt's dialog takes the language switch from a posted event.
+        QTRY_COMPARE(labelText(chooser, "lookInLabel"), lookIn);
+        QTRY_COMPARE(labelText(chooser, "fileNameLabel"), folderLabel);
+        chooser->selectFile(top.path() + "/highlighted");
+        QVERIFY(saveWidgetScreenshot(chooser, "iodd-folder-chooser-" + language));
+        QVERIFY(acceptFileDialog(chooser));
+        QCOMPARE(ApplicationSettings::instance()->getIoddSearchPath(), top.path() + "/highlighted");
+
+        // Opened again, it starts in the new search folder; a typed name counts as picked.
+        m_app->getIoddModel()->setIoddSearchPath(top.path());
+        chooser = openFolderChooser("chooseFolderButton");
+        QVERIFY(chooser);
+        QCOMPARE(QDir(chooser->directory()).absolutePath(), top.path());
+        auto *nameEdit = chooser->findChild<QLineEdit *>("fileNameEdit");
+        QVERIFY(nameEdit);
+        QCOMPARE(nameEdit->text(), QString());
+        QTest::keyClicks(nameEdit, "typed");
+        QVERIFY(acceptFileDialog(chooser));
+        QCOMPARE(ApplicationSettings::instance()->getIoddSearchPath(), top.path() + "/typed");
+
+        m_app->getIoddModel()->setIoddSearchPath(m_emptyFolder);
+        ApplicationSettings::instance()->setLanguage("en");
+        setDialogOpen(false);
+    }
+
+    // The pane shows what the list highlights: another folder's first IODD, or nothing.
+    void theDetailsFollowAFolderChange()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        IoddFixture fixture;
+        QVERIFY(writeFile(first.path() + "/first.xml", fixture.toXml()));
+        fixture.productNameDefault = QStringLiteral("Second Sensor");
+        fixture.variants[0].productId = QStringLiteral("FX-200");
+        QVERIFY(writeFile(second.path() + "/second.xml", fixture.toXml()));
+
+        m_app->getIoddModel()->setIoddSearchPath(first.path());
+        setDialogOpen(true);
+        find("ioddList")->setProperty("currentIndex", 0);
+        QCOMPARE(find("detailsProductName")->property("value").toString(),
+                 QStringLiteral("FX 100 Distance"));
+
+        m_app->getIoddModel()->setIoddSearchPath(second.path());
+        QCOMPARE(find("ioddList")->property("currentIndex").toInt(), 0);
+        QCOMPARE(find("detailsProductName")->property("value").toString(),
+                 QStringLiteral("Second Sensor"));
+        QCOMPARE(find("detailsFiles")->property("count").toInt(), 1);
+
+        QTemporaryDir empty;
+        m_app->getIoddModel()->setIoddSearchPath(empty.path());
+        for (const char *value : {"detailsProductName", "detailsVendorName", "detailsIoddVersion",
+                                  "detailsDeviceId", "detailsVendorId"}) {
+            QCOMPARE(find(value)->property("value").toString(), QStringLiteral("Undefined"));
+        }
+        QCOMPARE(find("detailsFiles")->property("count").toInt(), 0);
+        QCOMPARE(find("detailsPicture")->property("source").toUrl(), QUrl());
+        ApplicationSettings::instance()->setLanguage("de");
+        QCOMPARE(find("detailsProductName")->property("value").toString(),
+                 QStringLiteral("Unbestimmt"));
+        ApplicationSettings::instance()->setLanguage("en");
         setDialogOpen(false);
     }
 
@@ -279,6 +455,182 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(find("detailsProductName")->property("value").toString(), shown);
         setDialogOpen(false);
+    }
+
+    void settingsOpenFromTheMenuWithoutChangingAnything()
+    {
+        QSignalSpy languageChanges(ApplicationSettings::instance(),
+                                   &ApplicationSettings::languageChanged);
+        QVERIFY(QMetaObject::invokeMethod(find("settingsItem"), "triggered"));
+        QObject *dialog = find("settingsDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(languageChanges.count(), 0);
+        QCOMPARE(dialog->property("width").toInt(), 640);
+        QCOMPARE(dialog->property("height").toInt(), 400);
+        QCOMPARE(textOf("settingsDialogTitle"), QStringLiteral("Settings"));
+        QCOMPARE(find("languageBox")->property("displayText").toString(), QStringLiteral("en"));
+        QCOMPARE(find("languageBox")->property("count").toInt(), 3);
+        QCOMPARE(textOf("ioddDirectorySubtitle"), m_emptyFolder);
+        QVERIFY(saveScreenshot("settings-dialog-en"));
+    }
+
+    void aChosenLanguageSwitchesTheWholeUi_data()
+    {
+        QTest::addColumn<int>("downKeys");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts");
+        // Title, a row title, two subtitles, the main window's footer.
+        QTest::newRow("de") << 1 << "de"
+                            << QStringList{"Einstellungen", "Sprache", "Debuggen deaktiviert",
+                                           "Nur IO-Link Ger\u00e4te angezeigt", "Nicht verbunden"};
+        QTest::newRow("fr") << 2 << "fr"
+                            << QStringList{"Param\u00e8tres", "Langue",
+                                           "D\u00e9bogage d\u00e9sactiv\u00e9",
+                                           "Afficher uniquement les appareils IO-Link",
+                                           "Non connect\u00e9"};
+    }
+
+    // Chosen with the keyboard in the combo box, as a user does; back to English at once too.
+    void aChosenLanguageSwitchesTheWholeUi()
+    {
+        QFETCH(int, downKeys);
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        auto *box = qobject_cast<QQuickItem *>(find("languageBox"));
+        box->forceActiveFocus();
+        QCOMPARE(box->property("displayText").toString(), QStringLiteral("en"));
+        for (int i = 0; i < downKeys; ++i) {
+            QTest::keyClick(window(), Qt::Key_Down);
+        }
+        QTRY_COMPARE(ApplicationSettings::instance()->getLanguage(), language);
+        QCOMPARE(box->property("displayText").toString(), language);
+        QCOMPARE(textOf("settingsDialogTitle"), texts.at(0));
+        QCOMPARE(textOf("languageTitle"), texts.at(1));
+        QCOMPARE(textOf("debugSubtitle"), texts.at(2));
+        QCOMPARE(textOf("filterSubtitle"), texts.at(3));
+        QCOMPARE(textOf("footerDeviceState"), texts.at(4));
+        QVERIFY(saveScreenshot("settings-dialog-" + language));
+
+        QTest::keyClick(window(), Qt::Key_Home);
+        QTRY_COMPARE(ApplicationSettings::instance()->getLanguage(), QStringLiteral("en"));
+        QCOMPARE(textOf("settingsDialogTitle"), QStringLiteral("Settings"));
+        QCOMPARE(textOf("footerDeviceState"), QStringLiteral("Not connected"));
+    }
+
+    void theCheckBoxesInvertTheirSettings_data()
+    {
+        QTest::addColumn<QByteArray>("box");
+        QTest::addColumn<QByteArray>("subtitle");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QStringList>("subtitles");
+        QTest::newRow("filter") << QByteArray("filterBox") << QByteArray("filterSubtitle")
+                                << QByteArray("filterUsbDevices")
+                                << QStringList{"Showing all USB devices",
+                                               "Showing IOLink Devices only"};
+        QTest::newRow("debug") << QByteArray("debugBox") << QByteArray("debugSubtitle")
+                               << QByteArray("debugEnabled")
+                               << QStringList{"Debug enabled", "Debug disabled"};
+    }
+
+    void theCheckBoxesInvertTheirSettings()
+    {
+        QFETCH(QByteArray, box);
+        QFETCH(QByteArray, subtitle);
+        QFETCH(QByteArray, property);
+        QFETCH(QStringList, subtitles);
+        ApplicationSettings *settings = ApplicationSettings::instance();
+        const bool before = settings->property(property).toBool();
+        clickItem(box);
+        QCOMPARE(settings->property(property).toBool(), !before);
+        QCOMPARE(find(box)->property("checked").toBool(), !before);
+        QCOMPARE(textOf(subtitle), subtitles.at(0));
+        QSettings store(QSettings::UserScope, m_app->organizationName(), m_app->applicationName());
+        QCOMPARE(
+            store.value(property == "debugEnabled" ? "app/debugEnabled" : "app/filterUsbDevices")
+                .toBool(),
+            !before);
+        QVERIFY(saveScreenshot("settings-dialog-" + QString::fromLatin1(box)));
+
+        clickItem(box);
+        QCOMPARE(settings->property(property).toBool(), before);
+        QCOMPARE(textOf(subtitle), subtitles.at(1));
+        // After the clicks the box still follows the setting.
+        settings->setProperty(property, !before);
+        QCOMPARE(find(box)->property("checked").toBool(), !before);
+        settings->setProperty(property, before);
+        QCOMPARE(find(box)->property("checked").toBool(), before);
+    }
+
+    void theDirectoryRowShowsAChosenFolderAtOnce()
+    {
+        QTemporaryDir chosen;
+        QFileDialog *chooser = openFolderChooser("ioddDirectoryButton");
+        QVERIFY(chooser);
+        QCOMPARE(QDir(chooser->directory()).absolutePath(), m_emptyFolder);
+        chooser->setDirectory(chosen.path());
+        QVERIFY(acceptFileDialog(chooser));
+        QCOMPARE(ApplicationSettings::instance()->getIoddSearchPath(), chosen.path());
+        QCOMPARE(textOf("ioddDirectorySubtitle"), chosen.path());
+        QCOMPARE(m_app->getIoddModel()->getCount(), 0);
+        m_app->getIoddModel()->setIoddSearchPath(m_emptyFolder);
+        QCOMPARE(textOf("ioddDirectorySubtitle"), m_emptyFolder);
+        QMetaObject::invokeMethod(find("settingsDialogClose"), "clicked");
+        QTRY_VERIFY(!find("settingsDialog")->property("visible").toBool());
+    }
+
+    void aboutShowsVersionCopyrightAndMaker_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en") << "en"
+                            << "About";
+        QTest::newRow("de") << "de"
+                            << "\u00dcber";
+        QTest::newRow("fr") << "fr"
+                            << "A propos de";
+    }
+
+    void aboutShowsVersionCopyrightAndMaker()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        ApplicationSettings::instance()->setLanguage(language);
+        QVERIFY(QMetaObject::invokeMethod(find("aboutItem"), "triggered"));
+        QObject *dialog = find("aboutDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("width").toInt(), 640);
+        QCOMPARE(textOf("aboutDialogTitle"), title);
+        QTRY_COMPARE(find("aboutLogo")->property("status").toInt(), 1); // Image.Ready
+        QCOMPARE(textOf("aboutVersion"), QStringLiteral("Version 3.0.0.1"));
+        QCOMPARE(textOf("aboutCopyright"), ApplicationSettings::instance()->getCopyright());
+        QVERIFY(textOf("aboutMaker").contains(">Norvane Messtechnik GmbH</a>"));
+
+        // Top to bottom: logo, version, copyright, maker; all inside the dialog.
+        qreal previousBottom = -1;
+        for (const char *name : {"aboutLogo", "aboutVersion", "aboutCopyright", "aboutMaker"}) {
+            auto *item = qobject_cast<QQuickItem *>(find(name));
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(box.top() >= previousBottom, name);
+            QVERIFY2(item->height() > 0, name);
+            previousBottom = box.bottom();
+        }
+        auto *dialogItem =
+            qobject_cast<QQuickItem *>(dialog->property("contentItem").value<QObject *>());
+        const QPointF dialogBottom = dialogItem->mapToScene(QPointF(0, dialogItem->height()));
+        QVERIFY(previousBottom <= dialogBottom.y());
+        QVERIFY(saveScreenshot("about-dialog-" + language));
+
+        m_openedUrls.clear();
+        clickItem("aboutLogo");
+        QTRY_COMPARE(m_openedUrls.size(), 1);
+        QCOMPARE(m_openedUrls.first(), QUrl("https://www.norvane-messtechnik.de"));
+        QVERIFY(QMetaObject::invokeMethod(find("aboutMaker"), "linkActivated",
+                                          Q_ARG(QString, "https://www.norvane-messtechnik.de")));
+        QTRY_COMPARE(m_openedUrls.size(), 2);
+
+        QMetaObject::invokeMethod(find("aboutDialogClose"), "clicked");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        ApplicationSettings::instance()->setLanguage("en");
     }
 
     void exitQuitsOnTheNextTurn()

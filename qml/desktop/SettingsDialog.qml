@@ -1,0 +1,96 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Controls.Material 2.15
+import QtQuick.Layouts 1.15
+
+// The user's settings: language, device filter, verbose logging and the IODD folder. Every
+// change takes effect and is stored at once, so there is no OK or Cancel.
+Dialog {
+    id: dialog
+
+    readonly property int rowCount: 4
+
+    modal: true
+    width: 640
+    height: rowCount * (64 + 16) + dialogHeader.height + 32
+    parent: Overlay.overlay
+    x: Math.round((parent.width - width) / 2)
+    y: Math.round((parent.height - height) / 2)
+    padding: 0
+    // The style gives dialogs a top padding of their own.
+    topPadding: 0
+
+    header: DialogHeader {
+        id: dialogHeader
+        text: qsTr("Settings")
+        titleObjectName: "settingsDialogTitle"
+        closeObjectName: "settingsDialogClose"
+        onCloseClicked: dialog.close()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 16
+
+        SettingRow {
+            title: qsTr("Language")
+            subtitle: qsTr("Language")
+            titleObjectName: "languageTitle"
+
+            ComboBox {
+                id: languageBox
+                objectName: "languageBox"
+                flat: true
+                model: settings.languages
+                // Follows the setting; only a choice of the user writes it.
+                currentIndex: settings.languages.indexOf(settings.language)
+                onActivated: settings.language = settings.languages[index]
+            }
+        }
+        SettingRow {
+            title: qsTr("Filter USB Devices")
+            subtitle: settings.filterUsbDevices ? qsTr("Showing IOLink Devices only")
+                                                : qsTr("Showing all USB devices")
+            subtitleObjectName: "filterSubtitle"
+
+            CheckBox {
+                objectName: "filterBox"
+                checked: settings.filterUsbDevices
+                // A click toggles the box; the binding above stays and shows the setting.
+                onClicked: settings.filterUsbDevices = !settings.filterUsbDevices
+            }
+        }
+        SettingRow {
+            title: qsTr("Verbose debug logging")
+            subtitle: settings.debugEnabled ? qsTr("Debug enabled") : qsTr("Debug disabled")
+            subtitleObjectName: "debugSubtitle"
+
+            CheckBox {
+                objectName: "debugBox"
+                checked: settings.debugEnabled
+                // A click toggles the box; the binding above stays and shows the setting.
+                onClicked: settings.debugEnabled = !settings.debugEnabled
+            }
+        }
+        SettingRow {
+            title: qsTr("IODD Directory")
+            subtitle: ioddModel.ioddSearchPath
+            subtitleObjectName: "ioddDirectorySubtitle"
+
+            ToolButton {
+                objectName: "ioddDirectoryButton"
+                icon.source: "qrc:/icons/folder_open_black_24dp.svg"
+                onClicked: folderDialog.openInSearchFolder()
+            }
+        }
+        Item {
+            Layout.fillHeight: true
+        }
+    }
+
+    IODDFolderDialog {
+        id: folderDialog
+        objectName: "settingsFolderDialog"
+    }
+}
