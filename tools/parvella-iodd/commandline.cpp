@@ -1,8 +1,44 @@
 #include "commandline.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace CommandLine {
+
+QJsonValue valueJson(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::LongLong:
+        return double(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong:
+        return double(value.toULongLong());
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (std::isnan(number)) {
+            return QStringLiteral("NaN");
+        }
+        if (std::isinf(number)) {
+            return number > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+        }
+        return number;
+    }
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(value.toByteArray().toHex(' '));
+    default:
+        return QJsonValue::Null;
+    }
+}
 
 void printJson(const QJsonDocument &document, QJsonDocument::JsonFormat format)
 {

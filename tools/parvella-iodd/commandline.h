@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QJsonDocument>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // What the commands of parvella-iodd share: exit codes, output and argument helpers.
 namespace CommandLine {
@@ -20,6 +22,11 @@ struct Failure
     ExitCode code;
     QString reason;
 };
+
+// A value of the model as JSON: Booleans, numbers and strings as they are, octets in
+// hexadecimal, a number that is not finite as "NaN", "Infinity" or "-Infinity", and null for
+// no value.
+QJsonValue valueJson(const QVariant &value);
 
 void printJson(const QJsonDocument &document, QJsonDocument::JsonFormat format);
 void printLine(const QString &text);

@@ -21,3 +21,4 @@ int runMatch(QStringList args, CommandLine::Failure *failure);
 int runShow(QStringList args, CommandLine::Failure *failure);
 int runDecode(QStringList args, CommandLine::Failure *failure);
 int runEncode(QStringList args, CommandLine::Failure *failure);
+int runMenus(QStringList args, CommandLine::Failure *failure);

@@ -47,6 +47,18 @@ const Command commands[] = {
      "    the given values, all others 0; without --set that of the first process data with\n"
      "    an output, as the program sends it. A value must fit its record item's bits.",
      runEncode},
+    {"menus", "menus FILE [--lang en|de|fr] [--set VARIABLE_ID[:SUBINDEX]=VALUE ...]",
+     "    Builds the parameter menus of one IODD as the program does for a connected sensor\n"
+     "    and prints them as one JSON object: language and menus, one per Menu of the\n"
+     "    MenuCollection in document order, with id, textId, name and entries in the order\n"
+     "    the views list them. Each entry has kind (the class that shows it), qmlFileName,\n"
+     "    id, textId, name, index (null for sub-menus), subindex, visible, valid (a value\n"
+     "    has arrived), value (shown: numbers times the gradient; null for none), unit,\n"
+     "    unitText, digits and gradient, and by kind: textIds and currentIndex (selections,\n"
+     "    record displays), lowerLimit, upperLimit and step (slider, number edit), maxLength\n"
+     "    (text edit), nameId and buttonValue (system command), elements (array display)\n"
+     "    and menuId (sub-menu). The --set values are stored as if read from the device.",
+     runMenus},
 };
 
 void printUsage()

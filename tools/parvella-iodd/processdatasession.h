@@ -42,6 +42,9 @@ public:
     bool load(const QString &path, const QString &language, QString *error);
 
     VariableWrapper *findVariable(const QString &id) const;
+    // Stores VARIABLE_ID[:SUBINDEX]=VALUE, converted to the datatype of that subindex, as if
+    // the device had given it; false with the reason in error.
+    bool applySetting(const QString &setting, QString *error) const;
     // The first input or output item with this id, in the order of the process data.
     ProcessDataItemWrapper *findItem(const QString &id) const;
     // The reference that shows item, or null.

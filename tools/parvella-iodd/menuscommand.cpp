@@ -1,0 +1,148 @@
+#include "commands.h"
+#include "processdatasession.h"
+
+#include "iodd/iodevicet.h"
+#include "menus/menuentry.h"
+#include "menus/menuentryarraydisplay.h"
+#include "menus/menuentrynumberedit.h"
+#include "menus/menuentryrecorddisplay.h"
+#include "menus/menuentryrecordselection.h"
+#include "menus/menuentryslider.h"
+#include "menus/menuentrysubmenu.h"
+#include "menus/menuentrysystemcommand.h"
+#include "menus/menuentrytextedit.h"
+#include "menus/menuwrapper.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+QJsonValue nameJson(const IODeviceT &document, const QString &textId)
+{
+    if (textId.isEmpty()) {
+        return QJsonValue::Null;
+    }
+    const QString text = document.translate(textId);
+    return text == QLatin1String("failed") ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+QJsonArray textIdsJson(const QStringList &textIds)
+{
+    return QJsonArray::fromStringList(textIds);
+}
+
+// What a kind adds to the common keys.
+void addKindKeys(const MenuEntry *entry, QJsonObject &object)
+{
+    if (const auto *selection = qobject_cast<const MenuEntryRecordSelection *>(entry)) {
+        object.insert("textIds", textIdsJson(selection->getTextIds()));
+        object.insert("currentIndex", selection->getCurrentIndex());
+    } else if (const auto *display = qobject_cast<const MenuEntryRecordDisplay *>(entry)) {
+        const QStringList textIds = display->getTextIds();
+        const int position = textIds.indexOf(display->getValue().toString());
+        object.insert("textIds", textIdsJson(textIds));
+        object.insert("currentIndex", position < 0 ? QJsonValue() : QJsonValue(position));
+    } else if (const auto *slider = qobject_cast<const MenuEntrySlider *>(entry)) {
+        object.insert("lowerLimit", double(slider->getLowerLimit()));
+        object.insert("upperLimit", double(slider->getUpperLimit()));
+        object.insert("step", double(slider->getStep()));
+    } else if (const auto *number = qobject_cast<const MenuEntryNumberEdit *>(entry)) {
+        object.insert("lowerLimit", number->getLowerLimit());
+        object.insert("upperLimit", number->getUpperLimit());
+        object.insert("step", double(number->getStep()));
+    } else if (const auto *text = qobject_cast<const MenuEntryTextEdit *>(entry)) {
+        object.insert("maxLength", text->getMaxLength());
+    } else if (const auto *command = qobject_cast<const MenuEntrySystemCommand *>(entry)) {
+        object.insert("nameId", command->getNameId());
+        object.insert("buttonValue", qint64(command->getButtonValue()));
+    } else if (const auto *array = qobject_cast<const MenuEntryArrayDisplay *>(entry)) {
+        object.insert("elements", array->getElementCount());
+    } else if (qobject_cast<const MenuEntrySubMenu *>(entry)) {
+        object.insert("menuId", entry->getId());
+    }
+}
+
+QJsonObject entryJson(const MenuEntry *entry, const IODeviceT &document)
+{
+    QJsonObject object{
+        {"kind", QString::fromLatin1(entry->metaObject()->className())},
+        {"qmlFileName", entry->qmlFileName()},
+        {"id", entry->getId()},
+        {"textId", entry->getTextId()},
+        {"name", nameJson(document, entry->getTextId())},
+        {"index", entry->getVariableWrapper() ? QJsonValue(qint64(entry->getIndex()))
+                                              : QJsonValue(QJsonValue::Null)},
+        {"subindex", qint64(entry->getSubindex())},
+        {"visible", entry->isVisible()},
+        {"valid", entry->isValid()},
+        {"value", CommandLine::valueJson(entry->getValue())},
+        {"unit", entry->getUnit()},
+        {"unitText", document.translateUnit(entry->getUnit())},
+        {"digits", entry->getDigits()},
+        {"gradient", double(entry->getGradient())},
+    };
+    addKindKeys(entry, object);
+    return object;
+}
+
+} // namespace
+
+int runMenus(QStringList args, CommandLine::Failure *failure)
+{
+    const QStringList settings = CommandLine::takeRepeatedOption(args, "set", failure);
+    const QString language = CommandLine::takeOption(args, "lang", "en", failure);
+    if (failure->code != CommandLine::Success) {
+        return failure->code;
+    }
+    if (!QStringList({"en", "de", "fr"}).contains(language)) {
+        *failure = {CommandLine::UsageError, "--lang takes en, de or fr, not \"" + language + '"'};
+        return failure->code;
+    }
+    if (args.size() != 1) {
+        *failure = {CommandLine::UsageError,
+                    args.isEmpty() ? QStringLiteral("expects FILE")
+                                   : "expects one FILE, not \"" + args.join("\" \"") + '"'};
+        return failure->code;
+    }
+
+    const QuietLog quiet;
+    ProcessDataSession session;
+    QString error;
+    if (!session.load(args.first(), language, &error)) {
+        *failure = {CommandLine::UnreadableInput, error};
+        return failure->code;
+    }
+    const IODeviceT &document = *session.document();
+    const UserInterfaceT *ui = document.deviceFunction()->userInterface.last();
+    const QList<MenuT *> menus = ui->menuCollection.last()->menu.items();
+    const QList<UnitT *> units = document.unitDefinitions->unitCollection.last()->unit.items();
+
+    QObject owner;
+    QList<MenuWrapper *> wrappers;
+    for (const MenuT *menu : menus) {
+        wrappers.append(new MenuWrapper(menu, session.variables(), menus, units, &owner));
+    }
+    // The values go in after the menus exist, so that the entries see them arrive.
+    for (const QString &setting : settings) {
+        if (!session.applySetting(setting, &error)) {
+            *failure = {CommandLine::UsageError, error};
+            return failure->code;
+        }
+    }
+
+    QJsonArray menusJson;
+    for (const MenuWrapper *wrapper : qAsConst(wrappers)) {
+        QJsonArray entries;
+        for (const MenuEntry *entry : wrapper->getEntries()) {
+            entries.append(entryJson(entry, document));
+        }
+        menusJson.append(QJsonObject{{"id", wrapper->getId()},
+                                     {"textId", wrapper->getTextId()},
+                                     {"name", nameJson(document, wrapper->getTextId())},
+                                     {"entries", entries}});
+    }
+    CommandLine::printJson(QJsonDocument(QJsonObject{{"language", language}, {"menus", menusJson}}),
+                           QJsonDocument::Indented);
+    return CommandLine::Success;
+}
