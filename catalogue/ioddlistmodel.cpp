@@ -133,6 +133,23 @@ void IODDListModel::parseIODDs()
     qInfo() << "Parsing IODD files completed. IODDS found:" << m_entries.size();
 }
 
+QString IODDListModel::getExistingSearchFolder() const
+{
+    const QString path = getIoddSearchPath();
+    if (path.isEmpty()) {
+        return QString();
+    }
+    QString folder = QFileInfo(path).absoluteFilePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder) {
+            return QString();
+        }
+        folder = parent;
+    }
+    return QDir::cleanPath(folder);
+}
+
 void IODDListModel::onIoddFolderModified()
 {
     if (debugEnabled()) {

@@ -45,6 +45,9 @@ public:
     Q_INVOKABLE QString getIoddSearchPath() const;
     Q_INVOKABLE void setIoddSearchPath(const QString &path);
     Q_INVOKABLE void parseIODDs();
+    // Where a folder chooser starts: the search folder, or its nearest existing parent while
+    // the folder does not exist (a new user's default folder); empty without a search path.
+    Q_INVOKABLE QString getExistingSearchFolder() const;
 
     // The entry for a sensor with this product ID: of several matches the one with the newest
     // release date, of equal dates the first in the list. matchCount receives the number of

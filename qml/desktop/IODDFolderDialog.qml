@@ -12,10 +12,12 @@ Item {
     // The dialog while it is open, else null.
     property var dialog: null
 
-    // The folder to start in: the search folder, or the documents folder without one.
+    // The folder to start in: the search folder (or, while it does not exist, its nearest
+    // existing parent), else the documents folder. Qt's dialog would open a missing folder in
+    // the working directory.
     function startFolder(shortcuts) {
-        return ioddModel.ioddSearchPath ? FileUrl.fromPath(ioddModel.ioddSearchPath)
-                                        : shortcuts.documents
+        var folder = ioddModel.getExistingSearchFolder()
+        return folder ? FileUrl.fromPath(folder) : shortcuts.documents
     }
 
     function openInSearchFolder() {

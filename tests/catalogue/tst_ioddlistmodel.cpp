@@ -259,6 +259,38 @@ private slots:
         QCOMPARE(count, 1);
     }
 
+    void existingSearchFolder_data()
+    {
+        QTest::addColumn<QString>("searchPath");
+        QTest::addColumn<QString>("startFolder");
+        QTest::newRow("existing") << "IODDs"
+                                  << "IODDs";
+        QTest::newRow("missing") << "missing"
+                                 << "";
+        QTest::newRow("missing two levels") << "IODDs/missing/deeper"
+                                            << "IODDs";
+        QTest::newRow("a file") << "IODDs/notes.txt"
+                                << "IODDs";
+        QTest::newRow("with a trailing slash") << "IODDs/"
+                                               << "IODDs";
+    }
+
+    // Where a folder chooser starts: Qt's dialog would open a missing folder in the working
+    // directory.
+    void existingSearchFolder()
+    {
+        QFETCH(QString, searchPath);
+        QFETCH(QString, startFolder);
+        QVERIFY(QDir(m_dir->path()).mkpath("IODDs"));
+        QVERIFY(writeFile(m_dir->filePath("IODDs/notes.txt"), "notes"));
+        const auto model = modelOver(m_dir->filePath(searchPath));
+        const QString expected =
+            startFolder.isEmpty() ? m_dir->path() : m_dir->filePath(startFolder);
+        QCOMPARE(model->getExistingSearchFolder(), expected);
+        ApplicationSettings::instance()->setIoddSearchPath(QString());
+        QCOMPARE(model->getExistingSearchFolder(), QString());
+    }
+
     void setIoddSearchPathStoresMovesTheWatchAndRescans()
     {
         const QString first = m_dir->filePath("first");

@@ -366,6 +366,15 @@ private slots:
         QVERIFY(acceptFileDialog(chooser));
         QCOMPARE(ApplicationSettings::instance()->getIoddSearchPath(), top.path() + "/typed");
 
+        // A search folder that does not exist yet (a new user's default) starts in its parent.
+        m_app->getIoddModel()->setIoddSearchPath(top.path() + "/not-yet");
+        chooser = openFolderChooser("chooseFolderButton");
+        QVERIFY(chooser);
+        QCOMPARE(QDir(chooser->directory()).absolutePath(), top.path());
+        chooser->reject();
+        QTRY_VERIFY(!visibleFileDialog());
+        QCOMPARE(ApplicationSettings::instance()->getIoddSearchPath(), top.path() + "/not-yet");
+
         m_app->getIoddModel()->setIoddSearchPath(m_emptyFolder);
         ApplicationSettings::instance()->setLanguage("en");
         setDialogOpen(false);
