@@ -66,3 +66,9 @@ private:
     bool m_debugEnabled = false;
     QSettings *m_savedSensors = nullptr;
 };
+
+// The test made before every verbose trace: the settings' cached debug flag.
+inline bool tracingEnabled()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}

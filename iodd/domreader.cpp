@@ -7,9 +7,8 @@
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 
-bool readElement(IOLinkKlasse *object, const QDomNode &node, const QString &parentPath)
+void readElement(IOLinkKlasse *object, const QDomNode &node)
 {
-    Q_UNUSED(parentPath)
     // Large documents are read on the UI thread; keep it responsive.
     if (QCoreApplication::instance()) {
         QCoreApplication::processEvents();
@@ -28,20 +27,16 @@ bool readElement(IOLinkKlasse *object, const QDomNode &node, const QString &pare
             if (child.isElement() && child.nodeName() == tag) {
                 IOLinkKlasse *element = slot->appendNew();
                 element->position = counter;
-                readAttributes(element, object, child, QString());
-                readElement(element, child, QString());
+                readAttributes(element, child);
+                readElement(element, child);
             }
             ++counter;
         }
     }
-    return true;
 }
 
-bool readAttributes(IOLinkKlasse *object, IOLinkKlasse *parent, const QDomNode &node,
-                    const QString &parentPath)
+bool readAttributes(IOLinkKlasse *object, const QDomNode &node)
 {
-    Q_UNUSED(parent)
-    Q_UNUSED(parentPath)
     if (node.isNull()) {
         return false;
     }

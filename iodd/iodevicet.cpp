@@ -41,7 +41,6 @@ IODeviceT::~IODeviceT()
 {
     qDeleteAll(eventList);
     delete standardDefinitions;
-    delete standardDefinitions101;
     delete standardDefinitionTexts;
     delete unitDefinitions;
     delete unitDefinitionTexts;
@@ -142,7 +141,7 @@ void IODeviceT::loadDocument(const QString &path, DocumentKind kind)
         qWarning() << "IODD WARNING: cannot read" << path << loadError;
         return;
     }
-    readElement(root, roots.at(0), QString());
+    readElement(root, roots.at(0));
 
     if (kind == StandardDefinitions) {
         resolveDatatypeReferences(standardDefinitions);
@@ -154,11 +153,12 @@ void IODeviceT::loadDocument(const QString &path, DocumentKind kind)
 void IODeviceT::resolveDevice()
 {
     version = documentInfo.last()->version.value;
-    // This system carries no standard definitions for IODD 1.0.1. The version must be V1.0.1
-    // itself: V1.0.11 or V1.0.18 are revisions of IODD 1.1 documents in the field.
+    // This system carries no standard definitions for IODD 1.0.1, so such a document resolves
+    // without any. The version must be V1.0.1 itself: V1.0.11 or V1.0.18 are revisions of
+    // IODD 1.1 documents in the field.
     static const QRegularExpression version101(QStringLiteral("V1\\.0\\.1(?!\\d)"));
     IODDStandardDefinitionsT *standard =
-        version101.match(version).hasMatch() ? standardDefinitions101 : standardDefinitions;
+        version101.match(version).hasMatch() ? nullptr : standardDefinitions;
     resolveProcessDataTypes(this);
     resolveDeviceItemTypes(this, standard);
     resolveVariables(standard);

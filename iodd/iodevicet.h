@@ -45,7 +45,6 @@ class IODeviceT : public IOLinkKlasse
     Slot<StampT> stamp{this, "Stamp"};
 
     IODDStandardDefinitionsT *standardDefinitions = nullptr;
-    IODDStandardDefinitionsT *standardDefinitions101 = nullptr;
     ExternalTextDocumentT *standardDefinitionTexts = nullptr;
     IODDStandardUnitDefinitionsT *unitDefinitions = nullptr;
     ExternalTextDocumentT *unitDefinitionTexts = nullptr;

@@ -9,15 +9,6 @@
 
 #include <QDebug>
 
-namespace {
-
-bool tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
-} // namespace
-
 ProcessDataItemWrapper::ProcessDataItemWrapper(const ProcessDataItemT *item,
                                                ConditionWrapper *condition, bool isOutput,
                                                QObject *parent)
@@ -27,7 +18,7 @@ ProcessDataItemWrapper::ProcessDataItemWrapper(const ProcessDataItemT *item,
     , m_bitLength(item->bitLength.value.toUInt())
     , m_isOutput(isOutput)
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << item->id.value << item->bitLength.value << isOutput;
     }
     const DatatypeT *datatype = item->datatype.last();
@@ -60,7 +51,7 @@ bool ProcessDataItemWrapper::conditionApplies() const
 
 RecordItemWrapper *ProcessDataItemWrapper::getRecordItem(int subindex) const
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << subindex;
     }
     for (RecordItemWrapper *recordItem : m_recordItems) {
@@ -88,7 +79,7 @@ bool ProcessDataItemWrapper::getOutputData(QByteArray &out) const
     for (const RecordItemWrapper *recordItem : m_recordItems) {
         recordItem->convertOutgoingData(frame);
     }
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << "Data out:" << frame.toHex(' ');
     }
     out = frame;

@@ -8,15 +8,6 @@
 
 #include <QDebug>
 
-namespace {
-
-bool tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
-} // namespace
-
 ProcessDataRefWrapper::ProcessDataRefWrapper(const ProcessDataRefT *ref,
                                              ProcessDataItemWrapper *item, QObject *parent)
     : QObject(parent)
@@ -59,7 +50,7 @@ QList<QObject *> ProcessDataRefWrapper::getRecordItemInfos() const
 
 void ProcessDataRefWrapper::clear()
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO;
     }
     clearInfos();
@@ -67,7 +58,7 @@ void ProcessDataRefWrapper::clear()
 
 void ProcessDataRefWrapper::onConditionAppliesChanged()
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO;
     }
     // The other layout's values have nothing to do with what was recorded before.

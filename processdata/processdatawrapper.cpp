@@ -7,21 +7,12 @@
 
 #include <QDebug>
 
-namespace {
-
-bool tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
-} // namespace
-
 ProcessDataWrapper::ProcessDataWrapper(const ProcessDataT *processData,
                                        const QList<VariableWrapper *> &variables, QObject *parent)
     : QObject(parent)
     , m_processData(processData)
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << processData->id.value;
     }
     if (processData->condition.isPresent()) {
@@ -44,7 +35,7 @@ ProcessDataWrapper::ProcessDataWrapper(const ProcessDataT *processData,
 void ProcessDataWrapper::setData(const QByteArray &frame, qint64 interval)
 {
     if (m_condition && !m_condition->applies()) {
-        if (tracing()) {
+        if (tracingEnabled()) {
             qDebug() << Q_FUNC_INFO << m_processData->id.value << "condition does not apply";
         }
         return;

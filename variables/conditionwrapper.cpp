@@ -34,7 +34,7 @@ ConditionWrapper::ConditionWrapper(const ConditionT *condition,
 
 void ConditionWrapper::onVariableValueChanged(uint subindex)
 {
-    if (ApplicationSettings::instance()->getDebugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << subindex;
     }
     if (!m_variable || subindex != m_subindex) {

@@ -9,11 +9,6 @@
 
 namespace {
 
-bool tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
 // The octets a field covers: N in the checks below. A zero-length field covers none.
 quint64 octetSpan(quint32 bitOffset, quint32 bitLength)
 {
@@ -122,7 +117,7 @@ T PayloadConverter::fromPayload(const QByteArray &payload, quint32 bitOffset, qu
     if constexpr (std::is_same_v<T, bool>) {
         return fromPayload<quint8>(payload, bitOffset, bitLength) != 0;
     } else {
-        const bool trace = tracing();
+        const bool trace = tracingEnabled();
         if (trace) {
             qDebug() << Q_FUNC_INFO << payload.toHex(' ') << bitOffset << bitLength;
         }
@@ -152,7 +147,7 @@ void PayloadConverter::toPayload(T value, QByteArray &payload, quint32 bitOffset
     if constexpr (std::is_same_v<T, bool>) {
         toPayload<quint8>(value ? 1 : 0, payload, bitOffset, bitLength);
     } else {
-        const bool trace = tracing();
+        const bool trace = tracingEnabled();
         if (trace) {
             qDebug() << Q_FUNC_INFO << payload.toHex(' ') << bitOffset << bitLength;
         }

@@ -11,11 +11,6 @@
 
 namespace {
 
-bool tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
 // The single values and value ranges of a numeric datatype: the last range's bounds replace
 // the type's limits where they read as numbers.
 void readLimits(const NumberT *number, quint32 type, double *low, double *high,
@@ -111,7 +106,7 @@ RecordItemWrapper::RecordItemWrapper(const RecordItemT *item, QObject *parent)
 
 QVariant RecordItemWrapper::convertIncomingData(const QByteArray &frame) const
 {
-    const bool trace = tracing();
+    const bool trace = tracingEnabled();
     if (trace) {
         qDebug() << Q_FUNC_INFO << frame.toHex(' ') << m_type << "offset:" << m_bitOffset
                  << "len:" << m_bitLength;
@@ -159,7 +154,7 @@ QVariant RecordItemWrapper::convertIncomingData(const QByteArray &frame) const
 
 void RecordItemWrapper::setData(const QByteArray &frame, qint64 interval)
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << frame.toHex(' ') << "dur:" << interval;
     }
     m_value = convertIncomingData(frame);

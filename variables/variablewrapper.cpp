@@ -2,16 +2,12 @@
 
 #include "app/applicationsettings.h"
 #include "iodd/variable.h"
+#include "variables/octetstringarraydecoder.h"
 #include "variables/payloadconverter.h"
 
 #include <QDebug>
 
 namespace {
-
-bool tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
 
 // Strings and octet strings count in octets, and so do records and arrays without a bit
 // length (arrays of strings); everything else counts in bits.
@@ -104,17 +100,18 @@ VariableWrapper::VariableWrapper(Variable *variable, QObject *parent)
         m_records.append(record);
     }
 
-    if (isOctetStringArray()) {
-        const int count = m_records.size();
-        m_arrayStride = count > 1 ? m_records.last().bitOffset / quint32(count - 1) : 0;
-        m_arrayLength = variable->value->fixedLength;
+    if (!m_records.isEmpty() && m_records.first().type == OctetStringCode &&
+        variable->datatype.kind == DatatypeKind::Array) {
+        m_arrayDecoder.reset(new OctetStringArrayDecoder(
+            m_records.size(), m_records.last().bitOffset, variable->value->fixedLength));
     }
 }
 
-bool VariableWrapper::isOctetStringArray() const
+VariableWrapper::~VariableWrapper() = default;
+
+void VariableWrapper::warnSubindexOutOfRange(quint32 subindex, const char *function) const
 {
-    return !m_records.isEmpty() && m_records.first().type == OctetStringCode &&
-           m_variable->datatype.kind == DatatypeKind::Array;
+    qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << function;
 }
 
 VariableWrapper::Record *VariableWrapper::findBySubindex(quint32 subindex)
@@ -142,7 +139,7 @@ QVariant VariableWrapper::getValue(quint32 subindex) const
 {
     const Record *record = findBySubindex(subindex);
     if (!record) {
-        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        warnSubindexOutOfRange(subindex, Q_FUNC_INFO);
         return QVariant();
     }
     return record->value;
@@ -152,7 +149,7 @@ void VariableWrapper::setValue(const QVariant &value, quint32 subindex)
 {
     Record *record = findBySubindex(subindex);
     if (!record) {
-        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        warnSubindexOutOfRange(subindex, Q_FUNC_INFO);
         return;
     }
     if (assignValue(*record, value)) {
@@ -164,7 +161,7 @@ quint32 VariableWrapper::getType(quint32 subindex) const
 {
     const Record *record = findBySubindex(subindex);
     if (!record) {
-        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        warnSubindexOutOfRange(subindex, Q_FUNC_INFO);
         return OtherCode;
     }
     return record->type;
@@ -174,7 +171,7 @@ quint32 VariableWrapper::getBitLength(quint32 subindex) const
 {
     const Record *record = findBySubindex(subindex);
     if (!record) {
-        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        warnSubindexOutOfRange(subindex, Q_FUNC_INFO);
         return 0;
     }
     return record->bitLength;
@@ -184,7 +181,7 @@ void VariableWrapper::setReferenced(quint32 subindex)
 {
     Record *record = findBySubindex(subindex);
     if (!record) {
-        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        warnSubindexOutOfRange(subindex, Q_FUNC_INFO);
         return;
     }
     record->referenced = true;
@@ -228,7 +225,7 @@ void VariableWrapper::setValueFromData(const QByteArray &data, quint32 subindex,
 {
     Record *record = findBySubindex(subindex);
     if (!record) {
-        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        warnSubindexOutOfRange(subindex, Q_FUNC_INFO);
         return;
     }
     switch (record->type) {
@@ -254,7 +251,7 @@ void VariableWrapper::setValueFromData(const QByteArray &data, quint32 subindex,
     case StringCode: {
         const QByteArray octets = fieldOctets(data, bitOffset, record->bitLength / 8);
         const QString text = QString::fromUtf8(upToZero(octets));
-        if (tracing()) {
+        if (tracingEnabled()) {
             qDebug() << subindex << record->textId << "bitoff:" << bitOffset
                      << qMax<qint64>(0, qint64(data.size()) - bitOffset / 8 - octets.size())
                      << "bytelen" << record->bitLength / 8 << ":" << text;
@@ -263,7 +260,7 @@ void VariableWrapper::setValueFromData(const QByteArray &data, quint32 subindex,
         break;
     }
     case OctetStringCode:
-        if (isOctetStringArray()) {
+        if (m_arrayDecoder) {
             decodeArrayElement(data, record, bitOffset);
         } else {
             setValue(fieldOctets(data, bitOffset, record->byteLength), subindex);
@@ -275,59 +272,27 @@ void VariableWrapper::setValueFromData(const QByteArray &data, quint32 subindex,
     }
 }
 
-// Each element is an event qualifier octet followed by the event code; the code is kept, as
-// decimal text because the element's datatype is an octet string.
+// The event code is kept as decimal text, because the element's datatype is an octet string.
 void VariableWrapper::decodeArrayElement(const QByteArray &data, Record *record, quint32 bitOffset)
 {
-    int position;
-    quint32 elementStart;
-    quint32 elementLength;
-    if (m_arrayStride > 0) {
-        const quint32 totalBits = m_arrayLength * 8;
-        if (bitOffset >= totalBits) {
-            if (m_arrayChanged) {
-                emit valueChanged(0);
-            }
-            m_arrayChanged = false;
-            return;
+    const OctetStringArrayDecoder::Element decoded =
+        m_arrayDecoder->decode(data, int(record - m_records.data()), record->byteLength, bitOffset);
+    if (decoded.pastTheEnd) {
+        if (m_arrayDecoder->endPass()) {
+            emit valueChanged(0);
         }
-        position = int(bitOffset / m_arrayStride);
-        if (position >= m_records.size()) {
-            return;
-        }
-        elementStart = bitOffset / 8;
-        elementLength = m_arrayStride / 8;
-    } else {
-        // No distinct offsets (elements read by subindex) or a single element: the payload
-        // holds either the whole array, element by element, or only the element read.
-        position = int(record - m_records.data());
-        elementLength = record->byteLength;
-        const bool wholeArray =
-            elementLength > 0 && quint64(data.size()) >= quint64(elementLength) * m_records.size();
-        elementStart = wholeArray ? quint32(position) * elementLength : 0;
+        return;
     }
-
-    quint64 number = 0;
-    for (quint32 k = 1; k < elementLength; ++k) {
-        const quint64 at = quint64(elementStart) + k;
-        if (at >= quint64(data.size())) {
-            break;
-        }
-        number = (number << 8) | quint8(data.at(int(at)));
+    if (decoded.position < 0) {
+        return;
     }
-    Record &element = m_records[position];
-    element.subindex = quint32(position) + 1;
-    if (assignValue(element, qulonglong(number))) {
-        m_arrayChanged = true;
+    Record &element = m_records[decoded.position];
+    element.subindex = quint32(decoded.position) + 1;
+    if (assignValue(element, qulonglong(decoded.number))) {
+        m_arrayDecoder->noteChange();
     }
-
-    const bool lastOfPass = m_arrayStride == 0 || position + 1 >= m_records.size() ||
-                            quint64(bitOffset) + m_arrayStride >= quint64(m_arrayLength) * 8;
-    if (lastOfPass) {
-        if (m_arrayChanged) {
-            emit valueChanged(m_subindexAccess ? element.subindex : 0);
-        }
-        m_arrayChanged = false;
+    if (decoded.endsPass && m_arrayDecoder->endPass()) {
+        emit valueChanged(m_subindexAccess ? element.subindex : 0);
     }
 }
 
@@ -342,7 +307,7 @@ QByteArray VariableWrapper::toByteArray(quint32 subindex) const
     }
     const Record *record = findBySubindex(subindex);
     if (!record) {
-        qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << Q_FUNC_INFO;
+        warnSubindexOutOfRange(subindex, Q_FUNC_INFO);
         return QByteArray();
     }
     QByteArray payload(int(record->byteLength), '\0');
@@ -398,7 +363,7 @@ void VariableWrapper::writeRecord(const Record &record, QByteArray &payload,
 
 bool assignValue(VariableWrapper::Record &record, const QVariant &value)
 {
-    const bool trace = tracing();
+    const bool trace = tracingEnabled();
     if (trace) {
         qDebug() << Q_FUNC_INFO << value;
     }

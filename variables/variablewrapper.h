@@ -9,6 +9,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
+class OctetStringArrayDecoder;
 class Variable;
 struct DatatypeValue;
 
@@ -20,8 +23,8 @@ class VariableWrapper : public QObject
     Q_OBJECT
 
 public:
-    // The value of one subindex: the variable itself (subindex 0) for simple variables, one
-    // record item or array element otherwise.
+    // The value of one subindex (not a record datatype, despite the name): the variable itself
+    // (subindex 0) for simple variables, one record item or array element otherwise.
     struct Record
     {
         bool referenced = false;
@@ -37,6 +40,7 @@ public:
 
     // The variable belongs to the IODD document, which must outlive the wrapper.
     explicit VariableWrapper(Variable *variable, QObject *parent = nullptr);
+    ~VariableWrapper() override;
 
     QVariant getValue(quint32 subindex) const;
     void setValue(const QVariant &value, quint32 subindex);
@@ -73,7 +77,7 @@ signals:
 private:
     // Records and arrays: the values live in m_records.
     bool isComplex() const { return m_main.type == OtherCode; }
-    bool isOctetStringArray() const;
+    void warnSubindexOutOfRange(quint32 subindex, const char *function) const;
     void decodeArrayElement(const QByteArray &data, Record *record, quint32 bitOffset);
     void writeRecord(const Record &record, QByteArray &payload, quint32 bitOffset) const;
 
@@ -85,12 +89,8 @@ private:
     bool m_writable = true;
     Record m_main;
     QVector<Record> m_records;
-
-    // Octet-string arrays read as a whole: element spacing in bits, total length in octets,
-    // and whether the pass under way changed any element.
-    quint32 m_arrayStride = 0;
-    quint32 m_arrayLength = 0;
-    bool m_arrayChanged = false;
+    // Set for arrays of octet strings only.
+    std::unique_ptr<OctetStringArrayDecoder> m_arrayDecoder;
 };
 
 // Stores value in record, converted to the record's datatype; returns whether that counts as

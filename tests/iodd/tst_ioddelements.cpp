@@ -49,7 +49,7 @@ std::unique_ptr<Root> readXml(const QByteArray &xml, const QString &tag = QStrin
     if (roots.size() != 1) {
         return nullptr;
     }
-    readElement(root.get(), roots.at(0), QString());
+    readElement(root.get(), roots.at(0));
     return root;
 }
 
@@ -350,7 +350,7 @@ void TestIoddElements::readingTwiceAppends()
         QDomDocument dom;
         QVERIFY(dom.setContent("<ExternalTextDocument><DocumentInfo version=\"" + lang +
                                "\"/><Language xml:lang=\"" + lang + "\"/></ExternalTextDocument>"));
-        readElement(&document, dom.documentElement(), QString());
+        readElement(&document, dom.documentElement());
     }
     QCOMPARE(document.language.size(), 2);
     QCOMPARE(document.language.at(0)->xmlLang.value, QString("de"));

@@ -22,7 +22,7 @@ std::unique_ptr<T> parseElement(const QString &xml)
     const QDomElement element = dom.documentElement().firstChildElement();
     std::unique_ptr<T> object(new T);
     object->tagName = element.tagName();
-    readAttributes(object.get(), nullptr, element, QString());
-    readElement(object.get(), element, QString());
+    readAttributes(object.get(), element);
+    readElement(object.get(), element);
     return object;
 }

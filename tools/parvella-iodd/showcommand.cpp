@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "processdatasession.h"
 
 #include "iodd/datatypes.h"
 #include "iodd/iodevicet.h"
@@ -248,16 +249,6 @@ QJsonArray eventsJson(const IODeviceT &document)
     return events;
 }
 
-QtMessageHandler passOn = nullptr;
-
-// The loader's progress lines would only be noise next to the JSON; warnings still show.
-void dropProgressLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && passOn) {
-        passOn(type, context, message);
-    }
-}
-
 } // namespace
 
 int runShow(QStringList args, CommandLine::Failure *failure)
@@ -281,14 +272,18 @@ int runShow(QStringList args, CommandLine::Failure *failure)
         return failure->code;
     }
 
-    passOn = qInstallMessageHandler(dropProgressLines);
     QElapsedTimer timer;
-    timer.start();
-    std::unique_ptr<IODeviceT> document(IODeviceT::loadStandardDefinitions(language));
-    document->language = language;
-    document->loadDocument(path, IODeviceT::DeviceIodd);
-    const qint64 loadMs = timer.elapsed();
-    qInstallMessageHandler(passOn);
+    std::unique_ptr<IODeviceT> document;
+    qint64 loadMs = 0;
+    {
+        // The loader's progress lines would only be noise next to the JSON.
+        const QuietLog quiet;
+        timer.start();
+        document.reset(IODeviceT::loadStandardDefinitions(language));
+        document->language = language;
+        document->loadDocument(path, IODeviceT::DeviceIodd);
+        loadMs = timer.elapsed();
+    }
     if (!document->loadError.isEmpty()) {
         *failure = {CommandLine::UnreadableInput, path + ": " + document->loadError};
         return failure->code;
