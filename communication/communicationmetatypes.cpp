@@ -4,6 +4,7 @@
 #include "communication/communicationtask.h"
 #include "variables/variablewrapper.h"
 
+#include <QList>
 #include <QMetaType>
 
 void registerCommunicationMetaTypes()
@@ -11,6 +12,7 @@ void registerCommunicationMetaTypes()
     static const bool registered = [] {
         qRegisterMetaType<CommunicationTask *>("CommunicationTask*");
         qRegisterMetaType<VariableWrapper *>("VariableWrapper*");
+        qRegisterMetaType<QList<uint>>("QList<uint>");
         qRegisterMetaType<CommunicationEntry::Origin>("CommunicationEntry::Origin");
         qRegisterMetaType<CommunicationEntry::Command>("CommunicationEntry::Command");
         return true;

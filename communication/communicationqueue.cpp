@@ -13,6 +13,11 @@ CommunicationQueue::CommunicationQueue(QObject *parent)
 
 bool CommunicationQueue::addTask(CommunicationTask *task)
 {
+    if (task->getState() == CommunicationTask::Finished) {
+        // Cancelled on its way here.
+        task->deleteLater();
+        return false;
+    }
     const CommunicationTask::Command command = task->getCommand();
     if (command == CommunicationTask::Read && !task->isVariableReadable()) {
         qWarning() << Q_FUNC_INFO << "Not readable" << task->getVariableId() << task->getIndex();
@@ -21,7 +26,7 @@ bool CommunicationQueue::addTask(CommunicationTask *task)
     }
     if (command == CommunicationTask::Write && !task->isVariableWritable()) {
         qWarning() << Q_FUNC_INFO << "Not writable" << task->getVariableId() << task->getIndex();
-        task->onError(tr("Not writable"));
+        task->onError(notWritableText());
         task->deleteLater();
         return false;
     }
@@ -67,6 +72,18 @@ void CommunicationQueue::removeTask(CommunicationTask *task)
             return;
         }
     }
+}
+
+QList<CommunicationTask *> CommunicationQueue::getTasks() const
+{
+    QMutexLocker locker(&m_mutex);
+    QList<CommunicationTask *> tasks;
+    for (const Entry &entry : m_entries) {
+        if (entry.task) {
+            tasks << entry.task;
+        }
+    }
+    return tasks;
 }
 
 int CommunicationQueue::count() const

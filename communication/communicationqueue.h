@@ -22,15 +22,20 @@ public:
 
     explicit CommunicationQueue(QObject *parent = nullptr);
 
-    // Appends task unless it is refused: a read of an unreadable variable (silently for the
-    // task's users), a write of an unwritable one (which finishes as failed, so that nobody
-    // takes the unwritten value for the device's), or one poll too many. Returns whether the
-    // task was accepted; a refused task must not be used afterwards.
+    // The failure of a write refused for an unwritable variable.
+    static QString notWritableText() { return tr("Not writable"); }
+
+    // Appends task unless it is refused: a task that has already finished (cancelled), a read of an
+    // unreadable variable (silently for the task's users), a write of an unwritable one (which
+    // finishes as failed, so that nobody takes the unwritten value for the device's), or one poll
+    // too many. Returns whether the task was accepted; a refused task must not be used afterwards.
     bool addTask(CommunicationTask *task);
     // The first task in arrival order that has not been started, or null.
     CommunicationTask *nextWaitingTask();
     void removeTask(CommunicationTask *task);
 
+    // The live tasks in arrival order.
+    QList<CommunicationTask *> getTasks() const;
     int count() const;
     int processDataCount() const;
 

@@ -128,6 +128,12 @@ void CommunicationTask::onDataWritten()
     }
 }
 
+void CommunicationTask::cancel()
+{
+    m_cancelled = true;
+    onError(tr("Cancelled"));
+}
+
 void CommunicationTask::onError(const QString &errorText)
 {
     if (tracing()) {

@@ -62,6 +62,8 @@ public:
     QByteArray getPayload() const { return m_payload; }
     // Null when the task has none or when the variable has been deleted since.
     VariableWrapper *getVariable() const;
+    // The guard itself, for other threads: copying it does not touch the variable.
+    QPointer<VariableWrapper> getVariablePointer() const { return m_variable; }
     State getState() const { return static_cast<State>(m_state.load()); }
 
     // The variable's properties as they were when the task was made; a task without variable
@@ -74,6 +76,12 @@ public:
     // Emits the request of the command, once, from the waiting state. A command without a
     // request ends the task with failure at once.
     void start();
+
+    // Ends the task from any thread with failure ("Cancelled") and without follow-ups. A task
+    // handed to a handler may be on its way to it or in use there, so its maker cancels it
+    // instead of deleting it; the handler deletes it.
+    void cancel();
+    bool isCancelled() const { return m_cancelled; }
 
 public slots:
     void onDataReceived(const QByteArray &data);
@@ -110,4 +118,5 @@ private:
     Command m_command;
     QByteArray m_payload;
     std::atomic<quint8> m_state{Waiting};
+    std::atomic<bool> m_cancelled{false};
 };

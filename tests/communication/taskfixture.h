@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/applicationsettings.h"
+#include "menus/menuentry.h"
 #include "tests/variables/logcapture.h"
 #include "tests/variables/wrapperfixture.h"
 #include "variables/variablewrapper.h"
@@ -8,6 +9,18 @@
 #include <QtTest>
 
 #include <memory>
+
+// The smallest menu entry: a variable and a subindex for a task.
+class BoundEntry : public MenuEntry
+{
+public:
+    BoundEntry(VariableWrapper *variable, quint32 subindex)
+    {
+        setVariableWrapper(variable);
+        setSubindex(subindex);
+    }
+    QString qmlFileName() const override { return QString(); }
+};
 
 // The variables of the variable wrapper tests (every access right, records with and without
 // subindex access), as the device model wraps them.

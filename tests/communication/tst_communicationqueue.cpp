@@ -37,6 +37,7 @@ private slots:
     void atMostThreeWaitingPolls();
     void concurrentAddTask();
     void identicalReadsBothRun();
+    void cancelledTasksAreNotQueued();
     void destroyedTasksLeaveTheQueue();
 };
 
@@ -226,7 +227,26 @@ void TestCommunicationQueue::identicalReadsBothRun()
     QCOMPARE(queue.count(), 0);
 }
 
-// The device model deletes its pending reads when it goes; the queue must not hand them out.
+void TestCommunicationQueue::cancelledTasksAreNotQueued()
+{
+    CommunicationQueue queue;
+    QPointer<CommunicationTask> task =
+        new CommunicationTask(m_fixture->variable("V_U16"), 0, CommunicationTask::Read);
+    QSignalSpy finished(task.data(), &CommunicationTask::finished);
+    task->cancel();
+    QVERIFY(task->isCancelled());
+    LogCapture log;
+
+    QVERIFY(!queue.addTask(task));
+    deleteLaterNow();
+
+    QVERIFY(task.isNull());
+    QCOMPARE(queue.count(), 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(log.problems(), 0);
+}
+
+// A task destroyed while queued must not be handed out.
 void TestCommunicationQueue::destroyedTasksLeaveTheQueue()
 {
     CommunicationQueue queue;

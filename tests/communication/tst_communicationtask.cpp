@@ -1,5 +1,4 @@
 #include "communication/communicationtask.h"
-#include "menus/menuentry.h"
 #include "tests/communication/taskfixture.h"
 
 #include <QSignalSpy>
@@ -59,18 +58,6 @@ struct RequestSpies
 // A record variable of 48 bits without subindex access: threshold 0x1234, offset -2, enabled,
 // tag "AB".
 const QByteArray settingsPayload = QByteArray::fromHex("1234fe014142");
-
-// The smallest entry bound to a variable and a subindex.
-class BoundEntry : public MenuEntry
-{
-public:
-    BoundEntry(VariableWrapper *variable, quint32 subindex)
-    {
-        setVariableWrapper(variable);
-        setSubindex(subindex);
-    }
-    QString qmlFileName() const override { return QString(); }
-};
 
 } // namespace
 
@@ -229,6 +216,12 @@ void TestCommunicationTask::outcomes_data()
         << QVariantList{false, "first"};
     QTest::newRow("a second confirmation")
         << QStringList{"start", "written", "written", "data"} << QVariantList{true, ""};
+    QTest::newRow("cancelled while waiting")
+        << QStringList{"cancel", "start", "data"} << QVariantList{false, "Cancelled"};
+    QTest::newRow("cancelled while started")
+        << QStringList{"start", "cancel", "data"} << QVariantList{false, "Cancelled"};
+    QTest::newRow("cancelled after the end")
+        << QStringList{"start", "data", "cancel"} << QVariantList{true, ""};
     QTest::newRow("start after the end")
         << QStringList{"error", "start", "data"} << QVariantList{false, "first"};
 }
@@ -249,6 +242,8 @@ void TestCommunicationTask::outcomes()
             task.onDataReceived(QByteArray::fromHex("0102"));
         } else if (call == "written") {
             task.onDataWritten();
+        } else if (call == "cancel") {
+            task.cancel();
         } else {
             task.onError(++errors == 1 ? "first" : "later");
         }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QString>
 #include <QtGlobal>
 
 // Collects the messages logged while it exists, instead of passing them on, so that a test can
-// check what was logged (and that nothing else was).
+// check what was logged (and that nothing else was). Messages may come from any thread.
 class LogCapture
 {
 public:
@@ -29,14 +31,22 @@ public:
     LogCapture(const LogCapture &) = delete;
     LogCapture &operator=(const LogCapture &) = delete;
 
-    const QList<Message> &messages() const { return m_messages; }
-    void clear() { m_messages.clear(); }
+    QList<Message> messages() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_messages;
+    }
+    void clear()
+    {
+        QMutexLocker locker(&m_mutex);
+        m_messages.clear();
+    }
 
     int count(QtMsgType type, const QString &pattern = QString()) const
     {
         const QRegularExpression expression(pattern);
         int n = 0;
-        for (const Message &message : m_messages) {
+        for (const Message &message : messages()) {
             if (message.type == type && message.text.contains(expression)) {
                 ++n;
             }
@@ -49,7 +59,7 @@ public:
     QString dump() const
     {
         QString text;
-        for (const Message &message : m_messages) {
+        for (const Message &message : messages()) {
             text += QString::number(message.type) + ": " + message.text + '\n';
         }
         return text;
@@ -64,10 +74,12 @@ private:
     static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
     {
         if (LogCapture *capture = current()) {
+            QMutexLocker locker(&capture->m_mutex);
             capture->m_messages.append({type, text});
         }
     }
 
     QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
     QList<Message> m_messages;
 };

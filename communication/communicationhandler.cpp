@@ -1,0 +1,365 @@
+#include "communication/communicationhandler.h"
+
+#include "app/applicationsettings.h"
+#include "communication/communicationlistmodel.h"
+#include "communication/communicationmetatypes.h"
+#include "communication/communicationqueue.h"
+#include "communication/communicationtask.h"
+#include "variables/variablewrapper.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+bool tracing()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}
+
+enum class FollowUp
+{
+    None,
+    LogOnly,
+    Upload,
+    ReadTeachStatus
+};
+
+// What a successful write of a system command asks for next, by its command byte.
+FollowUp followUpOf(quint8 command)
+{
+    switch (command) {
+    case 0x40:
+    case 0x4F:
+    case 0x81:
+    case 0x82:
+    case 0xA2:
+    case 0xA3:
+    case 0xA9:
+    case 0xAC:
+    case 0xAD:
+    case 0xAE:
+    case 0xBA:
+    case 0xD0:
+    case 0xE0:
+        return FollowUp::Upload;
+    case 0x80:
+    case 0x83:
+        return FollowUp::LogOnly;
+    case 0xDF:
+        return FollowUp::ReadTeachStatus;
+    default:
+        break;
+    }
+    if ((command >= 0x41 && command <= 0x4A) || (command >= 0xB0 && command <= 0xB4) ||
+        (command >= 0xD1 && command <= 0xDA)) {
+        return FollowUp::ReadTeachStatus;
+    }
+    return FollowUp::None;
+}
+
+// The variables that hold the teach-in status and its details.
+const QList<uint> teachStatusIndexes = {59, 204};
+
+QThread *uiThread()
+{
+    return QCoreApplication::instance()->thread();
+}
+
+} // namespace
+
+CommunicationHandler::CommunicationHandler(QObject *parent)
+    : QObject(parent)
+    , m_communicationModel(new CommunicationListModel(this))
+    , m_queue(new CommunicationQueue(this))
+{
+    registerCommunicationMetaTypes();
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO << parent;
+    }
+}
+
+CommunicationHandler::~CommunicationHandler()
+{
+    deletePollTimer();
+    // Nobody else deletes the tasks that never ran; they live on the UI thread.
+    for (CommunicationTask *task : m_queue->getTasks()) {
+        disconnect(task, nullptr, this, nullptr);
+        task->deleteLater();
+    }
+}
+
+QObject *CommunicationHandler::getCommunicationModel() const
+{
+    return m_communicationModel;
+}
+
+void CommunicationHandler::writeMasterPassword(QByteArray payload)
+{
+    Q_UNUSED(payload)
+    emit masterPasswordWriteFailed(tr("Writing the master password is not supported"));
+}
+
+void CommunicationHandler::onVarMeasQualitySynced(VariableWrapper *var)
+{
+    m_measurementQuality = var;
+}
+
+bool CommunicationHandler::isIndexSupported(uint index)
+{
+    Q_UNUSED(index)
+    return true;
+}
+
+void CommunicationHandler::addTask(CommunicationTask *task)
+{
+    if (!task) {
+        return;
+    }
+    const quint32 index = task->getIndex();
+    if (!isIndexSupported(index)) {
+        qInfo() << Q_FUNC_INFO << "Ignoring task for unsupported index" << index;
+        task->onError(tr("Unsupported index."));
+        task->deleteLater();
+    } else {
+        // Taken before the queue may refuse (and release) the task.
+        const bool isUnwritableWrite = task->getCommand() == CommunicationTask::Write &&
+                                       !task->isCancelled() && !task->isVariableWritable();
+        const quint32 subindex = task->getSubindex();
+        const QPointer<VariableWrapper> variable = task->getVariablePointer();
+        if (m_queue->addTask(task)) {
+            const QPointer<CommunicationTask> guard(task);
+            connect(
+                task, &CommunicationTask::finished, this, [this, guard] { onTaskFinished(guard); },
+                Qt::QueuedConnection);
+            connect(task, &QObject::destroyed, this, &CommunicationHandler::onTaskDestroyed,
+                    Qt::QueuedConnection);
+        } else if (isUnwritableWrite) {
+            // The model holds the value the user entered: read back what the device has.
+            addReadOnUiThread(variable, subindex, false);
+            emit alertReceived(tr("Setting value failed for (%1, %2)\n\n%3.\n\nValue read again.")
+                                   .arg(index)
+                                   .arg(subindex)
+                                   .arg(CommunicationQueue::notWritableText()));
+        }
+    }
+    processNextTask();
+}
+
+void CommunicationHandler::processNextTask()
+{
+    m_nextTaskScheduled = false;
+    if (m_currentTaskAddress) {
+        return;
+    }
+    CommunicationTask *task = m_queue->nextWaitingTask();
+    if (!task || task->getState() != CommunicationTask::Waiting) {
+        return;
+    }
+    m_currentTask = task;
+    m_currentTaskAddress = task;
+
+    connect(task, &CommunicationTask::taskRequestsRead, this, &CommunicationHandler::readEntryData);
+    connect(task, &CommunicationTask::taskRequestsWrite, this,
+            &CommunicationHandler::writeEntryData);
+    connect(task, &CommunicationTask::taskRequestsProcessData, this,
+            &CommunicationHandler::pollProcessData);
+    connect(task, &CommunicationTask::taskRequestsWriteProcessData, this,
+            &CommunicationHandler::writeProcessData);
+    connect(task, &CommunicationTask::taskRequestWriteMasterPassword, this,
+            &CommunicationHandler::writeMasterPassword);
+    // Queued even when the task is failed from this thread, so that a task never ends
+    // inside the call that ends it.
+    connect(task, &CommunicationTask::finished, this, &CommunicationHandler::onCurrentTaskFinished,
+            Qt::QueuedConnection);
+    connect(task, &CommunicationTask::requestUpload, this, &CommunicationHandler::onRequestUpload);
+    connect(this, &CommunicationHandler::valueReceived, task, &CommunicationTask::onDataReceived);
+    connect(this, &CommunicationHandler::writeFinished, task, &CommunicationTask::onDataWritten);
+    connect(this, &CommunicationHandler::masterPasswordWriteFinished, task,
+            &CommunicationTask::onDataWritten);
+    connect(this, &CommunicationHandler::masterPasswordWriteFailed, task,
+            &CommunicationTask::onError);
+    connect(this, &CommunicationHandler::errorOccurred, task, &CommunicationTask::onError);
+
+    task->start();
+}
+
+void CommunicationHandler::onCurrentTaskFinished(bool success, uint index, uint subindex,
+                                                 QString errorText, VariableWrapper *var)
+{
+    if (!m_currentTaskAddress || sender() != m_currentTaskAddress) {
+        return;
+    }
+    if (!success) {
+        qWarning() << "Task failed for" << index << subindex << ":" << errorText;
+    }
+    CommunicationTask *task = m_currentTask;
+    if (task && var && !task->isCancelled() && task->getCommand() == CommunicationTask::Write) {
+        if (success) {
+            if (task->getIndex() == SystemCommandIndex) {
+                runSystemCommandFollowUp(task->getPayload());
+            }
+            emit alertReceived(tr("Setting value succeeded for (%1, %2)").arg(index).arg(subindex));
+        } else {
+            if (tracing()) {
+                qDebug() << Q_FUNC_INFO << task->getVariableId() << index << subindex << ":"
+                         << errorText;
+            }
+            addReadOnUiThread(task->getVariablePointer(), task->getSubindex(), false);
+            emit alertReceived(tr("Setting value failed for (%1, %2)\n\n%3.\n\nValue read again.")
+                                   .arg(index)
+                                   .arg(subindex)
+                                   .arg(errorText));
+        }
+    }
+    releaseCurrentTask();
+    scheduleNextTask();
+}
+
+void CommunicationHandler::onTaskFinished(const QPointer<CommunicationTask> &task)
+{
+    // The current task is released by onCurrentTaskFinished; a waiting task that was ended
+    // early (cancelled, or abandoned with a lost connection) is released here.
+    if (!task || task == m_currentTask) {
+        return;
+    }
+    disconnect(task, nullptr, this, nullptr);
+    m_queue->removeTask(task);
+    task->deleteLater();
+}
+
+void CommunicationHandler::onTaskDestroyed(QObject *task)
+{
+    if (task == m_currentTaskAddress && !m_currentTask) {
+        qWarning() << Q_FUNC_INFO << "current task destroyed before it finished";
+        m_currentTaskAddress = nullptr;
+        scheduleNextTask();
+    }
+}
+
+void CommunicationHandler::releaseCurrentTask()
+{
+    CommunicationTask *task = m_currentTask;
+    m_currentTask = nullptr;
+    m_currentTaskAddress = nullptr;
+    if (!task) {
+        return;
+    }
+    disconnect(task, nullptr, this, nullptr);
+    disconnect(this, nullptr, task, nullptr);
+    m_queue->removeTask(task);
+    task->deleteLater();
+}
+
+void CommunicationHandler::scheduleNextTask()
+{
+    if (!m_nextTaskScheduled) {
+        m_nextTaskScheduled = true;
+        QTimer::singleShot(0, this, &CommunicationHandler::processNextTask);
+    }
+}
+
+void CommunicationHandler::abandonTasks(const QString &errorText)
+{
+    for (CommunicationTask *task : m_queue->getTasks()) {
+        task->onError(errorText);
+    }
+}
+
+void CommunicationHandler::runSystemCommandFollowUp(const QByteArray &payload)
+{
+    if (payload.isEmpty()) {
+        return;
+    }
+    const FollowUp followUp = followUpOf(quint8(payload.at(0)));
+    if (followUp == FollowUp::None) {
+        return;
+    }
+    if (tracing()) {
+        qDebug() << "Executing post-write action for system command:" << payload.toHex();
+    }
+    if (followUp == FollowUp::Upload) {
+        emit uploadRequestReceived();
+    } else if (followUp == FollowUp::ReadTeachStatus) {
+        emit readRequestReceived(teachStatusIndexes);
+    }
+}
+
+void CommunicationHandler::onRequestUpload(VariableWrapper *var, uint subindex)
+{
+    Q_UNUSED(var)
+    if (tracing() && m_currentTask) {
+        qDebug() << Q_FUNC_INFO << m_currentTask->getVariableId() << m_currentTask->getIndex()
+                 << subindex;
+    }
+    emit uploadRequestReceived();
+}
+
+void CommunicationHandler::addReadOnUiThread(const QPointer<VariableWrapper> &variable,
+                                             quint32 subindex, bool isQualityRead)
+{
+    const QPointer<CommunicationHandler> self(this);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [self, variable, subindex,
+                                                             isQualityRead] {
+        CommunicationTask *task =
+            variable ? new CommunicationTask(variable, subindex, CommunicationTask::Read) : nullptr;
+        if (!self) {
+            delete task;
+            return;
+        }
+        if (task) {
+            // Should the handler go before it takes the task, the task goes too.
+            connect(self, &QObject::destroyed, task, &QObject::deleteLater);
+        }
+        QMetaObject::invokeMethod(self, [self, task, isQualityRead] {
+            if (isQualityRead) {
+                self->m_qualityReadRequested = false;
+                self->m_qualityTask = task;
+            }
+            if (task) {
+                disconnect(self, &QObject::destroyed, task, &QObject::deleteLater);
+                self->addTask(task);
+            }
+        });
+    });
+}
+
+void CommunicationHandler::startPolling()
+{
+    if (!m_pollTimer) {
+        m_pollTimer = new QTimer;
+        connect(m_pollTimer, &QTimer::timeout, this, &CommunicationHandler::onTimer);
+        // A timer must die on its own thread, and the thread may end before the handler.
+        connect(
+            QThread::currentThread(), &QThread::finished, m_pollTimer,
+            [this] { deletePollTimer(); }, Qt::DirectConnection);
+    }
+    m_pollTimer->start(PollIntervalMs);
+}
+
+void CommunicationHandler::stopPolling()
+{
+    if (m_pollTimer) {
+        deletePollTimer();
+        m_measurementQuality = nullptr;
+    }
+}
+
+void CommunicationHandler::deletePollTimer()
+{
+    delete m_pollTimer;
+    m_pollTimer = nullptr;
+}
+
+void CommunicationHandler::onTimer()
+{
+    auto *poll = new CommunicationTask(nullptr, 0, CommunicationTask::ReadProcessData);
+    poll->moveToThread(uiThread());
+    addTask(poll);
+    if (m_measurementQuality && !m_qualityReadRequested && !m_qualityTask) {
+        m_qualityReadRequested = true;
+        addReadOnUiThread(m_measurementQuality, 0, true);
+    }
+}

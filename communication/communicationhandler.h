@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class CommunicationListModel;
+class CommunicationQueue;
+class CommunicationTask;
+class QTimer;
+class VariableWrapper;
+
+// The engine that serialises all traffic with one sensor. It lives on the device's worker
+// thread, queues the tasks that reach it, runs them one at a time through the transfer
+// operations of a concrete link (a subclass), reacts to their outcome and polls the process
+// data every 20 ms while polling is on.
+//
+// Tasks live on the UI thread, also those the handler makes itself, so that read values reach
+// the variable wrappers only there. The handler holds every task it knows in a guarded
+// pointer and deletes tasks only once they are out of the queue; a task destroyed by someone
+// else leaves the queue, and the handler goes on with the next.
+class CommunicationHandler : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *communicationModel READ getCommunicationModel CONSTANT)
+
+public:
+    static constexpr int PollIntervalMs = 20;
+    // The IO-Link SystemCommand variable, whose writes may have follow-ups.
+    static constexpr quint32 SystemCommandIndex = 2;
+
+    explicit CommunicationHandler(QObject *parent = nullptr);
+    ~CommunicationHandler() override;
+
+    Q_INVOKABLE QObject *getCommunicationModel() const;
+    CommunicationQueue *getQueue() const { return m_queue; }
+    bool isPolling() const { return m_pollTimer; }
+
+public slots:
+    void startPolling();
+    void stopPolling();
+    void addTask(CommunicationTask *task);
+
+    virtual void readEntryData(int index, int subIndex) = 0;
+    virtual void writeEntryData(int index, int subIndex, QByteArray data) = 0;
+    virtual void pollProcessData() = 0;
+    virtual void writeProcessData(QByteArray data) = 0;
+    // No link in this system takes a master password: the task fails.
+    virtual void writeMasterPassword(QByteArray payload);
+    virtual void onVarMeasQualitySynced(VariableWrapper *var);
+    // The hook by which a link may refuse tasks for indexes it cannot reach.
+    virtual bool isIndexSupported(uint index);
+
+signals:
+    void valueReceived(QByteArray data);
+    void writeFinished();
+    void masterPasswordWriteFinished();
+    void masterPasswordWriteFailed(QString errorText);
+    void writeFailed(QString errorText);
+    void connectionError(QString errorText);
+    void errorOccurred(QString errorText);
+    void processDataReceived(QByteArray data);
+    void changeNotificationReceived(int index, int subIndex);
+    void uploadRequestReceived();
+    void readRequestReceived(QList<uint> index);
+    void alertReceived(QString message);
+    void eventReceived(uint eventCode, ushort eventMode);
+
+protected:
+    // Ends the current task and every waiting one with failure: nothing will answer them.
+    void abandonTasks(const QString &errorText);
+
+private slots:
+    void onCurrentTaskFinished(bool success, uint index, uint subindex, QString errorText,
+                               VariableWrapper *var);
+    void onRequestUpload(VariableWrapper *var, uint subindex);
+    void processNextTask();
+    void onTimer();
+
+private:
+    void onTaskFinished(const QPointer<CommunicationTask> &task);
+    void onTaskDestroyed(QObject *task);
+    void releaseCurrentTask();
+    void scheduleNextTask();
+    void runSystemCommandFollowUp(const QByteArray &payload);
+    // Makes a read of the variable on the UI thread, where variables and tasks live, and
+    // hands it back to addTask.
+    void addReadOnUiThread(const QPointer<VariableWrapper> &variable, quint32 subindex,
+                           bool isQualityRead);
+    void deletePollTimer();
+
+    CommunicationListModel *m_communicationModel;
+    CommunicationQueue *m_queue;
+    QPointer<CommunicationTask> m_currentTask;
+    // The current task's address, to recognise its destruction once the guard is empty.
+    const QObject *m_currentTaskAddress = nullptr;
+    QTimer *m_pollTimer = nullptr;
+    QPointer<VariableWrapper> m_measurementQuality;
+    // A quality read is offered only when the previous one is done.
+    bool m_qualityReadRequested = false;
+    QPointer<CommunicationTask> m_qualityTask;
+    bool m_nextTaskScheduled = false;
+};

@@ -1,0 +1,239 @@
+#include "communication/mavrocommcommunicationhandler.h"
+
+#include "app/applicationsettings.h"
+
+#include "mavrocomm.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QMutexLocker>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+bool tracing()
+{
+    return ApplicationSettings::instance()->getDebugEnabled();
+}
+
+constexpr int BufferSize = 1024;
+// A failed poll reports this ISDU code, so that it always counts as a lost connection.
+constexpr quint16 PollIsduError = 0xFFFF;
+// The sensor's data storage upload request.
+constexpr quint16 UploadRequestEvent = 0xFF91;
+constexpr quint8 PortStateMask = MST_STATUS_PORT_STATE_MASK;
+constexpr quint8 OperatingPortState = 5;
+
+uint8_t *bytes(QByteArray &buffer)
+{
+    return reinterpret_cast<uint8_t *>(buffer.data());
+}
+
+} // namespace
+
+MavroCommCommunicationHandler::MavroCommCommunicationHandler(const SerialPortDescription &port,
+                                                             QObject *parent)
+    : CommunicationHandler(parent)
+    , m_port(port)
+{
+}
+
+QString MavroCommCommunicationHandler::libraryErrorText(int code)
+{
+    static const QHash<int, QString> texts = {
+        {0, QStringLiteral("no error")},
+        {-1, QStringLiteral("internal error")},
+        {-2, QStringLiteral("mavroInterface is not found for connection")},
+        {-3, QStringLiteral("not enough buffer size")},
+        {-4, QStringLiteral("wrong input function parameter")},
+        {-5, QStringLiteral("operation failed")},
+        {-6, QStringLiteral("wrong data received or to send")},
+        {-7, QStringLiteral("specific error")},
+    };
+    return texts.value(code, QStringLiteral("Undescribed mavroDll error"));
+}
+
+bool MavroCommCommunicationHandler::isLostConnection(int libraryError, quint16 isduError)
+{
+    // No communication, the adapter's own port and link faults, and the simulated link's
+    // lost device.
+    static const QSet<quint16> lostCodes = {0x1000, 0x1100, 0x4003, 0x4004, 0x4011, 0x4036, 0xEEAA};
+    return libraryError == MAVROCOMM_ERROR_NOT_FOUND || isduError >= 0x8100 ||
+           lostCodes.contains(isduError);
+}
+
+void MavroCommCommunicationHandler::setLink(qint16 link)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, link] { setLink(link); }, Qt::QueuedConnection);
+        return;
+    }
+    QMutexLocker locker(&m_mutex);
+    m_link = link;
+}
+
+bool MavroCommCommunicationHandler::checkLink(const QString &notConnectedText)
+{
+    if (m_link >= 0) {
+        return true;
+    }
+    emit errorOccurred(notConnectedText);
+    return false;
+}
+
+QString MavroCommCommunicationHandler::errorText() const
+{
+    return QString::fromUtf8(m_errorText);
+}
+
+void MavroCommCommunicationHandler::readEntryData(int index, int subIndex)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!checkLink(tr("IOLink not connected"))) {
+        return;
+    }
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO << "Reading:" << index << subIndex;
+    }
+    QByteArray buffer(BufferSize, '\0');
+    // Stays 0 unless the sensor answered with an ISDU error: other failures are ordinary
+    // communication errors.
+    uint16_t isduError = 0;
+    const int16_t result = mst_ReadOD(uint16_t(m_link), uint16_t(index), uint8_t(subIndex),
+                                      bytes(buffer), BufferSize, &isduError, m_errorText);
+    if (result < 0) {
+        reportError(result, isduError);
+        return;
+    }
+    buffer.truncate(result);
+    emit valueReceived(buffer);
+}
+
+void MavroCommCommunicationHandler::writeEntryData(int index, int subIndex, QByteArray data)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!checkLink(tr("IOLink not connected"))) {
+        return;
+    }
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO << "Writing:" << index << subIndex << "len:" << data.size()
+                 << data.toHex();
+    }
+    uint16_t isduError = 0;
+    const int16_t result =
+        mst_WriteOD(uint16_t(m_link), uint16_t(index), uint8_t(subIndex), bytes(data),
+                    uint16_t(qMin(data.size(), 0xFFFF)), &isduError, m_errorText);
+    if (result < 0) {
+        reportError(result, isduError);
+        qWarning() << "Writing failed for index:" << index << subIndex;
+        return;
+    }
+    startRecentWrite();
+    emit writeFinished();
+}
+
+void MavroCommCommunicationHandler::pollProcessData()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!checkLink(tr("IOLink not conected"))) {
+        return;
+    }
+    QByteArray buffer(BufferSize, '\0');
+    uint8_t status = 0;
+    const int16_t count =
+        mst_GetStatus(uint16_t(m_link), &status, bytes(buffer), BufferSize, m_errorText);
+    if (count < 0) {
+        qInfo() << "Poll Error: " << count << errorText();
+        reportError(count, PollIsduError);
+        return;
+    }
+    const bool eventPending = status & MST_STATUS_EVENT_PENDING;
+    const bool inputInvalid = status & MST_STATUS_PD_IN_INVALID;
+    if (inputInvalid || (status & PortStateMask) != OperatingPortState) {
+        qCritical() << Q_FUNC_INFO << "Sensor inaccessible: status event" << eventPending
+                    << "invalid" << inputInvalid << "state" << (status & PortStateMask) << "bytes"
+                    << count;
+        emit alertReceived(tr("IO-Link device inaccessible on %1.").arg(m_port.systemLocation));
+        emit connectionError(tr("IOLink device disconnected"));
+        abandonTasks(tr("IOLink lost connection"));
+        return;
+    }
+    if (eventPending) {
+        uint8_t qualifier = 0;
+        uint16_t code = 0;
+        const int16_t result = mst_ReadEvent(uint16_t(m_link), &qualifier, &code, m_errorText);
+        if (result < 0) {
+            qWarning() << Q_FUNC_INFO << "EVENT: Ignoring ReadEvent error:" << result
+                       << errorText();
+        } else {
+            qInfo() << "EVENT RECEIVED: ("
+                    << "instance" << (qualifier & 0x07) << "source" << ((qualifier >> 3) & 0x01)
+                    << "type" << ((qualifier >> 4) & 0x03) << "mode" << (qualifier >> 6)
+                    << ") Code:" << Qt::showbase << Qt::hex << code;
+            if (code != UploadRequestEvent) {
+                emit eventReceived(code, ushort(qualifier >> 6));
+            } else if (!m_recentWrite) {
+                emit eventReceived(code, ushort(qualifier >> 6));
+                emit uploadRequestReceived();
+            }
+        }
+    }
+    if (count > 0) {
+        buffer.truncate(count);
+        emit processDataReceived(buffer);
+    }
+    emit valueReceived(QByteArray());
+}
+
+void MavroCommCommunicationHandler::writeProcessData(QByteArray data)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!checkLink(tr("IOLink not connected"))) {
+        return;
+    }
+    if (tracing()) {
+        qDebug() << Q_FUNC_INFO << "Writing PD:"
+                 << "len:" << data.size() << data.toHex();
+    }
+    const int16_t result = mst_SetPDValue(uint16_t(m_link), bytes(data),
+                                          uint16_t(qMin(data.size(), 0xFFFF)), m_errorText);
+    if (result < 0) {
+        qWarning() << "Writing PD failed:" << result << errorText();
+    }
+    emit writeFinished();
+}
+
+void MavroCommCommunicationHandler::reportError(int libraryError, quint16 isduError)
+{
+    const QString text = errorText();
+    qCritical() << "MavroComm error: " << m_port.systemLocation << "mavroDll err:" << libraryError
+                << libraryErrorText(libraryError) << "ISDU err:" << isduError << text;
+    emit alertReceived(tr("IO-Link error on %1.\n\nISDU error: %2, code: %3.")
+                           .arg(m_port.systemLocation, text)
+                           .arg(isduError));
+    const QString detail = text + QStringLiteral(" (code: %1)").arg(isduError);
+    if (isLostConnection(libraryError, isduError)) {
+        qCritical() << "Serial device disconnected:" << libraryError << isduError;
+        emit connectionError(tr("IOLink lost connection") + QStringLiteral(":\n\n") + detail);
+        abandonTasks(tr("IOLink lost connection"));
+    } else {
+        emit errorOccurred(tr("IOLink communication error") + QStringLiteral(":\n\n") + detail);
+    }
+}
+
+void MavroCommCommunicationHandler::startRecentWrite()
+{
+    // One timer for all writes: each write restarts it, so the flag lasts 50 ms after the
+    // latest write.
+    if (!m_recentWriteTimer) {
+        m_recentWriteTimer = new QTimer(this);
+        m_recentWriteTimer->setSingleShot(true);
+        m_recentWriteTimer->setInterval(RecentWriteMs);
+        connect(m_recentWriteTimer, &QTimer::timeout, this, [this] { m_recentWrite = false; });
+    }
+    m_recentWrite = true;
+    m_recentWriteTimer->start();
+}

@@ -1,0 +1,725 @@
+#include "tests/communication/handlerfixture.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(std::function<void(mavrosim::Faults &)>)
+
+namespace {
+
+using Faults = mavrosim::Faults;
+
+const QByteArray threshold1234 = QByteArray::fromHex("04d2");
+
+QStringList only(const QStringList &names, const QStringList &wanted)
+{
+    QStringList result;
+    for (const QString &name : names) {
+        if (wanted.contains(name)) {
+            result << name;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+class TestCommunicationHandler : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SensorVariables> m_variables;
+    uint8_t m_nextPort = 40;
+    std::unique_ptr<HandlerRig> rig(bool connectLink = true,
+                                    mavrosim::Options options = sensorOptions())
+    {
+        return std::make_unique<HandlerRig>(m_nextPort++, connectLink, std::move(options));
+    }
+    VariableWrapper *variable(const QString &id) { return (*m_variables)(id); }
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void tasksRunOneAtATimeInArrivalOrder();
+    void writeSucceedsWithItsAlert();
+    void pollsDeliverProcessDataThenValue();
+    void atMostThreePollsWaitWhileTheAdapterIsSlow();
+    void measurementQualityReadOneAtATime();
+    void withoutLinkNothingReachesTheAdapter();
+    void isduErrorFailsTheTask();
+    void lostConnection_data();
+    void lostConnection();
+    void portNotOperatingIsALostDevice();
+    void uploadRequestJustAfterAWriteIsDropped();
+    void systemCommandFollowUps_data();
+    void systemCommandFollowUps();
+    void failedWriteIsReadAgainBehindTheWaitingTasks();
+    void refusedWriteIsReadAgain();
+    void faultsWhileTasksRun_data();
+    void faultsWhileTasksRun();
+    void hangUpAbandonsEveryTask();
+    void deletedTasksDoNotStopTheQueue();
+    void tasksNothingAnswers();
+    void processDataOutput();
+    void writesShareOneRecentWriteTimer();
+    void setLinkDoesNotWaitForTheLibrary();
+    void pollTimerDiesWithItsThread();
+    void translatedTexts_data();
+    void translatedTexts();
+};
+
+void TestCommunicationHandler::initTestCase()
+{
+    ApplicationSettings::instance()->setDebugEnabled(false);
+    LogCapture quiet;
+    m_variables.reset(new SensorVariables);
+}
+
+void TestCommunicationHandler::init()
+{
+    ApplicationSettings::instance()->setDebugEnabled(false);
+}
+
+void TestCommunicationHandler::tasksRunOneAtATimeInArrivalOrder()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    const QStringList ids = {"V_Threshold", "V_Mode", "V_Tag", "V_Temperature"};
+    for (const QString &id : ids) {
+        r->read(variable(id), 0, id);
+    }
+    r->read(variable("V_Window"), 2, "V_Window/2");
+    r->read(variable("V_Window"), 1, "V_Window/1");
+    r->read(variable("V_Threshold"), 0, "again");
+
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished again"), 1, 10000);
+    QStringList finished;
+    for (const QString &name : r->log.names()) {
+        if (name.startsWith("finished ")) {
+            finished << name.mid(9);
+        }
+    }
+    QCOMPARE(finished, (QStringList{ids + QStringList{"V_Window/2", "V_Window/1", "again"}}));
+    // Each answer reached the task before the next request went out.
+    QStringList sevenValues;
+    for (int i = 0; i < 7; ++i) {
+        sevenValues << "value";
+    }
+    QCOMPARE(only(r->log.names(), {"value", "error"}), sevenValues);
+    for (const SignalLog::Entry &entry : r->log.entries()) {
+        if (entry.name.startsWith("finished")) {
+            QVERIFY2(entry.arguments.at(0).toBool(), qPrintable(entry.name));
+        }
+    }
+    QCOMPARE(variable("V_Threshold")->getValue(0).toUInt(), 500u);
+    QCOMPARE(variable("V_Mode")->getValue(0).toUInt(), 1u);
+    QCOMPARE(variable("V_Temperature")->getValue(0).toInt(), -40);
+    QCOMPARE(variable("V_Window")->getValue(1).toUInt(), 100u);
+    QCOMPARE(variable("V_Window")->getValue(2).toUInt(), 200u);
+    QVERIFY(r->waitIdle());
+}
+
+void TestCommunicationHandler::writeSucceedsWithItsAlert()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    r->write(variable("V_Threshold"), 0, threshold1234, "write");
+    r->read(variable("V_Threshold"), 0, "read");
+
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished read"), 1, 10000);
+    QCOMPARE(r->log.entries("finished write").first().arguments.at(0).toBool(), true);
+    QCOMPARE(r->log.entries("alert").size(), 1);
+    QCOMPARE(r->log.entries("alert").first().arguments.at(0).toString(),
+             QStringLiteral("Setting value succeeded for (64, 0)"));
+    QCOMPARE(variable("V_Threshold")->getValue(0).toUInt(), 1234u);
+    QCOMPARE(r->log.count("upload") + r->log.count("readRequest"), 0);
+}
+
+void TestCommunicationHandler::pollsDeliverProcessDataThenValue()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    r->invoke(&CommunicationHandler::startPolling);
+    r->invoke(&CommunicationHandler::startPolling);
+    QTRY_VERIFY_WITH_TIMEOUT(r->log.count("processData") >= 20, 10000);
+    r->invoke(&CommunicationHandler::stopPolling);
+    r->invoke(&CommunicationHandler::stopPolling);
+    QVERIFY(r->waitIdle());
+
+    const QList<SignalLog::Entry> frames = r->log.entries("processData");
+    // The built-in sensor's input: a 16-bit sine, an 8-bit ramp and a constant 0x01.
+    for (const SignalLog::Entry &frame : frames) {
+        const QByteArray data = frame.arguments.at(0).toByteArray();
+        QCOMPARE(data.size(), 4);
+        QCOMPARE(data.at(3), '\x01');
+    }
+    const QStringList order = only(r->log.names(), {"processData", "value"});
+    for (int i = 0; i + 1 < order.size(); i += 2) {
+        QCOMPARE(order.at(i), QStringLiteral("processData"));
+        QCOMPARE(order.at(i + 1), QStringLiteral("value"));
+    }
+    const qint64 span = frames.last().atMs - frames.first().atMs;
+    qInfo("%d polls in %lld ms", int(frames.size()), span);
+    // A second start kept one timer, and the stops left none.
+    QVERIFY(!r->handler->isPolling());
+    QCOMPARE(r->log.count("error") + r->log.count("alert"), 0);
+}
+
+void TestCommunicationHandler::atMostThreePollsWaitWhileTheAdapterIsSlow()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    r->adapter.adapter.setFaults([](Faults &faults) { faults.lateMs = 60; });
+    r->invoke(&CommunicationHandler::startPolling);
+    int most = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500) {
+        // Polls offered from elsewhere as well, faster than the timer of the blocked worker.
+        if (clock.elapsed() > 500) {
+            r->add(new CommunicationTask(nullptr, CommunicationTask::ReadProcessData));
+        }
+        most = qMax(most, r->handler->getQueue()->processDataCount());
+        QTest::qWait(2);
+    }
+    r->invoke(&CommunicationHandler::stopPolling);
+    r->adapter.adapter.setFaults([](Faults &faults) { faults.lateMs = 0; });
+    QVERIFY(r->waitIdle());
+    QCOMPARE(most, CommunicationQueue::MaxProcessDataTasks);
+    QVERIFY(r->log.count("processData") > 0);
+    QCOMPARE(r->log.count("error"), 0);
+}
+
+void TestCommunicationHandler::measurementQualityReadOneAtATime()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    VariableWrapper *quality = variable("V_Temperature");
+    quality->setValue(0, 0);
+    MavroCommCommunicationHandler *handler = r->handler;
+    QMetaObject::invokeMethod(handler, [handler, quality] {
+        handler->onVarMeasQualitySynced(quality);
+        handler->startPolling();
+    });
+    int most = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 600) {
+        int reads = 0;
+        for (CommunicationTask *task : r->handler->getQueue()->getTasks()) {
+            reads += task->getIndex() == 69;
+        }
+        most = qMax(most, reads);
+        QTest::qWait(1);
+    }
+    r->invoke(&CommunicationHandler::stopPolling);
+    QVERIFY(r->waitIdle());
+    QCOMPARE(most, 1);
+    QCOMPARE(quality->getValue(0).toInt(), -40);
+}
+
+void TestCommunicationHandler::withoutLinkNothingReachesTheAdapter()
+{
+    auto r = rig(false);
+    QVERIFY(r->isReady());
+    const uint64_t requests = r->sim().getRequestCount();
+    r->read(variable("V_Threshold"), 0, "read");
+    r->write(variable("V_Threshold"), 0, threshold1234, "write");
+    auto *poll = new CommunicationTask(nullptr, CommunicationTask::ReadProcessData);
+    r->log.watch(poll, "poll");
+    r->add(poll);
+    auto *output = new CommunicationTask(nullptr, CommunicationTask::WriteProcessData, "\x01\x02");
+    r->log.watch(output, "output");
+    r->add(output);
+
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished output"), 1, 5000);
+    QVERIFY(r->waitIdle());
+    const auto outcome = [&](const QString &label) {
+        return r->log.entries("finished " + label).first().arguments;
+    };
+    QCOMPARE(outcome("read"), (QVariantList{false, "IOLink not connected"}));
+    QCOMPARE(outcome("write"), (QVariantList{false, "IOLink not connected"}));
+    QCOMPARE(outcome("poll"), (QVariantList{false, "IOLink not conected"}));
+    QCOMPARE(outcome("output"), (QVariantList{false, "IOLink not connected"}));
+    QCOMPARE(r->sim().getRequestCount(), requests);
+    QCOMPARE(r->log.count("connectionError"), 0);
+}
+
+void TestCommunicationHandler::isduErrorFailsTheTask()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    VariableWrapper *missing = variable("V_Missing");
+    missing->setValue(5, 0);
+    LogCapture log;
+    r->read(missing, 0, "read");
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished read"), 1, 10000);
+    QVERIFY(r->waitIdle());
+
+    const QString path = r->adapter.adapter.devicePath();
+    const QList<SignalLog::Entry> alerts = r->log.entries("alert");
+    QCOMPARE(alerts.size(), 1);
+    const QString alert = alerts.first().arguments.at(0).toString();
+    QVERIFY2(alert.startsWith("IO-Link error on " + path + ".\n\nISDU error: "), qPrintable(alert));
+    QVERIFY2(alert.endsWith(", code: 32785."), qPrintable(alert));
+    const QVariantList outcome = r->log.entries("finished read").first().arguments;
+    QCOMPARE(outcome.at(0).toBool(), false);
+    const QString error = outcome.at(1).toString();
+    QVERIFY2(error.startsWith("IOLink communication error:\n\n"), qPrintable(error));
+    QVERIFY2(error.endsWith(" (code: 32785)"), qPrintable(error));
+    QCOMPARE(r->log.entries("error").first().arguments.at(0).toString(), error);
+    QCOMPARE(r->log.count("connectionError"), 0);
+    QCOMPARE(missing->getValue(0).toUInt(), 5u);
+    QCOMPARE(log.count(QtCriticalMsg, "^MavroComm error:  \"" + QRegularExpression::escape(path) +
+                                          "\" mavroDll err: -5 \"operation failed\" ISDU err: "
+                                          "32785 "),
+             1);
+    QCOMPARE(log.count(QtWarningMsg, "^Task failed for 99 0 : "), 1);
+}
+
+void TestCommunicationHandler::lostConnection_data()
+{
+    QTest::addColumn<int>("libraryError");
+    QTest::addColumn<uint>("isduError");
+    QTest::addColumn<bool>("lost");
+
+    QTest::newRow("adapter not found") << -2 << 0u << true;
+    QTest::newRow("adapter not found, sensor error") << -2 << 0x8011u << true;
+    QTest::newRow("no answer") << -1 << 0u << false;
+    QTest::newRow("sensor error") << -5 << 0x8011u << false;
+    QTest::newRow("highest sensor error") << -5 << 0x80FFu << false;
+    QTest::newRow("device application error") << -5 << 0x8100u << true;
+    QTest::newRow("failed poll") << -6 << 0xFFFFu << true;
+    for (uint code : {0x1000u, 0x1100u, 0x4003u, 0x4004u, 0x4011u, 0x4036u, 0xEEAAu}) {
+        QTest::addRow("0x%x", code) << -5 << code << true;
+    }
+    QTest::newRow("next to a lost code") << -5 << 0x4012u << false;
+}
+
+void TestCommunicationHandler::lostConnection()
+{
+    QFETCH(int, libraryError);
+    QFETCH(uint, isduError);
+    QFETCH(bool, lost);
+    QCOMPARE(MavroCommCommunicationHandler::isLostConnection(libraryError, quint16(isduError)),
+             lost);
+    QCOMPARE(MavroCommCommunicationHandler::libraryErrorText(-2),
+             QStringLiteral("mavroInterface is not found for connection"));
+    QCOMPARE(MavroCommCommunicationHandler::libraryErrorText(-9),
+             QStringLiteral("Undescribed mavroDll error"));
+}
+
+void TestCommunicationHandler::portNotOperatingIsALostDevice()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    uint8_t state = 0;
+    QCOMPARE(mst_SetOperatingMode(uint16_t(r->adapter.link), 0, 0, &state, r->adapter.text), 0);
+    auto *poll = new CommunicationTask(nullptr, CommunicationTask::ReadProcessData);
+    r->log.watch(poll, "poll");
+    r->add(poll);
+    r->read(variable("V_Threshold"), 0, "read");
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished read"), 1, 10000);
+    QVERIFY(r->waitIdle());
+
+    QCOMPARE(r->log.entries("alert").first().arguments.at(0).toString(),
+             "IO-Link device inaccessible on " + r->adapter.adapter.devicePath() + ".");
+    QCOMPARE(r->log.entries("connectionError").first().arguments.at(0).toString(),
+             QStringLiteral("IOLink device disconnected"));
+    QCOMPARE(r->log.count("value"), 0);
+    QCOMPARE(r->log.entries("finished poll").first().arguments,
+             (QVariantList{false, "IOLink lost connection"}));
+    QCOMPARE(r->log.entries("finished read").first().arguments,
+             (QVariantList{false, "IOLink lost connection"}));
+}
+
+void TestCommunicationHandler::uploadRequestJustAfterAWriteIsDropped()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    // The device's echo of the write: pending while the write runs, fetched by the next poll.
+    r->sim().injectEvent(0x40 | 0x08 | 0x04, 0xFF91);
+    r->write(variable("V_Threshold"), 0, threshold1234, "write");
+    auto *poll = new CommunicationTask(nullptr, CommunicationTask::ReadProcessData);
+    r->log.watch(poll, "poll");
+    r->add(poll);
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished poll"), 1, 10000);
+    const qint64 gap =
+        r->log.entries("finished poll").first().atMs - r->log.entries("written").first().atMs;
+    if (gap >= MavroCommCommunicationHandler::RecentWriteMs) {
+        QSKIP("the machine is too slow to poll within 50 ms of a write");
+    }
+    QCOMPARE(r->log.count("event"), 0);
+    QCOMPARE(r->log.count("upload"), 0);
+
+    QTRY_VERIFY(!r->handler->isRecentWrite());
+    r->sim().injectEvent(0x40 | 0x08 | 0x04, 0xFF91);
+    r->sim().injectEvent(0xC0 | 0x04, 0x8C10);
+    for (int i = 0; i < 2; ++i) {
+        r->add(new CommunicationTask(nullptr, CommunicationTask::ReadProcessData));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("event"), 2, 10000);
+    QVERIFY(r->waitIdle());
+    QCOMPARE(r->log.entries("event").at(0).arguments, (QVariantList{0xFF91u, 1u}));
+    QCOMPARE(r->log.entries("event").at(1).arguments, (QVariantList{0x8C10u, 3u}));
+    QCOMPARE(r->log.count("upload"), 1);
+    QCOMPARE(only(r->log.names(), {"event", "upload"}), (QStringList{"event", "upload", "event"}));
+}
+
+void TestCommunicationHandler::systemCommandFollowUps_data()
+{
+    QTest::addColumn<QString>("variableId");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QStringList>("followUps");
+    QTest::addColumn<bool>("logged");
+
+    QTest::newRow("teach step") << "V_SystemCommand" << QByteArray("\x41")
+                                << QStringList{"readRequest"} << true;
+    QTest::newRow("teach apply") << "V_SystemCommand" << QByteArray("\x40") << QStringList{"upload"}
+                                 << true;
+    QTest::newRow("device reset") << "V_SystemCommand" << QByteArray("\x80") << QStringList()
+                                  << true;
+    QTest::newRow("not in the table")
+        << "V_SystemCommand" << QByteArray("\x10") << QStringList() << false;
+    QTest::newRow("another variable")
+        << "V_Tag" << QByteArray::fromHex("40000000") << QStringList() << false;
+}
+
+void TestCommunicationHandler::systemCommandFollowUps()
+{
+    QFETCH(QString, variableId);
+    QFETCH(QByteArray, payload);
+    QFETCH(QStringList, followUps);
+    QFETCH(bool, logged);
+
+    auto r = rig();
+    QVERIFY(r->isReady());
+    ApplicationSettings::instance()->setDebugEnabled(true);
+    LogCapture log;
+    r->write(variable(variableId), 0, payload, "write");
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished write"), 1, 10000);
+    QVERIFY(r->waitIdle());
+    ApplicationSettings::instance()->setDebugEnabled(false);
+
+    QCOMPARE(r->log.entries("finished write").first().arguments.at(0).toBool(), true);
+    QCOMPARE(only(r->log.names(), {"readRequest", "upload"}), followUps);
+    if (followUps.contains("readRequest")) {
+        QCOMPARE(r->log.entries("readRequest").first().arguments, (QVariantList{59u, 204u}));
+    }
+    QCOMPARE(log.count(QtDebugMsg, "^Executing post-write action for system command: \"" +
+                                       payload.toHex() + "\"$"),
+             logged ? 1 : 0);
+}
+
+void TestCommunicationHandler::failedWriteIsReadAgainBehindTheWaitingTasks()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    ApplicationSettings::instance()->setDebugEnabled(true);
+    LogCapture log;
+    r->write(variable("V_Window"), 3, QByteArray::fromHex("0001"), "write");
+    r->read(variable("V_Threshold"), 0, "threshold");
+    r->read(variable("V_Mode"), 0, "mode");
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished mode"), 1, 10000);
+    QVERIFY(r->waitIdle());
+    QTRY_COMPARE(log.count(QtWarningMsg, "^Task failed for 66 3 : "), 2);
+    QVERIFY(r->waitIdle());
+    ApplicationSettings::instance()->setDebugEnabled(false);
+
+    QStringList transfers;
+    for (const LogCapture::Message &message : log.messages()) {
+        const QRegularExpressionMatch match =
+            QRegularExpression("::(read|write)EntryData\\(int, int.*\\) (Reading|Writing): (\\d+) "
+                               "(\\d+)")
+                .match(message.text);
+        if (match.hasMatch()) {
+            transfers << match.captured(1) + " " + match.captured(3) + "/" + match.captured(4);
+        }
+    }
+    QCOMPARE(transfers, (QStringList{"write 66/3", "read 64/0", "read 65/0", "read 66/3"}));
+    const QList<SignalLog::Entry> alerts = r->log.entries("alert");
+    QCOMPARE(alerts.size(), 3); // the write's failure and the two ISDU errors
+    int readAgain = 0;
+    for (const SignalLog::Entry &alert : alerts) {
+        const QString text = alert.arguments.at(0).toString();
+        if (text.endsWith("Value read again.")) {
+            ++readAgain;
+            QVERIFY2(text.startsWith("Setting value failed for (66, 3)\n\nIOLink communication "
+                                     "error:\n\n"),
+                     qPrintable(text));
+            QVERIFY2(text.contains("(code: 32786).\n\n"), qPrintable(text));
+        }
+    }
+    QCOMPARE(readAgain, 1);
+}
+
+void TestCommunicationHandler::refusedWriteIsReadAgain()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    VariableWrapper *temperature = variable("V_Temperature");
+    temperature->setValue(12, 0);
+    LogCapture log;
+    r->write(temperature, 0, QByteArray::fromHex("000c"), "write");
+    QTRY_COMPARE_WITH_TIMEOUT(temperature->getValue(0).toInt(), -40, 10000);
+    QVERIFY(r->waitIdle());
+
+    QCOMPARE(r->log.entries("finished write").first().arguments,
+             (QVariantList{false, "Not writable"}));
+    QCOMPARE(
+        r->log.entries("alert").first().arguments.at(0).toString(),
+        QStringLiteral("Setting value failed for (69, 0)\n\nNot writable.\n\nValue read again."));
+    QCOMPARE(log.count(QtWarningMsg, "Not writable \"V_Temperature\" 69$"), 1);
+}
+
+void TestCommunicationHandler::faultsWhileTasksRun_data()
+{
+    QTest::addColumn<std::function<void(Faults &)>>("fault");
+
+    QTest::newRow("silence") << std::function<void(Faults &)>(
+        [](Faults &faults) { faults.silent = Faults::always; });
+    QTest::newRow("checksum storm") << std::function<void(Faults &)>(
+        [](Faults &faults) { faults.checksumErrors = Faults::always; });
+    QTest::newRow("error channel") << std::function<void(Faults &)>(
+        [](Faults &faults) { faults.errorChannel = Faults::always; });
+    QTest::newRow("short confirmations") << std::function<void(Faults &)>(
+        [](Faults &faults) { faults.shortLength = Faults::always; });
+}
+
+// A transfer that fails for the link's sake fails its task; the queue goes on, and the link
+// answers the next task.
+void TestCommunicationHandler::faultsWhileTasksRun()
+{
+    QFETCH(std::function<void(Faults &)>, fault);
+    auto r = rig();
+    QVERIFY(r->isReady());
+    LogCapture quiet;
+    r->adapter.adapter.setFaults(fault);
+    r->read(variable("V_Threshold"), 0, "faulty");
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished faulty"), 1, 20000);
+    r->adapter.adapter.setFaults([](Faults &faults) { faults = Faults(); });
+    variable("V_Mode")->setValue(0, 0);
+    r->read(variable("V_Threshold"), 0, "next");
+    r->read(variable("V_Mode"), 0, "last");
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished last"), 1, 20000);
+    QVERIFY(r->waitIdle());
+
+    const QVariantList faulty = r->log.entries("finished faulty").first().arguments;
+    QCOMPARE(faulty.at(0).toBool(), false);
+    QVERIFY2(faulty.at(1).toString().startsWith("IOLink communication error:\n\n"),
+             qPrintable(faulty.at(1).toString()));
+    QCOMPARE(r->log.count("alert"), 1);
+    QCOMPARE(r->log.count("connectionError"), 0);
+    QCOMPARE(r->log.entries("finished next").first().arguments.at(0).toBool(), true);
+    QCOMPARE(r->log.entries("finished last").first().arguments.at(0).toBool(), true);
+    QCOMPARE(variable("V_Mode")->getValue(0).toUInt(), 1u);
+}
+
+void TestCommunicationHandler::hangUpAbandonsEveryTask()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    LogCapture quiet;
+    r->adapter.adapter.setFaults([](Faults &faults) { faults.disconnectAfter = 1; });
+    r->read(variable("V_Threshold"), 0, "first");
+    auto *poll = new CommunicationTask(nullptr, CommunicationTask::ReadProcessData);
+    r->log.watch(poll, "poll");
+    r->add(poll);
+    r->read(variable("V_Mode"), 0, "behind");
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished behind"), 1, 20000);
+    QVERIFY(r->waitIdle());
+
+    QCOMPARE(r->log.entries("finished first").first().arguments.at(0).toBool(), false);
+    QCOMPARE(r->log.entries("finished poll").first().arguments,
+             (QVariantList{false, "IOLink lost connection"}));
+    QCOMPARE(r->log.entries("finished behind").first().arguments,
+             (QVariantList{false, "IOLink lost connection"}));
+    const QString lost = r->log.entries("connectionError").first().arguments.at(0).toString();
+    QVERIFY2(lost.startsWith("IOLink lost connection:\n\n"), qPrintable(lost));
+    QVERIFY2(lost.endsWith(" (code: 65535)"), qPrintable(lost));
+}
+
+// The device model cancels the tasks it has handed over (they may still be on their way to
+// the worker); a current task may also just be deleted.
+void TestCommunicationHandler::deletedTasksDoNotStopTheQueue()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    r->adapter.adapter.setFaults([](Faults &faults) { faults.lateMs = 100; });
+    QPointer<CommunicationTask> current = r->read(variable("V_Threshold"), 0, "current");
+    CommunicationTask *write = r->write(variable("V_Threshold"), 0, threshold1234, "write");
+    CommunicationTask *waiting = r->read(variable("V_Mode"), 0, "waiting");
+    r->read(variable("V_Temperature"), 0, "last");
+    QTRY_COMPARE_WITH_TIMEOUT(current->getState(), CommunicationTask::Started, 5000);
+    delete current;
+    write->cancel();
+    waiting->cancel();
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished last"), 1, 20000);
+    QVERIFY(r->waitIdle());
+
+    QCOMPARE(r->log.entries("finished last").first().arguments.at(0).toBool(), true);
+    QCOMPARE(r->log.count("finished current"), 0);
+    QCOMPARE(r->log.entries("finished write").first().arguments,
+             (QVariantList{false, "Cancelled"}));
+    QCOMPARE(r->log.entries("finished waiting").first().arguments,
+             (QVariantList{false, "Cancelled"}));
+    QCOMPARE(r->log.count("written"), 0);
+    QCOMPARE(r->log.count("alert"), 0);
+
+    // A cancelled current task ends at once; its late answer changes nothing.
+    CommunicationTask *slow = r->read(variable("V_Threshold"), 0, "slow");
+    r->read(variable("V_Mode"), 0, "after");
+    QTRY_COMPARE_WITH_TIMEOUT(slow->getState(), CommunicationTask::Started, 5000);
+    slow->cancel();
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished after"), 1, 20000);
+    QVERIFY(r->waitIdle());
+    r->adapter.adapter.setFaults([](Faults &faults) { faults.lateMs = 0; });
+    QCOMPARE(r->log.entries("finished slow").size(), 1);
+    QCOMPARE(r->log.entries("finished slow").first().arguments, (QVariantList{false, "Cancelled"}));
+    QCOMPARE(r->log.entries("finished after").first().arguments.at(0).toBool(), true);
+}
+
+void TestCommunicationHandler::tasksNothingAnswers()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    LogCapture quiet;
+    auto *password = new CommunicationTask(nullptr, CommunicationTask::WriteMasterPassword, "pw");
+    r->log.watch(password, "password");
+    r->add(password);
+    auto *odd = new CommunicationTask(nullptr, 0, static_cast<CommunicationTask::Command>(7));
+    r->log.watch(odd, "odd");
+    r->add(odd);
+    r->read(variable("V_Mode"), 0, "read");
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished read"), 1, 10000);
+
+    QCOMPARE(r->log.entries("finished password").first().arguments,
+             (QVariantList{false, "Writing the master password is not supported"}));
+    QCOMPARE(r->log.entries("finished odd").first().arguments,
+             (QVariantList{false, "Unknown command 7"}));
+    QCOMPARE(r->log.entries("finished read").first().arguments.at(0).toBool(), true);
+}
+
+void TestCommunicationHandler::processDataOutput()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    auto *output = new CommunicationTask(nullptr, CommunicationTask::WriteProcessData,
+                                         QByteArray::fromHex("beef"));
+    r->log.watch(output, "output");
+    r->add(output);
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished output"), 1, 10000);
+    QCOMPARE(r->log.entries("finished output").first().arguments.at(0).toBool(), true);
+    QByteArray applied;
+    r->sim().withAdapter(
+        [&](mavrosim::Adapter &adapter) { applied = bytesOf(adapter.getProcessDataOutput()); });
+    QCOMPARE(applied, QByteArray::fromHex("beef"));
+
+    // A failed output write is only logged: the task still succeeds.
+    LogCapture log;
+    auto *tooLong =
+        new CommunicationTask(nullptr, CommunicationTask::WriteProcessData, QByteArray(40, '\x01'));
+    r->log.watch(tooLong, "too long");
+    r->add(tooLong);
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished too long"), 1, 10000);
+    QCOMPARE(r->log.entries("finished too long").first().arguments.at(0).toBool(), true);
+    QCOMPARE(log.count(QtWarningMsg, "^Writing PD failed: -"), 1);
+}
+
+void TestCommunicationHandler::writesShareOneRecentWriteTimer()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    for (int i = 0; i < 5; ++i) {
+        r->write(variable("V_Threshold"), 0, threshold1234, QString::number(i));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished 4"), 1, 10000);
+    QCOMPARE(r->log.count("written"), 5);
+    QCOMPARE(r->handler->findChildren<QTimer *>().size(), 1);
+    QTRY_VERIFY(!r->handler->isRecentWrite());
+}
+
+void TestCommunicationHandler::setLinkDoesNotWaitForTheLibrary()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    r->adapter.adapter.setFaults([](Faults &faults) { faults.lateMs = 300; });
+    r->read(variable("V_Threshold"), 0, "slow");
+    QTRY_COMPARE_WITH_TIMEOUT(r->handler->getQueue()->count(), 1, 5000);
+    QTest::qWait(50);
+    // From the UI thread while the read holds the library.
+    r->handler->setLink(r->adapter.link);
+    QCOMPARE(r->log.count("finished slow"), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished slow"), 1, 20000);
+    QCOMPARE(r->log.entries("finished slow").first().arguments.at(0).toBool(), true);
+    r->adapter.adapter.setFaults([](Faults &faults) { faults.lateMs = 0; });
+
+    r->handler->setLink(-1);
+    QTRY_COMPARE(r->handler->getLink(), qint16(-1));
+}
+
+void TestCommunicationHandler::pollTimerDiesWithItsThread()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    LogCapture log;
+    r->invoke(&CommunicationHandler::startPolling);
+    QTRY_VERIFY_WITH_TIMEOUT(r->log.count("processData") >= 3, 10000);
+    QVERIFY(r->handler->isPolling());
+    r->worker.quit();
+    QVERIFY(r->worker.wait(10000));
+    QVERIFY(!r->handler->isPolling());
+    QCOMPARE(log.count(QtWarningMsg, "[Tt]imer"), 0);
+    r->worker.start();
+}
+
+void TestCommunicationHandler::translatedTexts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("translation");
+
+    const QString link = "MavroCommCommunicationHandler";
+    const QString handler = "CommunicationHandler";
+    QTest::newRow("de lost") << "de" << link << "IOLink lost connection"
+                             << "IO-Link Verbindung verloren";
+    QTest::newRow("fr lost") << "fr" << link << "IOLink lost connection"
+                             << "Connexion IO-Link perdue";
+    QTest::newRow("de not conected") << "de" << link << "IOLink not conected"
+                                     << "IO-Link nicht verbunden";
+    QTest::newRow("fr inaccessible") << "fr" << link << "IO-Link device inaccessible on %1."
+                                     << "Appareil IO-Link inaccessible sur %1.";
+    QTest::newRow("de error") << "de" << link << "IO-Link error on %1.\n\nISDU error: %2, code: %3."
+                              << "IO-Link Fehler bei %1.\n\nISDU-Fehler: %2, Code: %3.";
+    QTest::newRow("fr error") << "fr" << link << "IO-Link error on %1.\n\nISDU error: %2, code: %3."
+                              << "Erreur IO-Link sur %1\n\nErreur ISDU : %2, code : %3.";
+    QTest::newRow("fr failed write")
+        << "fr" << handler << "Setting value failed for (%1, %2)\n\n%3.\n\nValue read again."
+        << "Échec de la définition de la valeur pour (%1,%2)\n\n%3\n\nRelire la valeur.";
+    QTest::newRow("de succeeded") << "de" << handler << "Setting value succeeded for (%1, %2)"
+                                  << "Wert setzen erfolgreich für (%1, %2)";
+}
+
+void TestCommunicationHandler::translatedTexts()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, context);
+    QFETCH(QString, text);
+    QFETCH(QString, translation);
+    QTranslator translator;
+    QVERIFY(translator.load(":/languages/parvella_" + language + ".qm"));
+    QCoreApplication::installTranslator(&translator);
+    const QString translated = QCoreApplication::translate(qPrintable(context), qPrintable(text));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(translated, translation);
+}
+
+QTEST_GUILESS_MAIN(TestCommunicationHandler)
+#include "tst_communicationhandler.moc"
