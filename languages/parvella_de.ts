@@ -10,9 +10,41 @@
     </message>
 </context>
 <context>
+    <name>CommunicationHandler</name>
+    <message>
+        <location filename="../communication/communicationhandler.cpp" line="+102"/>
+        <source>Writing the master password is not supported</source>
+        <translation>Das Schreiben des Master-Passworts wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Unsupported index.</source>
+        <translation>Nicht unterstützter Index.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location line="+69"/>
+        <source>Setting value failed for (%1, %2)
+
+%3.
+
+Value read again.</source>
+        <translation>Wert setzen fehlgeschlagen für (%1,%2)
+
+%3
+
+Wert erneut lesen.</translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <source>Setting value succeeded for (%1, %2)</source>
+        <translation>Wert setzen erfolgreich für (%1, %2)</translation>
+    </message>
+</context>
+<context>
     <name>CommunicationQueue</name>
     <message>
-        <location filename="../communication/communicationqueue.cpp" line="+24"/>
+        <location filename="../communication/communicationqueue.h" line="+26"/>
         <source>Not writable</source>
         <translation>Nicht beschreibbar</translation>
     </message>
@@ -23,6 +55,11 @@
         <location filename="../communication/communicationtask.cpp" line="+106"/>
         <source>Unknown command %1</source>
         <translation>Unbekannter Befehl %1</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
     </message>
 </context>
 <context>
@@ -194,6 +231,52 @@
         <location filename="../qml/desktop/IODDFolderDialog.qml" line="+40"/>
         <source>IODD Directory</source>
         <translation>IODD Verzeichnis</translation>
+    </message>
+</context>
+<context>
+    <name>MavroCommCommunicationHandler</name>
+    <message>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+95"/>
+        <location line="+23"/>
+        <location line="+76"/>
+        <source>IOLink not connected</source>
+        <translation>IO-Link nicht verbunden</translation>
+    </message>
+    <message>
+        <location line="-53"/>
+        <source>IOLink not conected</source>
+        <translation>IO-Link nicht verbunden</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>IO-Link device inaccessible on %1.</source>
+        <translation>IO-Link Gerät unzugänglich auf %1.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>IOLink device disconnected</source>
+        <translation>IO-Link Gerät nicht angeschlossen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+59"/>
+        <location line="+1"/>
+        <source>IOLink lost connection</source>
+        <translation>IO-Link Verbindung verloren</translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <source>IO-Link error on %1.
+
+ISDU error: %2, code: %3.</source>
+        <translation>IO-Link Fehler bei %1.
+
+ISDU-Fehler: %2, Code: %3.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>IOLink communication error</source>
+        <translation>IO-Link Kommunikationsfehler</translation>
     </message>
 </context>
 <context>

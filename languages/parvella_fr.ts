@@ -10,9 +10,41 @@
     </message>
 </context>
 <context>
+    <name>CommunicationHandler</name>
+    <message>
+        <location filename="../communication/communicationhandler.cpp" line="+102"/>
+        <source>Writing the master password is not supported</source>
+        <translation>L'écriture du mot de passe maître n'est pas prise en charge</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Unsupported index.</source>
+        <translation>Index non pris en charge.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location line="+69"/>
+        <source>Setting value failed for (%1, %2)
+
+%3.
+
+Value read again.</source>
+        <translation>Échec de la définition de la valeur pour (%1,%2)
+
+%3
+
+Relire la valeur.</translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <source>Setting value succeeded for (%1, %2)</source>
+        <translation>Définir la valeur avec succès pour (%1,%2)</translation>
+    </message>
+</context>
+<context>
     <name>CommunicationQueue</name>
     <message>
-        <location filename="../communication/communicationqueue.cpp" line="+24"/>
+        <location filename="../communication/communicationqueue.h" line="+26"/>
         <source>Not writable</source>
         <translation>Non inscriptible</translation>
     </message>
@@ -23,6 +55,11 @@
         <location filename="../communication/communicationtask.cpp" line="+106"/>
         <source>Unknown command %1</source>
         <translation>Commande inconnue %1</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Cancelled</source>
+        <translation>Annulé</translation>
     </message>
 </context>
 <context>
@@ -194,6 +231,52 @@
         <location filename="../qml/desktop/IODDFolderDialog.qml" line="+40"/>
         <source>IODD Directory</source>
         <translation>Répertoire IODD</translation>
+    </message>
+</context>
+<context>
+    <name>MavroCommCommunicationHandler</name>
+    <message>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+95"/>
+        <location line="+23"/>
+        <location line="+76"/>
+        <source>IOLink not connected</source>
+        <translation>IO-Link non connecté</translation>
+    </message>
+    <message>
+        <location line="-53"/>
+        <source>IOLink not conected</source>
+        <translation>IO-Link non connecté</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>IO-Link device inaccessible on %1.</source>
+        <translation>Appareil IO-Link inaccessible sur %1.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>IOLink device disconnected</source>
+        <translation>Appareil IO-Link non connecté</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+59"/>
+        <location line="+1"/>
+        <source>IOLink lost connection</source>
+        <translation>Connexion IO-Link perdue</translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <source>IO-Link error on %1.
+
+ISDU error: %2, code: %3.</source>
+        <translation>Erreur IO-Link sur %1
+
+Erreur ISDU : %2, code : %3.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>IOLink communication error</source>
+        <translation>Erreur de communication IO-Link</translation>
     </message>
 </context>
 <context>
