@@ -5,6 +5,7 @@
 #include "processdata/processdatarecorditeminfowrapper.h"
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
+#include "tests/processdata/processdatafixture.h"
 #include "tests/variables/logcapture.h"
 #include "tools/parvella-iodd/processdatasession.h"
 #include "variables/recorditemwrapper.h"
@@ -27,25 +28,10 @@ using QtCharts::QLineSeries;
 
 namespace {
 
-const QString demoIodd =
-    QStringLiteral(PARVELLA_SOURCE_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml");
+using namespace ProcessDataFixture;
+
 const QString recordingIodd =
     QStringLiteral(PARVELLA_SOURCE_DIR "/tests/processdata/data/recording.xml");
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
-
-std::unique_ptr<ProcessDataSession> load(const QString &path)
-{
-    auto session = std::make_unique<ProcessDataSession>();
-    QString error;
-    if (!session->load(path, QStringLiteral("en"), &error)) {
-        qFatal("%s", qPrintable(error));
-    }
-    return session;
-}
 
 // A handler fed by the wrappers of one IODD, naming columns with its texts.
 struct Recorder
@@ -66,9 +52,7 @@ struct Recorder
     // Decodes a frame as if it arrived interval ms after the one before.
     void feed(const QByteArray &frame, qint64 interval) const
     {
-        for (ProcessDataWrapper *processData : session->processData()) {
-            processData->setData(frame, interval);
-        }
+        ProcessDataFixture::feed(*session, frame, interval);
     }
 
     std::unique_ptr<ProcessDataSession> session;

@@ -5,6 +5,7 @@
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
 #include "tests/processdata/allocationcounter.h"
+#include "tests/processdata/processdatafixture.h"
 #include "tests/variables/logcapture.h"
 #include "tools/parvella-iodd/processdatasession.h"
 #include "variables/conditionwrapper.h"
@@ -18,15 +19,10 @@
 
 namespace {
 
-const QString demoIodd =
-    QStringLiteral(PARVELLA_SOURCE_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml");
+using namespace ProcessDataFixture;
+
 const QString fixtureIodd =
     QStringLiteral(PARVELLA_SOURCE_DIR "/tests/processdata/data/processdata.xml");
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
 
 QVariantList values(const ProcessDataItemWrapper *item)
 {
@@ -39,9 +35,7 @@ QVariantList values(const ProcessDataItemWrapper *item)
 
 void decode(const ProcessDataSession &session, const QByteArray &frame)
 {
-    for (ProcessDataWrapper *processData : session.processData()) {
-        processData->setData(frame, 20);
-    }
+    feed(session, frame, 20);
 }
 
 } // namespace
@@ -49,17 +43,6 @@ void decode(const ProcessDataSession &session, const QByteArray &frame)
 class TestProcessDataWrapper : public QObject
 {
     Q_OBJECT
-
-private:
-    std::unique_ptr<ProcessDataSession> load(const QString &path)
-    {
-        auto session = std::make_unique<ProcessDataSession>();
-        QString error;
-        if (!session->load(path, QStringLiteral("en"), &error)) {
-            qFatal("%s", qPrintable(error));
-        }
-        return session;
-    }
 
 private slots:
     void init() { ApplicationSettings::instance()->setDebugEnabled(false); }
