@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtCharts/QLineSeries>
@@ -153,6 +155,7 @@ private slots:
     void exportText();
     void saveToFile_data();
     void saveToFile();
+    void chartCallsFromQml();
     void wrappersMayGoFirst();
 };
 
@@ -640,6 +643,48 @@ void TestProcessDataHandler::saveToFile()
         QVERIFY(!QFileInfo(path).isFile());
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"full"}));
+}
+
+void TestProcessDataHandler::chartCallsFromQml()
+{
+    Recorder recorder(recordingIodd);
+    recorder.handler.start();
+    recorder.feed(hex("02000000"), 10);
+    recorder.feed(hex("04000000"), 10);
+    recorder.feed(hex("06000000"), 10);
+    recorder.feed(hex("08000000"), 10);
+
+    // What the process data chart does with its series, through the engine's conversions.
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick 2.15\n"
+                      "import QtCharts 2.15\n"
+                      "ChartView {\n"
+                      "    property var info\n"
+                      "    property alias valueCount: values.count\n"
+                      "    property alias cursorCount: cursor.count\n"
+                      "    LineSeries { id: values }\n"
+                      "    LineSeries { id: cursor }\n"
+                      "    function refill(x) {\n"
+                      "        info.updateSeries(values);\n"
+                      "        info.updateCursor(cursor, x, true);\n"
+                      "        return info.findCursorPosition(values, x, true);\n"
+                      "    }\n"
+                      "    function nearest(x) { return info.findCursorPosition(values, x); }\n"
+                      "}\n",
+                      QUrl());
+    std::unique_ptr<QObject> chart(component.create());
+    QVERIFY2(chart, qPrintable(component.errorString()));
+    chart->setProperty("info", QVariant::fromValue<QObject *>(recorder.info(0, 0)));
+    QVariant point;
+    QVERIFY(QMetaObject::invokeMethod(chart.get(), "refill", Q_RETURN_ARG(QVariant, point),
+                                      Q_ARG(QVariant, 5.0)));
+    QCOMPARE(chart->property("valueCount").toInt(), 4);
+    QCOMPARE(chart->property("cursorCount").toInt(), 2);
+    QCOMPARE(point.toPointF(), QPointF(5.0, 1.5));
+    QVERIFY(QMetaObject::invokeMethod(chart.get(), "nearest", Q_RETURN_ARG(QVariant, point),
+                                      Q_ARG(QVariant, 14.0)));
+    QCOMPARE(point.toPointF(), QPointF(14.0, 2.0));
 }
 
 void TestProcessDataHandler::wrappersMayGoFirst()
