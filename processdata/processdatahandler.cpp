@@ -17,11 +17,6 @@
 
 namespace {
 
-bool tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
 template<typename T>
 QList<T *> alive(const QList<QPointer<T>> &held)
 {
@@ -111,7 +106,7 @@ bool ProcessDataHandler::getOutputData(QByteArray &out) const
 
 void ProcessDataHandler::onProcessDataReceived(QByteArray data)
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << data.toHex(' ');
     }
     // The first frame ever has no frame before it; after start() the timer runs from there.
@@ -132,7 +127,7 @@ void ProcessDataHandler::onProcessDataReceived(QByteArray data)
 
 void ProcessDataHandler::start()
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << "paused" << m_paused;
     }
     // Resuming continues the recording begun by the first start, so its start time holds.
@@ -148,7 +143,7 @@ void ProcessDataHandler::start()
 
 void ProcessDataHandler::pause()
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO;
     }
     m_paused = true;
@@ -165,7 +160,7 @@ void ProcessDataHandler::clear()
 
 void ProcessDataHandler::stop()
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO;
     }
     m_paused = false;
