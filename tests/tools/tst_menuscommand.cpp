@@ -184,6 +184,7 @@ class TestMenusCommand : public QObject
 private slots:
     void demoMenusInFileOrder();
     void valuesGivenBySet();
+    void namesWithoutTextAreNull();
     void usageErrors_data();
     void usageErrors();
     void everyCorpusIodd();
@@ -237,6 +238,33 @@ void TestMenusCommand::valuesGivenBySet()
     const QJsonObject vendor = findEntry(output, "M_Identification", "V_VendorName");
     QCOMPARE(vendor.value("valid").toBool(), true);
     QCOMPARE(vendor.value("value").toString(), QStringLiteral("Norvane"));
+}
+
+void TestMenusCommand::namesWithoutTextAreNull()
+{
+    const QString fixture = QStringLiteral(PARVELLA_SOURCE_DIR "/tests/menus/data/menus.xml");
+    ToolRun run;
+    const QJsonObject output = runMenus({fixture}, &run);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(findEntry(output, "M_Main", "V_Count").value("name").isString());
+    const QJsonObject slider = findEntry(output, "M_Main", "V_Setup", 2);
+    QCOMPARE(slider.value("textId").toString(), QStringLiteral("TN_Setup_Level"));
+    QVERIFY(slider.value("name").isNull());
+
+    // show, too.
+    const ToolRun show = runTool({"show", fixture});
+    QCOMPARE(show.exitCode, 0);
+    for (const QJsonValue &variable :
+         QJsonDocument::fromJson(show.out).object().value("variables").toArray()) {
+        const QJsonObject object = variable.toObject();
+        if (object.value("id").toString() == "V_Setup") {
+            QVERIFY(object.value("name").isNull());
+        }
+        if (object.value("id").toString() == "V_Count") {
+            QCOMPARE(object.value("name").toString(), QStringLiteral("Count"));
+        }
+    }
+    QVERIFY(!show.out.contains("\"failed\""));
 }
 
 void TestMenusCommand::usageErrors_data()

@@ -128,7 +128,11 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains("scan FOLDER"));
         QVERIFY(run.out.contains("match FOLDER PRODUCTID"));
-        QCOMPARE(runTool({"scan", "--help"}).exitCode, 0);
+        const ToolRun scanHelp = runTool({"scan", "--help"});
+        QCOMPARE(scanHelp.exitCode, 0);
+        // Says what "valid" means.
+        QVERIFY(scanHelp.out.contains("valid (the quick scan found"));
+        QVERIFY(run.out.contains("--verbose"));
     }
 };
 

@@ -9,6 +9,8 @@ namespace {
 
 const QString demoIodd =
     QStringLiteral(PARVELLA_SOURCE_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml");
+// 64-bit and Float32 input items, no output.
+const QString wideIodd = QStringLiteral(PARVELLA_SOURCE_DIR "/tests/tools/data/wide.xml");
 
 // The processData entry with this id of a decode result.
 QJsonObject processData(const QJsonObject &result, const QString &id)
@@ -42,6 +44,8 @@ private slots:
     void decodesTheSignedMeasurement();
     void nothingAppliesWithoutTheMapping();
     void encodesTheOutputFrame();
+    void numbersPrintExactly();
+    void logLinesOnlyWhenVerbose();
     void failures_data();
     void failures();
 };
@@ -75,13 +79,16 @@ void TestProcessDataCommands::decodesTheSelectedLayout()
 
     // No valid measurement: the single value, outside the range.
     const QJsonObject invalid =
-        processData(decode({"00FFFFFF05", "--set", "V_ProcessDataMapping:0=1"}), "P_SmartSensor")
+        processData(decode({"FFFFFF05", "--set", "V_ProcessDataMapping:0=1"}), "P_SmartSensor")
             .value("recordItems")
             .toArray()
             .at(0)
             .toObject();
     QCOMPARE(invalid.value("raw"), QJsonValue(16777215));
     QCOMPARE(invalid.value("singleValue").toString(), QString("TN_SV_ProcessValue_Invalid"));
+    QVERIFY(invalid.value("singleValueText").isString());
+    QVERIFY(!invalid.value("singleValueText").toString().isEmpty());
+    QVERIFY(value.value("singleValueText").isNull());
     QVERIFY(invalid.value("outOfRange").toBool());
 }
 
@@ -122,15 +129,70 @@ void TestProcessDataCommands::encodesTheOutputFrame()
     QCOMPARE(run.out, QByteArray("02\n"));
 }
 
+// Integers beyond 2^53 print as written, not through a double; a Float32 that is no number
+// prints as a string, so that null keeps meaning "cannot decode"; a name without text is null.
+void TestProcessDataCommands::numbersPrintExactly()
+{
+    const ToolRun run = runTool(
+        {"decode", wideIodd, "FFFFFFFFFFFFFFFF 8000000000000000 7FC00000 7F800000 FF800000"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("\"raw\": 18446744073709551615,"));
+    QVERIFY(run.out.contains("\"raw\": -9223372036854775808,"));
+    const QJsonArray items = processData(QJsonDocument::fromJson(run.out).object(), "P_Wide")
+                                 .value("recordItems")
+                                 .toArray();
+    QCOMPARE(items.size(), 5);
+    QCOMPARE(items.at(2).toObject().value("raw").toString(), QString("NaN"));
+    QCOMPARE(items.at(3).toObject().value("raw").toString(), QString("Infinity"));
+    QCOMPARE(items.at(4).toObject().value("raw").toString(), QString("-Infinity"));
+    QCOMPARE(items.at(3).toObject().value("name").toString(), QString("Second"));
+    QVERIFY(items.at(4).toObject().value("name").isNull());
+
+    const ToolRun small = runTool(
+        {"decode", wideIodd, "0020000000000001 FFE0000000000001 3FC00000 00000000 00000000"});
+    QVERIFY(small.out.contains("\"raw\": 9007199254740993,"));  // 2^53 + 1
+    QVERIFY(small.out.contains("\"raw\": -9007199254740991,")); // -(2^53 - 1)
+    QVERIFY(small.out.contains("\"raw\": 1.5,"));
+}
+
+void TestProcessDataCommands::logLinesOnlyWhenVerbose()
+{
+    const QStringList args{"decode", wideIodd, QString(56, '0')};
+    ToolRun run = runTool(args);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    run = runTool(args + QStringList{"--verbose"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.contains("VAR:"));
+    QVERIFY(!run.out.contains("VAR:"));
+}
+
 void TestProcessDataCommands::failures_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no frame") << QStringList{"decode", demoIodd} << 1 << "HEXFRAME";
-    QTest::newRow("not hexadecimal") << QStringList{"decode", demoIodd, "0g"} << 1 << "HEXFRAME";
-    QTest::newRow("odd digits") << QStringList{"decode", demoIodd, "123"} << 1 << "HEXFRAME";
+    QTest::newRow("no file") << QStringList{"decode"} << 1 << "FILE is missing";
+    QTest::newRow("no frame") << QStringList{"decode", demoIodd} << 1
+                              << "expects HEXFRAME (octets in hexadecimal) after FILE";
+    QTest::newRow("not hexadecimal")
+        << QStringList{"decode", demoIodd, "0g"} << 1 << "\"g\" is no hexadecimal digit";
+    QTest::newRow("odd digits") << QStringList{"decode", demoIodd, "123"} << 1
+                                << "HEXFRAME \"123\" has an odd number of digits (3)";
+    QTest::newRow("only separators")
+        << QStringList{"decode", demoIodd, "::"} << 1 << "holds no octets";
+    QTest::newRow("unknown option")
+        << QStringList{"decode", demoIodd, "00", "--sett", "x"} << 1 << "unknown option \"--sett\"";
+    QTest::newRow("frame too short")
+        << QStringList{"decode", demoIodd, "0012", "--set", "V_ProcessDataMapping=1"} << 2
+        << "the frame has 2 octets; the input of P_SmartSensor takes 4 (32 bits)";
+    QTest::newRow("frame too long")
+        << QStringList{"decode", demoIodd, "0012340500", "--set", "V_ProcessDataMapping=1"} << 2
+        << "the frame has 5 octets; the input of P_SmartSensor takes 4 (32 bits)";
+    QTest::newRow("encode without output")
+        << QStringList{"encode", wideIodd} << 2 << "no process data output";
+    QTest::newRow("encode without file") << QStringList{"encode"} << 1 << "expects FILE";
     QTest::newRow("unknown variable")
         << QStringList{"decode", demoIodd, "00", "--set", "V_Nope=1"} << 1 << "V_Nope";
     QTest::newRow("not a number") << QStringList{"decode", demoIodd, "00", "--set",
@@ -140,7 +202,7 @@ void TestProcessDataCommands::failures_data()
         << QStringList{"decode", demoIodd, "00", "--set", "V_ProcessDataMapping:2=1"} << 1
         << "no subindex 2";
     QTest::newRow("bad language") << QStringList{"decode", demoIodd, "00", "--lang", "es"} << 1
-                                  << "--lang";
+                                  << "--lang takes en, de or fr, not \"es\"";
     QTest::newRow("missing file") << QStringList{"decode", "/no/such.xml", "00"} << 2
                                   << "no readable file";
     QTest::newRow("encode value too large")

@@ -1,9 +1,76 @@
 #include "commandline.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstdio>
 
 namespace CommandLine {
+
+namespace {
+
+bool verbose = false;
+
+// A QJsonDocument holds every number as a double. An integer that a double cannot hold
+// exactly travels through it as a string between two U+0001 characters, which no IODD text
+// carries (XML 1.0 forbids them), and printJson writes its digits in place of the string.
+const QChar exactMark(0x0001);
+const QRegularExpression exactNumber(QStringLiteral("\"\\\\u0001(-?[0-9]+)\\\\u0001\""));
+constexpr double exactLimit = 9007199254740992.0; // 2^53
+
+QtMessageHandler passOn = nullptr;
+
+void dropLogLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if ((verbose || type == QtFatalMsg) && passOn) {
+        passOn(type, context, message);
+    }
+}
+
+} // namespace
+
+QuietLog::QuietLog()
+    : m_previous(qInstallMessageHandler(dropLogLines))
+{
+    passOn = m_previous;
+}
+
+QuietLog::~QuietLog()
+{
+    qInstallMessageHandler(m_previous);
+}
+
+bool isVerbose()
+{
+    return verbose;
+}
+
+void setVerbose(bool on)
+{
+    verbose = on;
+}
+
+QJsonValue integerJson(qint64 value)
+{
+    if (value >= -qint64(exactLimit) && value <= qint64(exactLimit)) {
+        return double(value);
+    }
+    return exactMark + QString::number(value) + exactMark;
+}
+
+QJsonValue integerJson(quint64 value)
+{
+    if (value <= quint64(exactLimit)) {
+        return double(value);
+    }
+    return exactMark + QString::number(value) + exactMark;
+}
+
+QJsonValue nameJson(const QString &translated)
+{
+    return translated == QLatin1String("failed") ? QJsonValue(QJsonValue::Null)
+                                                 : QJsonValue(translated);
+}
 
 QJsonValue valueJson(const QVariant &value)
 {
@@ -14,12 +81,12 @@ QJsonValue valueJson(const QVariant &value)
     case QMetaType::Long:
     case QMetaType::Short:
     case QMetaType::LongLong:
-        return double(value.toLongLong());
+        return integerJson(qint64(value.toLongLong()));
     case QMetaType::UInt:
     case QMetaType::ULong:
     case QMetaType::UShort:
     case QMetaType::ULongLong:
-        return double(value.toULongLong());
+        return integerJson(quint64(value.toULongLong()));
     case QMetaType::Float:
     case QMetaType::Double: {
         const double number = value.toDouble();
@@ -42,7 +109,10 @@ QJsonValue valueJson(const QVariant &value)
 
 void printJson(const QJsonDocument &document, QJsonDocument::JsonFormat format)
 {
-    const QByteArray text = document.toJson(format);
+    QByteArray text = document.toJson(format);
+    if (text.contains("\\u0001")) {
+        text = QString::fromUtf8(text).replace(exactNumber, QStringLiteral("\\1")).toUtf8();
+    }
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     if (!text.endsWith('\n')) {
         std::fputc('\n', stdout);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QtGlobal>
 
 // What the commands of parvella-iodd share: exit codes, output and argument helpers.
 namespace CommandLine {
@@ -23,10 +24,20 @@ struct Failure
     QString reason;
 };
 
-// A value of the model as JSON: Booleans, numbers and strings as they are, octets in
-// hexadecimal, a number that is not finite as "NaN", "Infinity" or "-Infinity", and null for
-// no value.
+// A value of the model as JSON: Booleans, numbers and strings as they are (integers exactly,
+// also beyond 2^53), octets in hexadecimal, a number that is not finite as "NaN", "Infinity"
+// or "-Infinity", and null for no value.
 QJsonValue valueJson(const QVariant &value);
+// An integer that printJson writes exactly (a JSON number held as a double would round one
+// beyond 2^53).
+QJsonValue integerJson(qint64 value);
+QJsonValue integerJson(quint64 value);
+// A translated name: null where the text id has no text (the translation reads "failed").
+QJsonValue nameJson(const QString &translated);
+
+// Whether internal log lines reach standard error (--verbose).
+bool isVerbose();
+void setVerbose(bool verbose);
 
 void printJson(const QJsonDocument &document, QJsonDocument::JsonFormat format);
 void printLine(const QString &text);
@@ -39,4 +50,21 @@ QString takeOption(QStringList &args, const QString &name, const QString &fallba
 // Takes every occurrence of "--name VALUE" out of args.
 QStringList takeRepeatedOption(QStringList &args, const QString &name, Failure *failure);
 
+// While it exists, the program's own log lines (the loader's progress, the warnings about an
+// IODD's faults) stay off standard error, which is for the command's own messages; with
+// --verbose they all show. Fatal messages always do.
+class QuietLog
+{
+public:
+    QuietLog();
+    ~QuietLog();
+    QuietLog(const QuietLog &) = delete;
+    QuietLog &operator=(const QuietLog &) = delete;
+
+private:
+    QtMessageHandler m_previous;
+};
+
 } // namespace CommandLine
+
+using CommandLine::QuietLog;

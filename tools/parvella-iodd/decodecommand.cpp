@@ -20,27 +20,6 @@
 
 namespace {
 
-QJsonValue rawJson(const QVariant &value)
-{
-    switch (value.userType()) {
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return double(value.toULongLong());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return double(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double number = value.toDouble();
-        return std::isfinite(number) ? QJsonValue(number) : QJsonValue(QJsonValue::Null);
-    }
-    default:
-        return QJsonValue::Null;
-    }
-}
-
 // Display scaling of a process data reference: a missing or zero gradient is 1.
 double gradientOf(const QString &text)
 {
@@ -52,23 +31,33 @@ double gradientOf(const QString &text)
 QJsonObject recordItemJson(const RecordItemWrapper *item, const ProcessDataRecordItemInfoT *info,
                            const IODeviceT &document)
 {
-    QJsonObject object{{"subindex", qint64(item->getSubindex())},
-                       {"nameTextId", item->getNameTextId()},
-                       {"name", document.translate(item->getNameTextId())},
-                       {"type", qint64(item->getType())},
-                       {"raw", rawJson(item->getValue())},
-                       {"singleValue", item->getSingleValueText()},
-                       {"outOfRange", item->isOutOfRange()}};
+    const QString singleValue = item->getSingleValueText();
+    QJsonObject object{
+        {"subindex", qint64(item->getSubindex())},
+        {"nameTextId", item->getNameTextId()},
+        {"name", CommandLine::nameJson(document.translate(item->getNameTextId()))},
+        {"type", qint64(item->getType())},
+        {"raw", CommandLine::valueJson(item->getValue())},
+        {"singleValue", singleValue},
+        {"singleValueText", singleValue.isEmpty()
+                                ? QJsonValue(QJsonValue::Null)
+                                : CommandLine::nameJson(document.translate(singleValue))},
+        {"outOfRange", item->isOutOfRange()}};
     if (info) {
         const double gradient = gradientOf(info->gradient.value);
         int digits = 0;
         if (!DisplayScaling::digitsFromFormat(info->displayFormat.value, &digits)) {
             digits = DisplayScaling::digitsFromGradient(gradient);
         }
-        QJsonValue value = rawJson(item->getValue());
-        if (value.isDouble()) {
+        const QVariant raw = item->getValue();
+        QJsonValue value = CommandLine::valueJson(raw);
+        // An integer shown unscaled stays exact; a scaled one is rounded to its digits.
+        const bool integer =
+            raw.userType() != QMetaType::Double && raw.userType() != QMetaType::Float;
+        if (isScaledNumber(raw) && std::isfinite(raw.toDouble()) &&
+            (gradient != 1.0 || digits != 0 || !integer)) {
             const double scale = std::pow(10.0, digits);
-            value = std::round(value.toDouble() * gradient * scale) / scale;
+            value = std::round(raw.toDouble() * gradient * scale) / scale;
         }
         object.insert("value", value);
         object.insert("unitCode", info->unitCode.value);
@@ -110,19 +99,45 @@ QJsonObject processDataJson(const ProcessDataWrapper *processData,
     return object;
 }
 
-bool parseFrame(const QStringList &pieces, QByteArray *frame)
+// HEXFRAME, possibly in several arguments: octets as pairs of hexadecimal digits, blanks and
+// colons between them allowed, "0x" before them too.
+bool parseFrame(const QStringList &pieces, QByteArray *frame, QString *error)
 {
     QString text = pieces.join(QString());
     text.remove(QRegularExpression(QStringLiteral("[\\s:]")));
     if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
         text = text.mid(2);
     }
-    if (text.isEmpty() || text.size() % 2 != 0 ||
-        text.contains(QRegularExpression(QStringLiteral("[^0-9A-Fa-f]")))) {
-        return false;
+    const QString given = pieces.join(' ');
+    const QRegularExpressionMatch bad =
+        QRegularExpression(QStringLiteral("[^0-9A-Fa-f]")).match(text);
+    if (text.isEmpty()) {
+        *error = QStringLiteral("HEXFRAME \"%1\" holds no octets").arg(given);
+    } else if (bad.hasMatch()) {
+        *error = QStringLiteral("HEXFRAME \"%1\": \"%2\" is no hexadecimal digit")
+                     .arg(given, bad.captured());
+    } else if (text.size() % 2 != 0) {
+        *error = QStringLiteral("HEXFRAME \"%1\" has an odd number of digits (%2): every octet "
+                                "takes two")
+                     .arg(given)
+                     .arg(text.size());
+    } else {
+        *frame = QByteArray::fromHex(text.toLatin1());
+        return true;
     }
-    *frame = QByteArray::fromHex(text.toLatin1());
-    return true;
+    return false;
+}
+
+// The octets the input of a process data takes: its bit length rounded up to whole octets.
+quint32 inputOctets(const ProcessDataWrapper *processData, quint32 *bitLength)
+{
+    for (const ProcessDataItemWrapper *item : processData->getItems()) {
+        if (!item->isOutput()) {
+            *bitLength = item->getBitLength();
+            return (item->getBitLength() + 7) / 8;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -135,12 +150,28 @@ int runDecode(QStringList args, CommandLine::Failure *failure)
         return failure->code;
     }
     if (!QStringList({"en", "de", "fr"}).contains(language)) {
-        *failure = {CommandLine::UsageError, "--lang takes en, de or fr"};
+        *failure = {CommandLine::UsageError, "--lang takes en, de or fr, not \"" + language + '"'};
+        return failure->code;
+    }
+    for (const QString &arg : qAsConst(args)) {
+        if (arg.startsWith(QLatin1String("--"))) {
+            *failure = {CommandLine::UsageError, "unknown option \"" + arg + '"'};
+            return failure->code;
+        }
+    }
+    if (args.isEmpty()) {
+        *failure = {CommandLine::UsageError, "expects FILE and HEXFRAME; FILE is missing"};
+        return failure->code;
+    }
+    if (args.size() < 2) {
+        *failure = {CommandLine::UsageError,
+                    "expects HEXFRAME (octets in hexadecimal) after FILE \"" + args.first() + '"'};
         return failure->code;
     }
     QByteArray frame;
-    if (args.size() < 2 || !parseFrame(args.mid(1), &frame)) {
-        *failure = {CommandLine::UsageError, "expects FILE and HEXFRAME (octets in hexadecimal)"};
+    QString frameError;
+    if (!parseFrame(args.mid(1), &frame, &frameError)) {
+        *failure = {CommandLine::UsageError, frameError};
         return failure->code;
     }
 
@@ -154,6 +185,23 @@ int runDecode(QStringList args, CommandLine::Failure *failure)
     for (const QString &setting : settings) {
         if (!session.applySetting(setting, &error)) {
             *failure = {CommandLine::UsageError, error};
+            return failure->code;
+        }
+    }
+
+    // A frame of another length would be cut or shifted into made-up values.
+    for (const ProcessDataWrapper *wrapper : session.processData()) {
+        const ConditionWrapper *condition = wrapper->getCondition();
+        quint32 bitLength = 0;
+        const quint32 octets = inputOctets(wrapper, &bitLength);
+        if ((!condition || condition->applies()) && octets > 0 && octets != quint32(frame.size())) {
+            *failure = {CommandLine::UnreadableInput,
+                        QStringLiteral("the frame has %1 octets; the input of %2 takes %3 "
+                                       "(%4 bits)")
+                            .arg(frame.size())
+                            .arg(wrapper->getProcessData()->id.value)
+                            .arg(octets)
+                            .arg(bitLength)};
             return failure->code;
         }
     }

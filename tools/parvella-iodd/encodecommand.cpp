@@ -72,8 +72,12 @@ int runEncode(QStringList args, CommandLine::Failure *failure)
     if (failure->code != CommandLine::Success) {
         return failure->code;
     }
+    if (args.isEmpty()) {
+        *failure = {CommandLine::UsageError, "expects FILE"};
+        return failure->code;
+    }
     if (args.size() != 1 || args.first().startsWith("--")) {
-        *failure = {CommandLine::UsageError, "expects one FILE"};
+        *failure = {CommandLine::UsageError, "expects one FILE, not \"" + args.join("\" \"") + '"'};
         return failure->code;
     }
 
@@ -138,7 +142,7 @@ int runEncode(QStringList args, CommandLine::Failure *failure)
     }
     QByteArray frame;
     if (!chosen || !chosen->getOutputData(frame)) {
-        *failure = {CommandLine::UsageError, args.first() + ": no process data output"};
+        *failure = {CommandLine::UnreadableInput, args.first() + ": no process data output"};
         return failure->code;
     }
     CommandLine::printLine(QString(frame.toHex(' ')));

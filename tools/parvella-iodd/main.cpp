@@ -12,7 +12,9 @@ const Command commands[] = {
     {"scan", "scan FOLDER",
      "    Prints the IODD catalogue that the program builds from FOLDER: one JSON object per\n"
      "    IODD file, in scan order (the subfolders in descending name order, then FOLDER\n"
-     "    itself; every *.xml in any letter case). Keys: path, valid, readable, vendorName,\n"
+     "    itself; every *.xml in any letter case). Keys: path, valid (the quick scan found\n"
+     "    the whole device identity, a product name and the document's version and release\n"
+     "    date, as the catalogue needs them), readable (the file could be opened), vendorName,\n"
      "    productName, vendorId, deviceId, ioddVersion, ioddReleaseDate, vendorLogo (as\n"
      "    written in the file), vendorLogoFile (the picture found for it), variants (a list of\n"
      "    productId, icon and symbol) and files (the files of the IODD's folder).",
@@ -36,10 +38,12 @@ const Command commands[] = {
      "    without a value do not apply. Prints one JSON object: frame, language and\n"
      "    processData, one entry per ProcessData with id, applies and, when it applies,\n"
      "    recordItems of its input: subindex, nameTextId, name, type (0 Boolean, 1 UInteger,\n"
-     "    2 Integer, 3 Float32, 255 unsupported), raw (null when it cannot be decoded),\n"
-     "    singleValue (text id or \"\"), outOfRange and, where a process data reference\n"
-     "    shows the item, value (raw times the gradient, rounded to digits decimals),\n"
-     "    unitCode, unit and digits.",
+     "    2 Integer, 3 Float32, 255 unsupported), raw (integers exactly, a Float32 that is\n"
+     "    no number as \"NaN\", \"Infinity\" or \"-Infinity\", null when it cannot be\n"
+     "    decoded), singleValue (text id or \"\") with singleValueText, outOfRange and, where\n"
+     "    a process data reference shows the item, value (raw times the gradient, rounded to\n"
+     "    digits decimals), unitCode, unit and digits. A frame must have the length of each\n"
+     "    input that applies; names without text are null.",
      runDecode},
     {"encode", "encode FILE [--set PROCESSDATA_ID:SUBINDEX=VALUE ...]",
      "    Prints the process data output frame in hexadecimal: the record items of the\n"
@@ -74,8 +78,9 @@ void printUsage()
         }
     }
     CommandLine::printLine(QStringLiteral(
-        "\nExit codes: 0 success, 1 usage error, 2 a file or folder that cannot be read\n"
-        "(the reason is printed on standard error)."));
+        "\n--verbose, with any command, shows the program's own log lines on standard error.\n"
+        "\nExit codes: 0 success, 1 usage error, 2 a file or folder that cannot be read or\n"
+        "does not fit the request (the reason is printed on standard error)."));
 }
 
 } // namespace
@@ -90,6 +95,13 @@ int main(int argc, char *argv[])
         args.first() == "help") {
         printUsage();
         return args.isEmpty() ? CommandLine::UsageError : CommandLine::Success;
+    }
+    if (args.removeAll(QStringLiteral("--verbose")) > 0) {
+        CommandLine::setVerbose(true);
+    }
+    if (args.isEmpty()) {
+        printUsage();
+        return CommandLine::UsageError;
     }
     const QString name = args.takeFirst();
     for (const Command &command : commands) {

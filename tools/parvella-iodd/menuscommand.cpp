@@ -23,8 +23,7 @@ QJsonValue nameJson(const IODeviceT &document, const QString &textId)
     if (textId.isEmpty()) {
         return QJsonValue::Null;
     }
-    const QString text = document.translate(textId);
-    return text == QLatin1String("failed") ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+    return CommandLine::nameJson(document.translate(textId));
 }
 
 QJsonArray textIdsJson(const QStringList &textIds)

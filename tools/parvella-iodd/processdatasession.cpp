@@ -11,30 +11,6 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace {
-
-QtMessageHandler passOn = nullptr;
-
-void dropProgressLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && passOn) {
-        passOn(type, context, message);
-    }
-}
-
-} // namespace
-
-QuietLog::QuietLog()
-    : m_previous(qInstallMessageHandler(dropProgressLines))
-{
-    passOn = m_previous;
-}
-
-QuietLog::~QuietLog()
-{
-    qInstallMessageHandler(m_previous);
-}
-
 ProcessDataSession::ProcessDataSession() = default;
 
 ProcessDataSession::~ProcessDataSession()

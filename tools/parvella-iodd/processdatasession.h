@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commandline.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -11,20 +13,6 @@ class ProcessDataItemWrapper;
 class ProcessDataRefWrapper;
 class ProcessDataWrapper;
 class VariableWrapper;
-
-// While it exists, debug and info lines (the loader's and the wrappers' progress) are not
-// shown; warnings and worse still are.
-class QuietLog
-{
-public:
-    QuietLog();
-    ~QuietLog();
-    QuietLog(const QuietLog &) = delete;
-    QuietLog &operator=(const QuietLog &) = delete;
-
-private:
-    QtMessageHandler m_previous;
-};
 
 // One device IODD with the run-time objects the program builds for its process data: a
 // variable wrapper per variable, a process data wrapper per ProcessData with an id, and a

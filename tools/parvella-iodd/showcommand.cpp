@@ -26,7 +26,7 @@ QJsonArray singleValuesJson(const DatatypeInfo &info)
     QJsonArray values;
     for (const SingleValueEntry *entry : info.singleValues) {
         values.append(QJsonObject{{"value", valueText(&entry->value)},
-                                  {"name", entry->name},
+                                  {"name", CommandLine::nameJson(entry->name)},
                                   {"nameTextId", entry->nameTextId}});
     }
     return values;
@@ -38,7 +38,7 @@ QJsonArray valueRangesJson(const DatatypeInfo &info)
     for (const ValueRangeEntry *entry : info.valueRanges) {
         ranges.append(QJsonObject{{"lower", valueText(&entry->lower)},
                                   {"upper", valueText(&entry->upper)},
-                                  {"name", entry->name}});
+                                  {"name", CommandLine::nameJson(entry->name)}});
     }
     return ranges;
 }
@@ -52,7 +52,7 @@ QJsonObject recordItemJson(const myRecordItem *item)
             {"bitLength", qint64(item->value->bitLength)},
             {"fixedLength", qint64(item->value->fixedLength)},
             {"accessRights", item->accessRights},
-            {"name", item->name},
+            {"name", CommandLine::nameJson(item->name)},
             {"nameTextId", item->nameTextId},
             {"hasDefault", item->hasDefault},
             {"default", valueText(item->defaultValue)}};
@@ -80,9 +80,9 @@ QJsonObject variableJson(const Variable *variable)
             {"singleValues", singleValuesJson(variable->datatype)},
             {"valueRanges", valueRangesJson(variable->datatype)},
             {"recordItems", items},
-            {"name", variable->name},
+            {"name", CommandLine::nameJson(variable->name)},
             {"nameTextId", variable->nameTextId},
-            {"description", variable->description}};
+            {"description", CommandLine::nameJson(variable->description)}};
 }
 
 // A variable or record-item reference of a menu; both carry the same attributes.
@@ -134,7 +134,7 @@ QJsonArray menusJson(const IODeviceT &document, const UserInterfaceT *ui)
         const QString nameTextId = menu->name.last()->textId.value;
         menus.append(QJsonObject{{"id", menu->id.value},
                                  {"nameTextId", nameTextId},
-                                 {"name", document.translate(nameTextId)},
+                                 {"name", CommandLine::nameJson(document.translate(nameTextId))},
                                  {"refs", menuRefsJson(menu)}});
     }
     return menus;
@@ -241,10 +241,11 @@ QJsonArray eventsJson(const IODeviceT &document)
 {
     QJsonArray events;
     for (const EventEntry *entry : document.eventList) {
-        events.append(QJsonObject{{"code", int(entry->code)},
-                                  {"type", entry->type},
-                                  {"nameTextId", entry->nameTextId},
-                                  {"name", document.translate(entry->nameTextId)}});
+        events.append(
+            QJsonObject{{"code", int(entry->code)},
+                        {"type", entry->type},
+                        {"nameTextId", entry->nameTextId},
+                        {"name", CommandLine::nameJson(document.translate(entry->nameTextId))}});
     }
     return events;
 }
@@ -272,18 +273,13 @@ int runShow(QStringList args, CommandLine::Failure *failure)
         return failure->code;
     }
 
+    const QuietLog quiet;
     QElapsedTimer timer;
-    std::unique_ptr<IODeviceT> document;
-    qint64 loadMs = 0;
-    {
-        // The loader's progress lines would only be noise next to the JSON.
-        const QuietLog quiet;
-        timer.start();
-        document.reset(IODeviceT::loadStandardDefinitions(language));
-        document->language = language;
-        document->loadDocument(path, IODeviceT::DeviceIodd);
-        loadMs = timer.elapsed();
-    }
+    timer.start();
+    std::unique_ptr<IODeviceT> document(IODeviceT::loadStandardDefinitions(language));
+    document->language = language;
+    document->loadDocument(path, IODeviceT::DeviceIodd);
+    const qint64 loadMs = timer.elapsed();
     if (!document->loadError.isEmpty()) {
         *failure = {CommandLine::UnreadableInput, path + ": " + document->loadError};
         return failure->code;
