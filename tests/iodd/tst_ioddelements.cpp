@@ -53,6 +53,21 @@ std::unique_ptr<Root> readXml(const QByteArray &xml, const QString &tag = QStrin
     return root;
 }
 
+// An element that counts its deletions, and an owner with one slot of them.
+class CountedT : public IOLinkKlasse
+{
+    IODD_ELEMENT(CountedT)
+    ~CountedT() override { ++deleted; }
+    static int deleted;
+};
+int CountedT::deleted = 0;
+
+class CountedOwnerT : public IOLinkKlasse
+{
+    IODD_ELEMENT(CountedOwnerT)
+    Slot<CountedT> counted{this, "Counted"};
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Factory)
@@ -66,6 +81,7 @@ private slots:
     void declarations_data();
     void declarations();
     void absentChildrenReadAsOneSharedPrototype();
+    void slotsDeleteWhatTheyOwnOnly();
     void cloneGivesAnEmptyObjectOfTheSameClass();
     void missingChildrenReadAsEmpty();
     void repeatedChildrenInDocumentOrder();
@@ -252,6 +268,43 @@ void TestIoddElements::absentChildrenReadAsOneSharedPrototype()
     QCOMPARE(texts->language.tag(), QString("Language"));
     QCOMPARE(texts->primaryLanguage.last()->tagName, QString("PrimaryLanguage"));
     QCOMPARE(texts->language.last()->tagName, QString("Language"));
+}
+
+void TestIoddElements::slotsDeleteWhatTheyOwnOnly()
+{
+    CountedT::deleted = 0;
+    auto source = std::make_unique<CountedOwnerT>();
+    CountedT *first = source->counted.appendNew();
+    CountedT *second = new CountedT;
+    source->counted.append(second);
+    QCOMPARE(first->tagName, QString("Counted"));
+    {
+        // Borrowing everything replaces (and deletes) the slot's own element.
+        CountedOwnerT all;
+        all.counted.appendNew();
+        all.counted.borrowAll(source->counted);
+        QCOMPARE(CountedT::deleted, 1);
+        QCOMPARE(all.counted.items(), (QList<CountedT *>{first, second}));
+        QVERIFY(all.counted.isBorrowed(0) && all.counted.isBorrowed(1));
+
+        // Borrowing as the last element replaces the last own one, or appends.
+        CountedOwnerT last;
+        CountedT *kept = last.counted.appendNew();
+        last.counted.appendNew();
+        last.counted.borrowAsLast(second);
+        QCOMPARE(CountedT::deleted, 2);
+        QCOMPARE(last.counted.items(), (QList<CountedT *>{kept, second}));
+        QVERIFY(!last.counted.isBorrowed(0));
+        QVERIFY(last.counted.isBorrowed(1));
+        CountedOwnerT empty;
+        empty.counted.borrowAsLast(first);
+        QCOMPARE(empty.counted.last(), first);
+    }
+    // The borrowers deleted only their own (kept); the borrowed ones live with their owner.
+    QCOMPARE(CountedT::deleted, 3);
+    QCOMPARE(source->counted.size(), 2);
+    source.reset();
+    QCOMPARE(CountedT::deleted, 5);
 }
 
 void TestIoddElements::cloneGivesAnEmptyObjectOfTheSameClass()
