@@ -303,6 +303,142 @@ MAVROCOMM_API int16_t enet_Search(EnetAdapter *records, uint8_t capacity, uint8_
 MAVROCOMM_API int16_t mst_EthernetConnect(const EnetAdapter *adapter, uint16_t timeoutMs,
                                           char *errorText);
 
+/* ---- Device side: the adapter as an IO-Link device toward an external master ---- */
+
+/*
+ * The device side's configuration (dev_SetConfig, dev_GetConfig). Cycle times are in 0.1 ms.
+ * A process data length counts bytes (3 to 32) when its "in bytes" flag is 1, else bits (0 to
+ * 16); length 0 means none. On-request data sizes are 1, 2, 8 or 32 octets.
+ */
+typedef struct DevConfig
+{
+    uint16_t stackVersion;    /* read only: adapter parameter 0x80 */
+    uint16_t masterCycleTime; /* read only: the cycle time the external master uses */
+    uint16_t minCycleTime;    /* 4 to 1328 */
+    MstRevisionId revisionId; /* MST_REVISION_ID_1_0 selects the revision 1.0 rules */
+    uint8_t isduSupported;    /* 1: the device supports ISDU */
+    uint8_t odSizePreoperate;
+    uint8_t odSizeOperate;
+    uint8_t pdInInBytes;
+    uint8_t pdInLength;
+    uint8_t pdOutInBytes;
+    uint8_t pdOutLength;
+    uint16_t vendorId;
+    uint32_t deviceId;           /* at most 0xFFFFFF */
+    MstBaudrate baudrate;        /* COM1, COM2 or COM3 */
+    uint32_t isduResponseMoment; /* low byte sent */
+} DevConfig;
+
+/* Bits of the device status byte (dev_GetStatus). */
+#define DEV_STATUS_PD_IN_INVALID 0x10u /* process data input marked invalid */
+#define DEV_STATUS_OD_REQUEST 0x40u    /* an ISDU request of the master is waiting */
+#define DEV_STATUS_PD_IN_PENDING 0x80u /* new process data input not taken over yet */
+
+/*
+ * As mst_Connect, but sets device mode (interface mode 2) and no host link state. Result: the
+ * link number. -2 when no adapter answered; a failed mode write gives its result and leaves
+ * the port open (the next search of that port frees it).
+ */
+MAVROCOMM_API int16_t dev_Connect(uint8_t firstPort, uint8_t lastPort, char *errorText);
+
+/* As mst_EthernetConnect, but sets device mode; a failed mode write closes the connection
+ * again and gives its result. */
+MAVROCOMM_API int16_t dev_EthernetConnect(const EnetAdapter *adapter, uint16_t timeoutMs,
+                                          char *errorText);
+
+/* Sets the ISDU response moment to 0 and closes the link in any case. Result: the write's
+ * failure if it failed, else the close's result (-4 for a COM port that is not open). */
+MAVROCOMM_API int16_t dev_Disconnect(uint16_t link, char *errorText);
+
+/*
+ * Checks the configuration and writes the direct parameter page (parameter 0x81), the baud
+ * rate (0x82) and the ISDU response moment (0x83). A process data direction of length 0 gets
+ * its "in bytes" flag cleared. Every check failure is -4 with its message, and nothing is
+ * sent: process data lengths out of range, an on-request size other than 1, 2, 8, 32 (for
+ * revision 1.0 without process data: 1 or 2), a minimum cycle time below 0.4 ms, above
+ * 132.8 ms or below what the configuration needs at the baud rate, a baud rate above 2, a
+ * device id above 0xFFFFFF. A failing write gives its result with "<name>: <message> ".
+ */
+MAVROCOMM_API int16_t dev_SetConfig(uint16_t link, DevConfig *config, char *errorText);
+
+/*
+ * Reads the configuration back (0x80, 0x86, 0x82, 0x83, 0x81), filling config as it goes. A
+ * value of the wrong width or an operate M-sequence code 2 or 3 gives -6, a reserved cycle
+ * time base (3) -4.
+ */
+MAVROCOMM_API int16_t dev_GetConfig(uint16_t link, DevConfig *config, char *errorText);
+
+/*
+ * Reads the device status: *status receives the status byte, pdBuffer the external master's
+ * process data output. Result: its length; -3 when it exceeds capacity (the status byte is
+ * stored all the same), -6 for an empty confirmation.
+ */
+MAVROCOMM_API int16_t dev_GetStatus(uint16_t link, uint8_t *status, uint8_t *pdBuffer,
+                                    uint16_t capacity, char *errorText);
+
+/*
+ * Sets the process data input (at most 32 bytes, else -4 and nothing sent), valid when valid
+ * is 1, and waits up to 2 s until the adapter has taken it over with that validity (-5 at
+ * the deadline).
+ */
+MAVROCOMM_API int16_t dev_SetPDIn(uint16_t link, const uint8_t *data, uint16_t count, uint8_t valid,
+                                  char *errorText);
+
+/* Sends an event of the device side and reads the device status once. */
+MAVROCOMM_API int16_t dev_SendEvent(uint16_t link, uint8_t qualifier, uint16_t code,
+                                    char *errorText);
+
+/*
+ * Waits up to 6 s for an ISDU request of the external master (-1 at the deadline) and fetches
+ * it: its kind, index, subindex, for kinds 1 and 3 an extra 16-bit value (else 0), and its
+ * data into buffer. Result: the number of data bytes. A record shorter than 4 bytes (6 for
+ * kinds 1 and 3) gives -6 and no output is written; data longer than capacity give -4 with
+ * the other outputs written.
+ */
+MAVROCOMM_API int16_t dev_GetODRequest(uint16_t link, uint8_t *kind, uint16_t *index,
+                                       uint8_t *subindex, uint8_t *buffer, uint16_t capacity,
+                                       uint16_t *extra, char *errorText);
+
+/* Answers the master's ISDU request: kinds 1 and 3 carry extra, every other kind the data (at
+ * most 232 bytes, else -4 and nothing sent). */
+MAVROCOMM_API int16_t dev_ODResponse(uint16_t link, uint8_t kind, const uint8_t *data,
+                                     uint16_t count, uint16_t extra, char *errorText);
+
+/* Removes every ISDU entry of the device side. */
+MAVROCOMM_API int16_t dev_RemoveAllISDU(uint16_t link, char *errorText);
+
+/*
+ * Adds an ISDU entry (access flags: bits 1 and 2) with its initial data. More than 232 bytes,
+ * or an index below 4 or equal to 12 (reserved), give -4 and nothing is sent.
+ */
+MAVROCOMM_API int16_t dev_AddISDU(uint16_t link, uint8_t access, uint16_t index, uint8_t subindex,
+                                  const uint8_t *data, uint16_t count, char *errorText);
+
+/* Sets an ISDU entry's value (at most 232 bytes, else -4 and nothing sent). */
+MAVROCOMM_API int16_t dev_SetISDUValue(uint16_t link, uint16_t index, uint8_t subindex,
+                                       const uint8_t *data, uint16_t count, char *errorText);
+
+/* Reads an ISDU entry's value into buffer. Result: its length; -3 when it exceeds capacity. */
+MAVROCOMM_API int16_t dev_GetISDUValue(uint16_t link, uint16_t index, uint8_t subindex,
+                                       uint8_t *buffer, uint16_t capacity, char *errorText);
+
+/* ---- Direct mode: raw bytes through the adapter, no telegrams ---- */
+
+/* Sets the direct mode speed (0 to 2, else -4 and nothing sent), then direct mode. Result:
+ * the mode write's. */
+MAVROCOMM_API int16_t dm_Start(uint16_t link, uint8_t speed, char *errorText);
+
+/* Writes the two raw bytes 00 56 that end direct mode. Result: the write's. */
+MAVROCOMM_API int16_t dm_Stop(uint16_t link, char *errorText);
+
+/*
+ * Sends count bytes behind a count byte and reads the answer: a length byte n and n bytes.
+ * Result: n. When n exceeds capacity the n bytes are read away all the same and the result
+ * is -3. A failed transfer gives its result (-5 on a COM port, -1 on TCP, -4 without link).
+ */
+MAVROCOMM_API int16_t dm_SendRecv(uint16_t link, const uint8_t *data, uint8_t count,
+                                  uint8_t *buffer, uint16_t capacity, char *errorText);
+
 #ifdef __cplusplus
 }
 #endif

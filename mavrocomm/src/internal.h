@@ -23,6 +23,11 @@ extern "C" {
 #define MVC_MAX_CONFIRMATION_PAYLOAD 253
 #define MVC_MAX_PARAMETER_LENGTH 32
 
+/* Retries of every operation's telegrams. */
+#define MVC_RETRIES 3
+/* A status confirmation: the status byte and up to 32 bytes of process data. */
+#define MVC_STATUS_CAPACITY 33
+
 #define MVC_SEARCH_TIMEOUT_MS 200
 #define MVC_WORKING_TIMEOUT_MS 1000
 
@@ -39,7 +44,16 @@ enum
     MVC_CMD_ISDU_WRITE_RESULT = 0x25,
     MVC_CMD_ISDU_READ_START = 0x26,
     MVC_CMD_ISDU_READ_RESULT = 0x27,
-    MVC_CMD_READ_EVENT = 0x28
+    MVC_CMD_READ_EVENT = 0x28,
+    MVC_CMD_DEVICE_STATUS = 0x31,
+    MVC_CMD_DEVICE_SET_PD_IN = 0x32,
+    MVC_CMD_DEVICE_GET_OD_REQUEST = 0x33,
+    MVC_CMD_DEVICE_SEND_EVENT = 0x34,
+    MVC_CMD_DEVICE_ADD_ISDU = 0x35,
+    MVC_CMD_DEVICE_REMOVE_ALL_ISDU = 0x37,
+    MVC_CMD_DEVICE_GET_ISDU_VALUE = 0x38,
+    MVC_CMD_DEVICE_SET_ISDU_VALUE = 0x39,
+    MVC_CMD_DEVICE_OD_RESPONSE = 0x3B
 };
 
 /* Adapter parameter ids. */
@@ -47,6 +61,7 @@ enum
 {
     MVC_PARAM_INTERFACE_MODE = 0x01,
     MVC_PARAM_IDENTIFICATION = 0x05,
+    MVC_PARAM_DIRECT_MODE_SPEED = 0x06,
     MVC_PARAM_GADGET_ID = 0x08,
     MVC_PARAM_HOST_LINK_STATE = 0x09,
     MVC_PARAM_STACK_VERSION = 0x10,
@@ -63,7 +78,12 @@ enum
     MVC_PARAM_REAL_BAUDRATE = 0x37,
     MVC_PARAM_DS_ACTIVATION_STATE = 0x3C,
     MVC_PARAM_DS_DOWNLOAD_ENABLE = 0x3D,
-    MVC_PARAM_DS_UPLOAD_ENABLE = 0x3E
+    MVC_PARAM_DS_UPLOAD_ENABLE = 0x3E,
+    MVC_PARAM_DEVICE_STACK_VERSION = 0x80,
+    MVC_PARAM_DEVICE_DIRECT_PAGE = 0x81,
+    MVC_PARAM_DEVICE_BAUDRATE = 0x82,
+    MVC_PARAM_DEVICE_ISDU_RESPONSE_MOMENT = 0x83,
+    MVC_PARAM_DEVICE_MASTER_CYCLE_TIME = 0x86
 };
 
 /* Error text (errortext.c). Both accept a null buffer. */
@@ -124,6 +144,37 @@ int16_t comm_Transact(uint16_t link, uint8_t command, const uint8_t *request,
 int16_t comm_WriteParameter(uint16_t link, uint8_t id, const uint8_t *value, uint16_t valueLength,
                             char *errorText);
 int16_t comm_FindInterface(uint8_t firstPort, uint8_t lastPort, char *errorText);
+
+/* Adapter parameters (transact.c), all with MVC_RETRIES. */
+int16_t mvc_readParameter(uint16_t link, uint8_t id, uint8_t *value, uint16_t capacity,
+                          char *errorText);
+/* Reads a parameter that must have exactly width bytes (else -6), high byte first. */
+int16_t mvc_readNumber(uint16_t link, uint8_t id, const char *name, uint16_t width, uint32_t *value,
+                       char *errorText);
+/* Writes a parameter; a failure's message becomes "<name>: <message> ". */
+int16_t mvc_writeNamedParameter(uint16_t link, uint8_t id, const char *name, const uint8_t *value,
+                                uint16_t valueLength, char *errorText);
+int16_t mvc_writeNamedNumber(uint16_t link, uint8_t id, const char *name, uint32_t value,
+                             uint16_t width, char *errorText);
+
+/* Status reads and waits (status.c); command is the master's or the device side's status. */
+typedef int (*MvcStatusCondition)(uint8_t status, const void *context);
+/* One status transaction into a buffer of MVC_STATUS_CAPACITY; no byte at all gives -6. */
+int16_t mvc_readStatus(uint16_t link, uint8_t command, uint8_t *buffer, char *errorText);
+/*
+ * Polls the status every 50 ms until the condition holds (0), the deadline passes (1), or a
+ * status read fails (its result). The deadline is checked before each poll.
+ */
+int16_t mvc_waitForStatus(uint16_t link, uint8_t command, int64_t timeoutMs,
+                          MvcStatusCondition condition, const void *context, char *errorText);
+/* Conditions on the bits of the status byte given by context (a uint8_t mask). */
+int mvc_statusBitsClear(uint8_t status, const void *context);
+int mvc_statusBitsSet(uint8_t status, const void *context);
+int mvc_statusNever(uint8_t status, const void *context);
+/* The status byte into *status and the process data after it into pdBuffer; -3 with
+ * tooSmallFormat (capacity, length) when they do not fit, the status byte stored. */
+int16_t mvc_getStatus(uint16_t link, uint8_t command, uint8_t *status, uint8_t *pdBuffer,
+                      uint16_t capacity, const char *tooSmallFormat, char *errorText);
 
 /* TCP connections (network.c); link numbers 128 to 255. */
 int mvc_isNetworkStarted(void);

@@ -2,14 +2,9 @@
 
 #include "internal.h"
 
-#define RETRIES 3
-#define STATUS_CAPACITY 33
-#define POLL_INTERVAL_MS 50
 #define MAX_CYCLE_TIME 1328
 #define MAX_DEVICE_ID 0xFFFFFFu
 #define MAX_SERIAL_LENGTH 16
-#define IDENTIFICATION_SIZE 24
-#define SERIAL_NUMBER_OFFSET 2
 
 #define OPERATING_MODE_WAIT_S 10
 #define OPERATING_MODE_ZERO_PAUSE_MS 500
@@ -20,70 +15,20 @@
 #define MASTER_COMMAND_PD_OUT_OPERATE 0x98
 #define MASTER_COMMAND_DEVICE_OPERATE 0x99
 
-static int16_t readParameter(uint16_t link, uint8_t id, uint8_t *value, uint16_t capacity,
-                             char *errorText)
-{
-    return comm_Transact(link, MVC_CMD_READ_PARAMETER, &id, 1, value, capacity, RETRIES, errorText);
-}
-
 static int16_t writeByteParameter(uint16_t link, uint8_t id, uint8_t value, char *errorText)
 {
     return comm_WriteParameter(link, id, &value, 1, errorText);
 }
 
-/* One master status transaction: the status byte and the process data after it. */
 static int16_t readStatus(uint16_t link, uint8_t *buffer, char *errorText)
 {
-    int16_t received = comm_Transact(link, MVC_CMD_MASTER_STATUS, NULL, 0, buffer, STATUS_CAPACITY,
-                                     RETRIES, errorText);
-    if (received == 0) {
-        mvc_setError(errorText, "Zero bytes has been received.");
-        return MAVROCOMM_ERROR_PROTOCOL;
-    }
-    return received;
+    return mvc_readStatus(link, MVC_CMD_MASTER_STATUS, buffer, errorText);
 }
 
-typedef int (*StatusCondition)(uint8_t status, const void *context);
-
-/*
- * Polls the status every 50 ms until the condition holds (0), the deadline passes (1), or a
- * status read fails (its result). The deadline is checked before each poll.
- */
-static int16_t waitForStatus(uint16_t link, int64_t timeoutMs, StatusCondition condition,
+static int16_t waitForStatus(uint16_t link, int64_t timeoutMs, MvcStatusCondition condition,
                              const void *context, char *errorText)
 {
-    MvcDeadline deadline = mvc_deadlineIn(timeoutMs);
-    for (;;) {
-        if (mvc_deadlineExpired(deadline)) {
-            return 1;
-        }
-        uint8_t buffer[STATUS_CAPACITY];
-        int16_t received = readStatus(link, buffer, errorText);
-        if (received < 0) {
-            return received;
-        }
-        if (condition(buffer[0], context)) {
-            return 0;
-        }
-        mvc_sleepMs(POLL_INTERVAL_MS);
-    }
-}
-
-static int bitsClear(uint8_t status, const void *context)
-{
-    return (status & *(const uint8_t *)context) == 0;
-}
-
-static int bitsSet(uint8_t status, const void *context)
-{
-    return (status & *(const uint8_t *)context) != 0;
-}
-
-static int never(uint8_t status, const void *context)
-{
-    (void)status;
-    (void)context;
-    return 0;
+    return mvc_waitForStatus(link, MVC_CMD_MASTER_STATUS, timeoutMs, condition, context, errorText);
 }
 
 int16_t mst_GetVersion(uint16_t *major, uint16_t *minor)
@@ -111,55 +56,14 @@ int16_t mst_Connect(uint8_t firstPort, uint8_t lastPort, char *errorText)
     return mvc_finish(port, errorText);
 }
 
-/* Reads an adapter parameter that must have exactly width bytes, high byte first. */
-static int16_t readNumber(uint16_t link, uint8_t id, const char *name, uint16_t width,
-                          uint32_t *value, char *errorText)
-{
-    uint8_t buffer[MVC_MAX_PARAMETER_LENGTH];
-    int16_t received = readParameter(link, id, buffer, sizeof buffer, errorText);
-    if (received < 0) {
-        return received;
-    }
-    if (received != width) {
-        mvc_setWrongLength(errorText, name, received, width);
-        return MAVROCOMM_ERROR_PROTOCOL;
-    }
-    uint32_t number = 0;
-    for (uint16_t i = 0; i < width; ++i) {
-        number = number << 8 | buffer[i];
-    }
-    *value = number;
-    return MAVROCOMM_OK;
-}
-
 int16_t mst_GetGadgetID(uint16_t link, uint8_t *gadgetId, char *errorText)
 {
     uint32_t value = 0;
-    int16_t result = readNumber(link, MVC_PARAM_GADGET_ID, "gadget ID", 1, &value, errorText);
+    int16_t result = mvc_readNumber(link, MVC_PARAM_GADGET_ID, "gadget ID", 1, &value, errorText);
     if (result < 0) {
         return result;
     }
     *gadgetId = (uint8_t)value;
-    return MAVROCOMM_OK;
-}
-
-int16_t comm_ReadSerialNumber(uint16_t link, uint64_t *serialNumber, char *errorText)
-{
-    uint8_t block[IDENTIFICATION_SIZE];
-    int16_t received =
-        readParameter(link, MVC_PARAM_IDENTIFICATION, block, sizeof block, errorText);
-    if (received < 0) {
-        return received;
-    }
-    if (received != IDENTIFICATION_SIZE) {
-        mvc_setWrongLength(errorText, "identification", received, IDENTIFICATION_SIZE);
-        return MAVROCOMM_ERROR_NO_ANSWER;
-    }
-    uint64_t number = 0;
-    for (size_t i = SERIAL_NUMBER_OFFSET; i < SERIAL_NUMBER_OFFSET + 8; ++i) {
-        number = number << 8 | block[i];
-    }
-    *serialNumber = number;
     return MAVROCOMM_OK;
 }
 
@@ -168,7 +72,7 @@ int16_t mst_GetConfig(uint16_t link, MstConfig *config, char *errorText)
     uint32_t value = 0;
     int16_t result;
 #define READ_FIELD(id, name, width, assignment)                                                    \
-    result = readNumber(link, id, name, width, &value, errorText);                                 \
+    result = mvc_readNumber(link, id, name, width, &value, errorText);                             \
     if (result < 0) {                                                                              \
         return result;                                                                             \
     }                                                                                              \
@@ -192,7 +96,7 @@ int16_t mst_GetConfig(uint16_t link, MstConfig *config, char *errorText)
 
     /* The serial number: a length byte, then the characters. */
     uint8_t serial[1 + MAX_SERIAL_LENGTH] = {0};
-    result = readParameter(link, MVC_PARAM_SERIAL_NUMBER, serial, sizeof serial, errorText);
+    result = mvc_readParameter(link, MVC_PARAM_SERIAL_NUMBER, serial, sizeof serial, errorText);
     if (result < 0) {
         return result;
     }
@@ -217,28 +121,11 @@ int16_t mst_GetConfig(uint16_t link, MstConfig *config, char *errorText)
     return MAVROCOMM_OK;
 }
 
-/* Writes a parameter of width bytes, high byte first; a failure names the write. */
-static int16_t writeNamedNumber(uint16_t link, uint8_t id, const char *name, uint32_t value,
-                                uint16_t width, char *errorText)
-{
-    uint8_t bytes[4];
-    for (uint16_t i = 0; i < width; ++i) {
-        bytes[i] = (uint8_t)(value >> (8 * (width - 1 - i)));
-    }
-    int16_t result = comm_WriteParameter(link, id, bytes, width, errorText);
-    if (result < 0 && errorText) {
-        char message[MAVROCOMM_ERROR_TEXT_SIZE];
-        memcpy(message, errorText, sizeof message);
-        mvc_setError(errorText, "%s: %s ", name, message);
-    }
-    return result;
-}
-
 int16_t mst_SetConfig(uint16_t link, const MstConfig *config, char *errorText)
 {
     int16_t result;
 #define WRITE_FIELD(id, name, value, width)                                                        \
-    result = writeNamedNumber(link, id, name, value, width, errorText);                            \
+    result = mvc_writeNamedNumber(link, id, name, value, width, errorText);                        \
     if (result < 0) {                                                                              \
         return result;                                                                             \
     }
@@ -275,14 +162,9 @@ int16_t mst_SetConfig(uint16_t link, const MstConfig *config, char *errorText)
     uint8_t serial[1 + MAX_SERIAL_LENGTH];
     serial[0] = config->serialNumberLength;
     memcpy(serial + 1, config->serialNumber, config->serialNumberLength);
-    result = comm_WriteParameter(link, MVC_PARAM_SERIAL_NUMBER, serial,
-                                 (uint16_t)(1 + config->serialNumberLength), errorText);
+    result = mvc_writeNamedParameter(link, MVC_PARAM_SERIAL_NUMBER, "Config device serial number",
+                                     serial, (uint16_t)(1 + config->serialNumberLength), errorText);
     if (result < 0) {
-        if (errorText) {
-            char message[MAVROCOMM_ERROR_TEXT_SIZE];
-            memcpy(message, errorText, sizeof message);
-            mvc_setError(errorText, "%s: %s ", "Config device serial number", message);
-        }
         return result;
     }
 
@@ -299,7 +181,7 @@ int16_t mst_SetConfig(uint16_t link, const MstConfig *config, char *errorText)
 int16_t mst_PowerControl(uint16_t link, uint8_t value, char *errorText)
 {
     int16_t result =
-        comm_Transact(link, MVC_CMD_POWER_CONTROL, &value, 1, NULL, 0, RETRIES, errorText);
+        comm_Transact(link, MVC_CMD_POWER_CONTROL, &value, 1, NULL, 0, MVC_RETRIES, errorText);
     return result < 0 ? result : MAVROCOMM_OK;
 }
 
@@ -320,12 +202,13 @@ static int portStateIs(uint8_t status, const void *context)
 int16_t mst_SetOperatingMode(uint16_t link, uint8_t mode, uint8_t expectedState, uint8_t *state,
                              char *errorText)
 {
-    uint8_t buffer[STATUS_CAPACITY];
+    uint8_t buffer[MVC_STATUS_CAPACITY];
     int16_t result = readStatus(link, buffer, errorText);
     if (result < 0) {
         return result;
     }
-    result = comm_Transact(link, MVC_CMD_SET_OPERATING_MODE, &mode, 1, NULL, 0, RETRIES, errorText);
+    result =
+        comm_Transact(link, MVC_CMD_SET_OPERATING_MODE, &mode, 1, NULL, 0, MVC_RETRIES, errorText);
     if (result < 0) {
         return result;
     }
@@ -351,33 +234,19 @@ int16_t mst_SetOperatingMode(uint16_t link, uint8_t mode, uint8_t expectedState,
 int16_t mst_GetStatus(uint16_t link, uint8_t *status, uint8_t *pdBuffer, uint16_t capacity,
                       char *errorText)
 {
-    uint8_t buffer[STATUS_CAPACITY];
-    int16_t received = readStatus(link, buffer, errorText);
-    if (received < 0) {
-        return received;
-    }
-    *status = buffer[0];
-    uint16_t length = (uint16_t)(received - 1);
-    if (length > capacity) {
-        mvc_setError(errorText, "Too small PD input buffer depth ('%d', but '%d' is needed).",
-                     capacity, length);
-        return MAVROCOMM_ERROR_BUFFER_TOO_SMALL;
-    }
-    if (length > 0) {
-        memcpy(pdBuffer, buffer + 1, length);
-    }
-    return (int16_t)length;
+    return mvc_getStatus(link, MVC_CMD_MASTER_STATUS, status, pdBuffer, capacity,
+                         "Too small PD input buffer depth ('%d', but '%d' is needed).", errorText);
 }
 
 int16_t mst_SetPDValue(uint16_t link, const uint8_t *data, uint16_t count, char *errorText)
 {
     int16_t result =
-        comm_Transact(link, MVC_CMD_SET_PD_OUTPUT, data, count, NULL, 0, RETRIES, errorText);
+        comm_Transact(link, MVC_CMD_SET_PD_OUTPUT, data, count, NULL, 0, MVC_RETRIES, errorText);
     if (result < 0) {
         return result;
     }
     static const uint8_t pending = MST_STATUS_PD_OUT_PENDING;
-    result = waitForStatus(link, PD_WAIT_S * 1000, bitsClear, &pending, errorText);
+    result = waitForStatus(link, PD_WAIT_S * 1000, mvc_statusBitsClear, &pending, errorText);
     if (result == 1) {
         mvc_setError(errorText, "Process data isn't sent during timeout (%d sec).", PD_WAIT_S);
         return MAVROCOMM_ERROR_FAILED;
@@ -392,12 +261,14 @@ int16_t mst_SetPDValidity(uint16_t link, uint8_t valid, char *errorText)
                                 valid == 1 ? MASTER_COMMAND_PD_OUT_OPERATE
                                            : MASTER_COMMAND_DEVICE_OPERATE};
     int16_t result = comm_Transact(link, MVC_CMD_ISDU_WRITE_START, request, sizeof request, NULL, 0,
-                                   RETRIES, errorText);
+                                   MVC_RETRIES, errorText);
     if (result < 0) {
         return result;
     }
     static const uint8_t invalid = MST_STATUS_PD_OUT_INVALID;
-    StatusCondition condition = valid == 1 ? bitsClear : valid == 0 ? bitsSet : never;
+    MvcStatusCondition condition = valid == 1   ? mvc_statusBitsClear
+                                   : valid == 0 ? mvc_statusBitsSet
+                                                : mvc_statusNever;
     result = waitForStatus(link, PD_WAIT_S * 1000, condition, &invalid, errorText);
     if (result == 1) {
         mvc_setError(errorText, "Process data isn't change it's validity during timeout (%d sec).",
@@ -411,11 +282,11 @@ int16_t mst_StartReadOD(uint16_t link, uint16_t index, uint8_t subindex, char *e
 {
     const uint8_t request[3] = {(uint8_t)(index & 0xFF), (uint8_t)(index >> 8), subindex};
     int16_t result = comm_Transact(link, MVC_CMD_ISDU_READ_START, request, sizeof request, NULL, 0,
-                                   RETRIES, errorText);
+                                   MVC_RETRIES, errorText);
     if (result < 0) {
         return result;
     }
-    uint8_t buffer[STATUS_CAPACITY];
+    uint8_t buffer[MVC_STATUS_CAPACITY];
     result = readStatus(link, buffer, errorText);
     return result < 0 ? result : MAVROCOMM_OK;
 }
@@ -423,7 +294,7 @@ int16_t mst_StartReadOD(uint16_t link, uint16_t index, uint8_t subindex, char *e
 int16_t mst_WaitODRsp(uint16_t link, char *errorText)
 {
     static const uint8_t busy = MST_STATUS_ISDU_BUSY;
-    int16_t result = waitForStatus(link, ISDU_WAIT_S * 1000, bitsClear, &busy, errorText);
+    int16_t result = waitForStatus(link, ISDU_WAIT_S * 1000, mvc_statusBitsClear, &busy, errorText);
     if (result == 1) {
         mvc_setError(errorText, "ISDU request timeout (%d sec).", ISDU_WAIT_S);
         return MAVROCOMM_ERROR_NO_ANSWER;
@@ -436,7 +307,7 @@ int16_t mst_GetReadODRsp(uint16_t link, uint8_t *data, uint16_t capacity, uint16
 {
     uint8_t buffer[256] = {0};
     int16_t received = comm_Transact(link, MVC_CMD_ISDU_READ_RESULT, NULL, 0, buffer, sizeof buffer,
-                                     RETRIES, errorText);
+                                     MVC_RETRIES, errorText);
     if (received < 0) {
         return received;
     }
@@ -493,11 +364,11 @@ int16_t mst_StartWriteOD(uint16_t link, uint16_t index, uint8_t subindex, const 
         memcpy(request + 3, data, count);
     }
     int16_t result = comm_Transact(link, MVC_CMD_ISDU_WRITE_START, request, (uint16_t)(3 + count),
-                                   NULL, 0, RETRIES, errorText);
+                                   NULL, 0, MVC_RETRIES, errorText);
     if (result < 0) {
         return result;
     }
-    uint8_t buffer[STATUS_CAPACITY];
+    uint8_t buffer[MVC_STATUS_CAPACITY];
     result = readStatus(link, buffer, errorText);
     return result < 0 ? result : MAVROCOMM_OK;
 }
@@ -506,7 +377,7 @@ int16_t mst_GetWriteODRsp(uint16_t link, uint16_t *isduError, char *errorText)
 {
     uint8_t buffer[2] = {0, 0};
     int16_t received = comm_Transact(link, MVC_CMD_ISDU_WRITE_RESULT, NULL, 0, buffer,
-                                     sizeof buffer, RETRIES, errorText);
+                                     sizeof buffer, MVC_RETRIES, errorText);
     if (received < 0) {
         return received;
     }
@@ -540,7 +411,8 @@ int16_t mst_WriteOD(uint16_t link, uint16_t index, uint8_t subindex, const uint8
 int16_t mst_ReadEvent(uint16_t link, uint8_t *qualifier, uint16_t *code, char *errorText)
 {
     static const uint8_t pending = MST_STATUS_EVENT_PENDING;
-    int16_t result = waitForStatus(link, EVENT_WAIT_S * 1000, bitsSet, &pending, errorText);
+    int16_t result =
+        waitForStatus(link, EVENT_WAIT_S * 1000, mvc_statusBitsSet, &pending, errorText);
     if (result == 1) {
         mvc_setError(errorText, "No received event after timeout (%d sec).", EVENT_WAIT_S);
         return MAVROCOMM_ERROR_NO_ANSWER;
@@ -549,8 +421,8 @@ int16_t mst_ReadEvent(uint16_t link, uint8_t *qualifier, uint16_t *code, char *e
         return result;
     }
     uint8_t event[3] = {0, 0, 0};
-    result =
-        comm_Transact(link, MVC_CMD_READ_EVENT, NULL, 0, event, sizeof event, RETRIES, errorText);
+    result = comm_Transact(link, MVC_CMD_READ_EVENT, NULL, 0, event, sizeof event, MVC_RETRIES,
+                           errorText);
     if (result < 0) {
         return result;
     }

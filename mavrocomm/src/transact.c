@@ -153,7 +153,56 @@ int16_t comm_WriteParameter(uint16_t link, uint8_t id, const uint8_t *value, uin
         memcpy(payload + 1, value, valueLength);
     }
     return comm_Transact(link, MVC_CMD_WRITE_PARAMETER, payload, (uint16_t)(1 + valueLength), NULL,
-                         0, 3, errorText);
+                         0, MVC_RETRIES, errorText);
+}
+
+int16_t mvc_readParameter(uint16_t link, uint8_t id, uint8_t *value, uint16_t capacity,
+                          char *errorText)
+{
+    return comm_Transact(link, MVC_CMD_READ_PARAMETER, &id, 1, value, capacity, MVC_RETRIES,
+                         errorText);
+}
+
+int16_t mvc_readNumber(uint16_t link, uint8_t id, const char *name, uint16_t width, uint32_t *value,
+                       char *errorText)
+{
+    uint8_t buffer[MVC_MAX_PARAMETER_LENGTH];
+    int16_t received = mvc_readParameter(link, id, buffer, sizeof buffer, errorText);
+    if (received < 0) {
+        return received;
+    }
+    if (received != width) {
+        mvc_setWrongLength(errorText, name, received, width);
+        return MAVROCOMM_ERROR_PROTOCOL;
+    }
+    uint32_t number = 0;
+    for (uint16_t i = 0; i < width; ++i) {
+        number = number << 8 | buffer[i];
+    }
+    *value = number;
+    return MAVROCOMM_OK;
+}
+
+int16_t mvc_writeNamedParameter(uint16_t link, uint8_t id, const char *name, const uint8_t *value,
+                                uint16_t valueLength, char *errorText)
+{
+    int16_t result = comm_WriteParameter(link, id, value, valueLength, errorText);
+    if (result < 0 && errorText) {
+        char message[MAVROCOMM_ERROR_TEXT_SIZE];
+        memcpy(message, errorText, sizeof message);
+        mvc_setError(errorText, "%s: %s ", name, message);
+    }
+    return result;
+}
+
+int16_t mvc_writeNamedNumber(uint16_t link, uint8_t id, const char *name, uint32_t value,
+                             uint16_t width, char *errorText)
+{
+    uint8_t bytes[4];
+    for (uint16_t i = 0; i < width; ++i) {
+        bytes[i] = (uint8_t)(value >> (8 * (width - 1 - i)));
+    }
+    return mvc_writeNamedParameter(link, id, name, bytes, width, errorText);
 }
 
 int16_t comm_FindInterface(uint8_t firstPort, uint8_t lastPort, char *errorText)

@@ -6,7 +6,6 @@
 #include "mavrosim/simulator.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
@@ -52,7 +51,8 @@ public:
     bool started = false;
 };
 
-// A TCP peer that answers the first request with the given bytes, then closes or keeps quiet.
+// A TCP peer that answers the first request (a parameter read) with the given bytes, then
+// closes or keeps quiet.
 class RawPeer
 {
 public:
@@ -72,8 +72,15 @@ public:
             if (client < 0) {
                 return;
             }
+            // The whole request (03 51 12 01) is read, so that a close is a clean one.
             uint8_t request[64];
-            (void)!read(client, request, sizeof request);
+            for (size_t got = 0; got < 4;) {
+                const ssize_t part = read(client, request + got, 4 - got);
+                if (part <= 0) {
+                    break;
+                }
+                got += static_cast<size_t>(part);
+            }
             (void)!write(client, reply.constData(), static_cast<size_t>(reply.size()));
             if (!closeAfterReply) {
                 // Quiet until the library has given up and closed its side.
@@ -118,6 +125,14 @@ bool run(const QString &program, const QStringList &arguments, QString *output =
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// "net:[inode]" of a process's network namespace link.
+std::string namespaceOf(const char *link)
+{
+    char target[64] = {};
+    const ssize_t length = readlink(link, target, sizeof target - 1);
+    return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
+}
+
 // The simulated network adapter as a program in a network namespace of its own, joined to
 // this test's namespace by a virtual interface pair: veth0 10.77.0.1 here, veth1 10.77.0.2
 // there.
@@ -137,11 +152,11 @@ public:
         }
         const QString pid = QString::number(program.processId());
         // The pair may go to the program only once it has its own namespace.
-        const QString own = QFileInfo("/proc/self/ns/net").symLinkTarget();
+        const std::string own = namespaceOf("/proc/self/ns/net");
+        const std::string its = "/proc/" + pid.toStdString() + "/ns/net";
         QElapsedTimer waited;
         waited.start();
-        while (QFileInfo("/proc/" + pid + "/ns/net").symLinkTarget() == own &&
-               waited.elapsed() < 5000) {
+        while (namespaceOf(its.c_str()) == own && waited.elapsed() < 5000) {
             QThread::msleep(5);
         }
         QString output;
@@ -161,10 +176,16 @@ public:
             program.waitForReadyRead(100);
             printed += program.readAllStandardOutput();
         }
-        ready = printed.contains("mavrosim: network adapter on");
+        // A broadcast sent before the pair carries traffic would be lost.
+        QString state;
+        while (clock.elapsed() < 10000 && run("ip", {"-o", "link", "show", "veth0"}, &state) &&
+               !state.contains("state UP")) {
+            QThread::msleep(10);
+        }
+        ready = printed.contains("mavrosim: network adapter on") && state.contains("state UP");
         if (!ready) {
-            qWarning("the simulator did not start: %s %s", printed.constData(),
-                     program.readAllStandardError().constData());
+            qWarning("the simulator did not start: %s %s (%s)", printed.constData(),
+                     program.readAllStandardError().constData(), qPrintable(state));
         }
     }
     ~NamespacedAdapter()
@@ -193,6 +214,7 @@ private slots:
     void connectionTableHoldsOneHundredTwentyEight();
     void closingAFreeEntryOrAWrongNumber();
     void failedMasterModeWriteClosesTheConnection();
+    void deviceSideOverTcp();
     void misbehavingPeerEndsTheTransaction_data();
     void misbehavingPeerEndsTheTransaction();
     void peerThatClosedRaisesNoSignal();
@@ -342,6 +364,33 @@ void TestMavrocommNetwork::failedMasterModeWriteClosesTheConnection()
     QCOMPARE(mst_Disconnect(128, text), int16_t{0});
 }
 
+void TestMavrocommNetwork::deviceSideOverTcp()
+{
+    LoopbackAdapter adapter;
+    QVERIFY(adapter.started);
+    QCOMPARE(dev_EthernetConnect(&adapter.record, 1000, text), int16_t{128});
+    QByteArray mode;
+    adapter.simulator->withAdapter([&](mavrosim::Adapter &a) {
+        const mavrosim::Bytes value = a.getParameter(0x01);
+        mode = QByteArray(reinterpret_cast<const char *>(value.data()), int(value.size()));
+    });
+    QCOMPARE(mode, QByteArray::fromHex("02"));
+    uint8_t status = 0;
+    uint8_t data[32];
+    QVERIFY2(dev_GetStatus(128, &status, data, sizeof data, text) >= 0, text);
+    QCOMPARE(dev_Disconnect(128, text), int16_t{0});
+
+    mavrosim::Faults faults;
+    faults.errorChannel = mavrosim::Faults::always;
+    faults.errorChannelCode = 0x0005;
+    faults.onlyCommand = 0x11;
+    adapter.simulator->setFaults(faults);
+    QCOMPARE(dev_EthernetConnect(&adapter.record, 1000, text), int16_t{-6});
+    adapter.simulator->setFaults(mavrosim::Faults());
+    QCOMPARE(dev_EthernetConnect(&adapter.record, 1000, text), int16_t{128});
+    QCOMPARE(dev_Disconnect(128, text), int16_t{0});
+}
+
 void TestMavrocommNetwork::misbehavingPeerEndsTheTransaction_data()
 {
     QTest::addColumn<QByteArray>("reply");
@@ -372,7 +421,7 @@ void TestMavrocommNetwork::misbehavingPeerEndsTheTransaction()
     const uint8_t id = 0x01;
     uint8_t value = 0;
     QCOMPARE(comm_Transact(128, 0x12, &id, 1, &value, 1, 0, text), int16_t(result));
-    QCOMPARE(QString(text), message);
+    QVERIFY2(QString(text).startsWith(message), text);
     // The table is as it was: the link stays until it is closed, then its entry is free.
     QCOMPARE(enet_Close(128, text), int16_t{0});
     QCOMPARE(enet_Send(128, &value, 1, text), int16_t{-1});

@@ -47,6 +47,7 @@ uint32_t numberOf(const Bytes &bytes)
 
 Adapter::Adapter(const AdapterOptions &options, const SensorConfig *sensorConfig)
     : options(options)
+    , deviceSide(options.pdOutDelayMs)
 {
     if (sensorConfig) {
         sensor = std::make_unique<Sensor>(*sensorConfig);
@@ -78,6 +79,25 @@ Adapter::Adapter(const AdapterOptions &options, const SensorConfig *sensorConfig
     addParameter(0x3C, 1, true, true, {0x00});
     addParameter(0x3D, 1, true, true, {0x00});
     addParameter(0x3E, 1, true, true, {0x00});
+
+    // The device side: direct mode speed, stack version, direct parameter page, baud rate,
+    // ISDU response moment, the external master's cycle time (base 1, 9.6 ms).
+    addParameter(0x06, 1, false, true, {0x00}, 2);
+    addParameter(0x80, 2, true, false, {0x01, 0x10});
+    addParameter(0x81, 12, true, true, Bytes(12, 0));
+    addParameter(0x82, 1, true, true, {0x00}, 2);
+    addParameter(0x83, 1, true, true, {0x00});
+    addParameter(0x86, 1, true, false, {0x48});
+}
+
+bool Adapter::isDirectMode() const
+{
+    return getParameter(parameterInterfaceMode) == Bytes{0xFD};
+}
+
+void Adapter::leaveDirectMode()
+{
+    parameters[parameterInterfaceMode].value = {modeBeforeDirect};
 }
 
 void Adapter::addParameter(uint8_t id, size_t width, bool readable, bool writable, Bytes value,
@@ -204,6 +224,9 @@ Reply Adapter::handle(const Request &request, int64_t nowMs)
                                          static_cast<uint8_t>(event.code & 0xFF)});
     }
     default:
+        if (deviceSide.handles(request.command)) {
+            return deviceSide.handle(request, nowMs);
+        }
         return refuse(request.command, adaptererror::UnknownCommand);
     }
 }
@@ -235,6 +258,9 @@ Reply Adapter::writeParameter(const Request &request)
     }
     if (id == parameterInterfaceMode && value[0] != 1 && value[0] != 2 && value[0] != 0xFD) {
         return refuse(request.command, adaptererror::ValueOutOfRange);
+    }
+    if (id == parameterInterfaceMode && value[0] == 0xFD && !isDirectMode()) {
+        modeBeforeDirect = parameter.value[0];
     }
     if (id == parameterReboot) {
         reboot();

@@ -3,6 +3,7 @@
 // The simulated adapter: its parameters, its IO-Link port with the sensor behind it, the ISDU
 // and event services. It answers one request at a time and knows nothing of the byte stream.
 
+#include "mavrosim/deviceside.h"
 #include "mavrosim/sensor.h"
 #include "mavrosim/telegram.h"
 
@@ -23,6 +24,8 @@ constexpr uint16_t ValueOutOfRange = 0x0005;
 constexpr uint16_t NoIsduResult = 0x0006;
 constexpr uint16_t NoEvent = 0x0007;
 constexpr uint16_t IsduBusy = 0x0008;
+constexpr uint16_t NoIsduEntry = 0x0009; // device side: no ISDU entry of that index
+constexpr uint16_t NoOdRequest = 0x000A; // device side: no ISDU request of the master
 } // namespace adaptererror
 
 // ISDU error of the master when the port does not communicate with a sensor.
@@ -70,6 +73,11 @@ public:
     int getPowerValue() const { return power; }
     const Bytes &getProcessDataOutput() const { return pdOut; }
     Sensor *getSensor() { return sensor.get(); }
+    DeviceSide &getDeviceSide() { return deviceSide; }
+    // Interface mode 0xFD: the stream carries raw bytes instead of telegrams.
+    bool isDirectMode() const;
+    // The two raw bytes 00 56 end direct mode; the adapter returns to the mode it came from.
+    void leaveDirectMode();
 
 private:
     struct Parameter
@@ -125,6 +133,8 @@ private:
     int64_t isduReadyAt = 0;
 
     std::deque<Event> events;
+    DeviceSide deviceSide;
+    uint8_t modeBeforeDirect = 0x01;
 };
 
 } // namespace mavrosim

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <sstream>
@@ -99,6 +100,36 @@ bool parseAnswerLengths(const std::string &text, std::vector<size_t> &lengths)
     return true;
 }
 
+// Hexadecimal bytes, as separate pairs or run together ("00 40" or "0040").
+bool parseHexBytes(std::istream &words, Bytes &bytes)
+{
+    std::string word;
+    while (words >> word) {
+        if (word.size() % 2 != 0) {
+            return false;
+        }
+        for (size_t i = 0; i < word.size(); i += 2) {
+            uint64_t byte = 0;
+            if (!parseUnsigned("0x" + word.substr(i, 2), 0xFF, byte)) {
+                return false;
+            }
+            bytes.push_back(static_cast<uint8_t>(byte));
+        }
+    }
+    return !bytes.empty();
+}
+
+std::string hexText(const Bytes &bytes)
+{
+    std::string text;
+    char digits[4];
+    for (uint8_t byte : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X", byte);
+        text += text.empty() ? digits : std::string(" ") + digits;
+    }
+    return text.empty() ? "-" : text;
+}
+
 const std::string usage = R"(Usage: mavrosim [OPTION]...
 
 A simulated mavroInterface IO-Link master adapter with a simulated sensor behind it. It opens a
@@ -162,13 +193,20 @@ Faults on demand (N is a count of confirmations, or 'all'):
 
 Commands on standard input while it runs:
   event QUALIFIER CODE   queue a sensor event (e.g. event 0xE4 0x8C10)
+  master-request HEX     device mode: an ISDU request of the external master, as the adapter
+                         hands it over: kind, index low, index high, subindex, for kinds 1
+                         and 3 two more bytes, then the data (e.g. master-request 00 40 00 00)
+  master-pdout HEX       device mode: the external master's process data output
+  device                 device mode: the answers and events the program sent, process data
   fault NAME [VALUE]     set a fault as the options above, without the dashes
   status                 requests answered, bytes in and out, port state
   quit                   stop
 
 Error-channel codes of the simulated adapter: 0x0001 unknown command, 0x0002 wrong request
 length, 0x0003 unknown parameter, 0x0004 parameter not readable or writable, 0x0005 value out
-of range, 0x0006 no ISDU result, 0x0007 no event, 0x0008 ISDU busy. An ISDU request while the
+of range, 0x0006 no ISDU result, 0x0007 no event, 0x0008 ISDU busy, 0x0009 no such ISDU entry
+(device mode), 0x000A no ISDU request of the master (device mode). In direct mode (interface
+mode 0xFD) every frame (a length byte and its bytes) is echoed back; 00 56 ends it. An ISDU request while the
 port does not communicate ends with ISDU error 0x1000.
 )";
 
@@ -363,7 +401,8 @@ ControlResult runControlCommand(Simulator &simulator, const std::string &line, s
         return ControlResult::Quit;
     }
     if (command == "help") {
-        reply = "commands: event QUALIFIER CODE | fault NAME [VALUE] | status | quit";
+        reply = "commands: event QUALIFIER CODE | fault NAME [VALUE] | master-request HEX | "
+                "master-pdout HEX | device | status | quit";
         return ControlResult::Done;
     }
     if (command == "event") {
@@ -395,6 +434,39 @@ ControlResult runControlCommand(Simulator &simulator, const std::string &line, s
         }
         simulator.setFaults(faults);
         reply = "fault set";
+        return ControlResult::Done;
+    }
+    if (command == "master-request" || command == "master-pdout") {
+        Bytes bytes;
+        if (!parseHexBytes(words, bytes)) {
+            reply = "usage: " + command + " HEX (e.g. " + command + " 00 40 00 00)";
+            return ControlResult::Done;
+        }
+        simulator.withAdapter([&](Adapter &adapter) {
+            if (command == "master-request") {
+                adapter.getDeviceSide().queueMasterRequest(bytes);
+            } else {
+                adapter.getDeviceSide().setMasterOutput(bytes);
+            }
+        });
+        reply = command == "master-request" ? "request queued" : "output set";
+        return ControlResult::Done;
+    }
+    if (command == "device") {
+        std::ostringstream text;
+        simulator.withAdapter([&](Adapter &adapter) {
+            const DeviceSide &device = adapter.getDeviceSide();
+            text << "pd-in " << hexText(device.getProcessDataInput())
+                 << (device.isProcessDataInputValid() ? " valid" : " invalid") << ", entries "
+                 << device.getIsduEntryCount();
+            for (const Bytes &response : device.getResponses()) {
+                text << "\nresponse " << hexText(response);
+            }
+            for (const Bytes &event : device.getSentEvents()) {
+                text << "\nevent " << hexText(event);
+            }
+        });
+        reply = text.str();
         return ControlResult::Done;
     }
     if (command == "status") {

@@ -319,22 +319,51 @@ bool Simulator::readStream()
         sleepMs(5);
         return true;
     }
-    assembler.feed(chunk, static_cast<size_t>(got));
+    bool direct = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         bytesReceived += static_cast<uint64_t>(got);
+        direct = adapter.isDirectMode();
     }
+    if (direct) {
+        directBytes.insert(directBytes.end(), chunk, chunk + got);
+    } else {
+        assembler.feed(chunk, static_cast<size_t>(got));
+    }
+    answerArrived(arrival);
+    return !disconnected;
+}
+
+void Simulator::answerArrived(std::chrono::steady_clock::time_point arrival)
+{
     Request request;
     Bytes dropped;
     for (;;) {
+        bool direct = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            direct = adapter.isDirectMode();
+        }
+        if (direct) {
+            const Bytes rest = assembler.takePartial();
+            directBytes.insert(directBytes.end(), rest.begin(), rest.end());
+            if (!answerDirectFrame()) {
+                return;
+            }
+            continue;
+        }
+        if (!directBytes.empty()) {
+            assembler.feed(directBytes.data(), directBytes.size());
+            directBytes.clear();
+        }
         const auto outcome = assembler.next(request, dropped);
         if (outcome == RequestAssembler::Outcome::NeedMore) {
-            return true;
+            return;
         }
         if (outcome == RequestAssembler::Outcome::Complete) {
             answer(request, arrival);
             if (disconnected) {
-                return false;
+                return;
             }
             continue;
         }
@@ -345,6 +374,37 @@ bool Simulator::readStream()
         std::lock_guard<std::mutex> lock(mutex);
         trace(">", dropped, why);
     }
+}
+
+bool Simulator::answerDirectFrame()
+{
+    if (directBytes.empty()) {
+        return false;
+    }
+    const size_t length = directBytes[0];
+    if (length == 0 && directBytes.size() < 2) {
+        return false;
+    }
+    if (length == 0 && directBytes[1] == 0x56) {
+        std::lock_guard<std::mutex> lock(mutex);
+        trace(">", Bytes(directBytes.begin(), directBytes.begin() + 2), "direct mode ended");
+        directBytes.erase(directBytes.begin(), directBytes.begin() + 2);
+        adapter.leaveDirectMode();
+        return true;
+    }
+    if (directBytes.size() < 1 + length) {
+        return false;
+    }
+    const Bytes frame(directBytes.begin(), directBytes.begin() + 1 + static_cast<long>(length));
+    directBytes.erase(directBytes.begin(), directBytes.begin() + 1 + static_cast<long>(length));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        trace(">", frame, "direct mode");
+        trace("<", frame, "direct mode echo");
+        bytesSent += frame.size();
+    }
+    writeAll(frame);
+    return true;
 }
 
 void Simulator::acceptClient()

@@ -121,6 +121,11 @@ private:
     // Takes what arrived on the stream, answers every complete request; false once the
     // stream is gone.
     bool readStream();
+    // Answers what has arrived: telegrams, or raw frames while the adapter is in direct mode.
+    void answerArrived(std::chrono::steady_clock::time_point arrival);
+    // One raw frame of direct mode (a length byte and that many bytes) is echoed back; 00 56
+    // ends direct mode. False when more bytes are needed.
+    bool answerDirectFrame();
     void acceptClient();
     void closeClient();
     void answerDiscovery();
@@ -141,6 +146,7 @@ private:
     Options options;
     Adapter adapter;
     RequestAssembler assembler;
+    Bytes directBytes;
 
     mutable std::mutex mutex;
     std::deque<Exchange> exchanges;

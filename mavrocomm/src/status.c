@@ -1,0 +1,75 @@
+#include <string.h>
+
+#include "internal.h"
+
+/* The status reads and waits of the master and of the device side. */
+
+#define POLL_INTERVAL_MS 50
+
+int16_t mvc_readStatus(uint16_t link, uint8_t command, uint8_t *buffer, char *errorText)
+{
+    int16_t received =
+        comm_Transact(link, command, NULL, 0, buffer, MVC_STATUS_CAPACITY, MVC_RETRIES, errorText);
+    if (received == 0) {
+        mvc_setError(errorText, "Zero bytes has been received.");
+        return MAVROCOMM_ERROR_PROTOCOL;
+    }
+    return received;
+}
+
+int16_t mvc_waitForStatus(uint16_t link, uint8_t command, int64_t timeoutMs,
+                          MvcStatusCondition condition, const void *context, char *errorText)
+{
+    MvcDeadline deadline = mvc_deadlineIn(timeoutMs);
+    for (;;) {
+        if (mvc_deadlineExpired(deadline)) {
+            return 1;
+        }
+        uint8_t buffer[MVC_STATUS_CAPACITY];
+        int16_t received = mvc_readStatus(link, command, buffer, errorText);
+        if (received < 0) {
+            return received;
+        }
+        if (condition(buffer[0], context)) {
+            return 0;
+        }
+        mvc_sleepMs(POLL_INTERVAL_MS);
+    }
+}
+
+int mvc_statusBitsClear(uint8_t status, const void *context)
+{
+    return (status & *(const uint8_t *)context) == 0;
+}
+
+int mvc_statusBitsSet(uint8_t status, const void *context)
+{
+    return (status & *(const uint8_t *)context) != 0;
+}
+
+int mvc_statusNever(uint8_t status, const void *context)
+{
+    (void)status;
+    (void)context;
+    return 0;
+}
+
+int16_t mvc_getStatus(uint16_t link, uint8_t command, uint8_t *status, uint8_t *pdBuffer,
+                      uint16_t capacity, const char *tooSmallFormat, char *errorText)
+{
+    uint8_t buffer[MVC_STATUS_CAPACITY];
+    int16_t received = mvc_readStatus(link, command, buffer, errorText);
+    if (received < 0) {
+        return received;
+    }
+    *status = buffer[0];
+    uint16_t length = (uint16_t)(received - 1);
+    if (length > capacity) {
+        mvc_setError(errorText, tooSmallFormat, capacity, length);
+        return MAVROCOMM_ERROR_BUFFER_TOO_SMALL;
+    }
+    if (length > 0) {
+        memcpy(pdBuffer, buffer + 1, length);
+    }
+    return (int16_t)length;
+}
