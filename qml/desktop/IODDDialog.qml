@@ -100,6 +100,15 @@ Dialog {
                 policy: ScrollBar.AsNeeded
             }
             onCurrentIndexChanged: dialog.showCurrentEntry()
+            // A list that fills after being empty may have no current row, or one the details
+            // were cleared for; the highlight and the details then show the current (first) row.
+            onCountChanged: {
+                if (count > 0 && currentIndex < 0) {
+                    currentIndex = 0
+                } else if (count > 0 && !detailsPane.hasEntry) {
+                    dialog.showCurrentEntry()
+                }
+            }
 
             delegate: Item {
                 width: ioddList.width

@@ -297,7 +297,8 @@ private slots:
         QCOMPARE(m_app->getIoddModel()->getCount(), 1);
         QCOMPARE(textOf("ioddDialogFooter"), "Found 1 IODDs in " + m_emptyFolder);
         QTRY_VERIFY(find("ioddDetails")->property("visible").toBool());
-        find("ioddList")->setProperty("currentIndex", 0);
+        // The list that filled has its first row current, and the details show it.
+        QCOMPARE(find("ioddList")->property("currentIndex").toInt(), 0);
         QCOMPARE(find("detailsProductName")->property("value").toString(),
                  QStringLiteral("FX 100 Distance"));
 
@@ -391,9 +392,11 @@ private slots:
         fixture.variants[0].productId = QStringLiteral("FX-200");
         QVERIFY(writeFile(second.path() + "/second.xml", fixture.toXml()));
 
-        m_app->getIoddModel()->setIoddSearchPath(first.path());
+        QTemporaryDir empty;
+        m_app->getIoddModel()->setIoddSearchPath(empty.path());
         setDialogOpen(true);
-        find("ioddList")->setProperty("currentIndex", 0);
+        m_app->getIoddModel()->setIoddSearchPath(first.path());
+        QCOMPARE(find("ioddList")->property("currentIndex").toInt(), 0);
         QCOMPARE(find("detailsProductName")->property("value").toString(),
                  QStringLiteral("FX 100 Distance"));
 
@@ -403,7 +406,6 @@ private slots:
                  QStringLiteral("Second Sensor"));
         QCOMPARE(find("detailsFiles")->property("count").toInt(), 1);
 
-        QTemporaryDir empty;
         m_app->getIoddModel()->setIoddSearchPath(empty.path());
         for (const char *value : {"detailsProductName", "detailsVendorName", "detailsIoddVersion",
                                   "detailsDeviceId", "detailsVendorId"}) {
@@ -415,6 +417,13 @@ private slots:
         QCOMPARE(find("detailsProductName")->property("value").toString(),
                  QStringLiteral("Unbestimmt"));
         ApplicationSettings::instance()->setLanguage("en");
+
+        // An IODD copied into the empty folder and a refresh: its row is current and shown.
+        QVERIFY(writeFile(empty.path() + "/sub/copied.xml", IoddFixture().toXml()));
+        QVERIFY(QMetaObject::invokeMethod(find("refreshButton"), "clicked"));
+        QCOMPARE(find("ioddList")->property("currentIndex").toInt(), 0);
+        QCOMPARE(find("detailsProductName")->property("value").toString(),
+                 QStringLiteral("FX 100 Distance"));
         setDialogOpen(false);
     }
 
