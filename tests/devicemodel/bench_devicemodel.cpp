@@ -1,0 +1,96 @@
+// Building the whole device model (standard definitions, the device IODD, variables, menus and
+// process data) side by side with a bare DOM parse of the same bytes, and the heap the model
+// keeps. Run by hand, not in CI:
+//   build/tests/devicemodel/bench_devicemodel [FILE via PARVELLA_BENCH_IODD]
+// Without PARVELLA_BENCH_IODD the largest file of the shared corpus is used.
+#include "app/applicationsettings.h"
+#include "devicemodel/iolinkwrapper.h"
+#include "iodd/iodevicet.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+namespace {
+
+QString benchFile()
+{
+    const QString given = qEnvironmentVariable("PARVELLA_BENCH_IODD");
+    if (!given.isEmpty()) {
+        return given;
+    }
+    QString largest;
+    qint64 size = -1;
+    QDirIterator it(QStringLiteral(PARVELLA_SHARED_DIR "/iodd-corpus"), {"*.xml"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.size() > size) {
+            size = info.size();
+            largest = info.filePath();
+        }
+    }
+    return largest;
+}
+
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        fprintf(stderr, "%s\n", qPrintable(message));
+    }
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void bareParse(benchmark::State &state)
+{
+    const QByteArray bytes = fileBytes(benchFile());
+    for (auto _ : state) {
+        QDomDocument dom;
+        benchmark::DoNotOptimize(dom.setContent(bytes));
+    }
+    state.SetLabel(QFileInfo(benchFile()).fileName().toStdString());
+}
+
+void deviceModel(benchmark::State &state)
+{
+    const QString path = benchFile();
+    for (auto _ : state) {
+        IOLinkWrapper model(IOLinkWrapper::loadDocument(path, QStringLiteral("en")));
+        benchmark::DoNotOptimize(&model);
+    }
+    const size_t before = mallinfo2().uordblks;
+    auto kept = std::make_unique<IOLinkWrapper>(IOLinkWrapper::loadDocument(path, "en"));
+    const double retained = double(mallinfo2().uordblks - before);
+    const double kilobytes = double(QFileInfo(path).size()) / 1024;
+    state.counters["fileKB"] = kilobytes;
+    state.counters["retainedMB"] = retained / (1024 * 1024);
+    state.counters["retainedPerFileByte"] = retained / (kilobytes * 1024);
+    state.counters["variables"] = kept->getVariableWrappers().size();
+    state.SetLabel(QFileInfo(path).fileName().toStdString());
+}
+
+} // namespace
+
+BENCHMARK(bareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(deviceModel)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(quiet);
+    ApplicationSettings::instance();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
