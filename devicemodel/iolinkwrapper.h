@@ -44,10 +44,12 @@ public:
     // it reads.
     static std::unique_ptr<IODeviceT> loadDocument(const QString &ioddPath,
                                                    const QString &language);
-    // Loads the IODD (in the settings' language) first and builds the model only if owner has
-    // survived the load and stillWanted() (asked only then; may be empty) agrees, so that a
-    // disconnect, an error or the owner's deletion delivered during the load leaves nothing behind.
-    // The model gets owner as its parent. Null when nothing was built.
+    // Loads the IODD (in the settings' language) first and builds the model only if owner
+    // has survived the load and stillWanted() (asked only then; may be empty) agrees, so that
+    // a disconnect, an error or the owner's deletion delivered during the load leaves nothing
+    // behind. The model gets owner as its parent. Null when nothing was built. A caller that
+    // belongs to owner must hold owner in a QPointer too and touch nothing of it once owner
+    // is gone.
     static IOLinkWrapper *create(const QString &ioddPath, QObject *owner,
                                  const std::function<bool()> &stillWanted = {});
 

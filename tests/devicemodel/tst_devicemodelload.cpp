@@ -62,7 +62,12 @@ public:
 
     void buildModel(const QString &path)
     {
-        m_model = IOLinkWrapper::create(path, this, [this] { return m_connected; });
+        // The load may outlive this device: nothing of it is touched unless it is still there.
+        const QPointer<FakeDevice> self(this);
+        IOLinkWrapper *model = IOLinkWrapper::create(path, this, [this] { return m_connected; });
+        if (self) {
+            m_model = model;
+        }
     }
     IOLinkWrapper *model() const { return m_model; }
 
