@@ -1,5 +1,6 @@
 #include "devicemodel/processdatavariables.h"
 
+#include "iodd/datatypes.h"
 #include "iodd/iodevicet.h"
 #include "iodd/processdataelements.h"
 #include "iodd/variable.h"
@@ -51,7 +52,14 @@ Variable *findVariable(const IODeviceT *document, const QString &id)
 void giveLayout(Variable *variable, const DatatypeT *datatype, IODeviceT *document)
 {
     if (datatype->complex) {
-        resolveComplexDatatype(datatype->complex.get(), variable, document);
+        // Record items that name their datatype by DatatypeRef get a copy of it: the document
+        // keeps process data outputs as written.
+        ComplexDatatypeT resolved;
+        resolved.kind = datatype->complex->kind;
+        resolved.xsiType.value = datatype->complex->xsiType.value;
+        copyComplexDatatype(datatype->complex.get(), &resolved,
+                            document->deviceFunction()->datatypeCollection.last(), document);
+        resolveComplexDatatype(&resolved, variable, document);
         variable->datatype.subindexAccessSupported = false;
     } else if (datatype->simple) {
         setType(variable, datatype->simple->kind, datatype->simple->xsiType.value);
