@@ -7,7 +7,7 @@
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatawrapper.h"
 #include "tests/processdata/allocationcounter.h"
-#include "tools/parvella-iodd/processdatasession.h"
+#include "tests/processdata/processdatafixture.h"
 #include "variables/variablewrapper.h"
 
 #include <QCoreApplication>
@@ -24,10 +24,10 @@ namespace {
 
 void dropEverything(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-QList<ProcessDataItemWrapper *> inputs(const ProcessDataSession &session)
+QList<ProcessDataItemWrapper *> inputs(const IOLinkWrapper &model)
 {
     QList<ProcessDataItemWrapper *> result;
-    for (const ProcessDataWrapper *processData : session.processData()) {
+    for (const ProcessDataWrapper *processData : model.getProcessDataWrappers()) {
         for (ProcessDataItemWrapper *item : processData->getItems()) {
             if (!item->isOutput()) {
                 result << item;
@@ -46,14 +46,12 @@ int recordItemCount(const QList<ProcessDataItemWrapper *> &items)
     return count;
 }
 
-std::unique_ptr<ProcessDataSession> load(const QString &path)
+std::unique_ptr<IOLinkWrapper> load(const QString &path)
 {
-    auto session = std::make_unique<ProcessDataSession>();
-    QString error;
     const QtMessageHandler previous = qInstallMessageHandler(dropEverything);
-    const bool loaded = session->load(path, QStringLiteral("en"), &error);
+    auto model = ProcessDataFixture::loadModel(path);
     qInstallMessageHandler(previous);
-    return loaded ? std::move(session) : nullptr;
+    return model;
 }
 
 // One frame: every input item of the IODD decodes it, whatever its condition says.
@@ -92,9 +90,9 @@ Figures measure(Decode decode, int frames)
     return {runs[runs.size() / 2], allocations};
 }
 
-void report(const QString &name, const ProcessDataSession &session, bool conditioned)
+void report(const QString &name, const IOLinkWrapper &model, bool conditioned)
 {
-    const QList<ProcessDataItemWrapper *> items = inputs(session);
+    const QList<ProcessDataItemWrapper *> items = inputs(model);
     const int recordItems = recordItemCount(items);
     int octets = 1;
     for (const ProcessDataItemWrapper *item : items) {
@@ -119,7 +117,7 @@ void report(const QString &name, const ProcessDataSession &session, bool conditi
         int decodedItems = 0;
         if (conditioned) {
             // The handler's path: every process data wrapper, decoding only where it applies.
-            for (const ProcessDataWrapper *processData : session.processData()) {
+            for (const ProcessDataWrapper *processData : model.getProcessDataWrappers()) {
                 if (!processData->getCondition() ||
                     processData->getItems().last()->conditionApplies()) {
                     for (const ProcessDataItemWrapper *item : processData->getItems()) {
@@ -129,7 +127,7 @@ void report(const QString &name, const ProcessDataSession &session, bool conditi
             }
             handler = measure(
                 [&](int i) {
-                    for (ProcessDataWrapper *processData : session.processData()) {
+                    for (ProcessDataWrapper *processData : model.getProcessDataWrappers()) {
                         processData->setData(frames[size_t(i) % frames.size()], 20);
                     }
                 },
@@ -166,7 +164,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot load the demo IODD\n");
         return 1;
     }
-    demo->findVariable(QStringLiteral("V_ProcessDataMapping"))
+    demo->findVariableWrapper(QStringLiteral("V_ProcessDataMapping"))
         ->setDataFromDevice(0, QByteArray(1, '\1'));
     report(QStringLiteral("demo IODD (V_ProcessDataMapping 1)"), *demo, true);
 
@@ -175,8 +173,8 @@ int main(int argc, char *argv[])
     QDirIterator it(corpus, {"*.xml"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (auto session = load(path)) {
-            const int count = recordItemCount(inputs(*session));
+        if (auto model = load(path)) {
+            const int count = recordItemCount(inputs(*model));
             if (count > largest) {
                 largest = count;
                 largestPath = path;
@@ -187,7 +185,7 @@ int main(int argc, char *argv[])
         std::printf("no corpus IODD in %s\n", qPrintable(corpus));
         return 0;
     }
-    auto session = load(largestPath);
-    report(QFileInfo(largestPath).fileName(), *session, false);
+    auto model = load(largestPath);
+    report(QFileInfo(largestPath).fileName(), *model, false);
     return 0;
 }

@@ -9,7 +9,7 @@
 #include "processdata/processdatarecorditeminfowrapper.h"
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
-#include "tools/parvella-iodd/processdatasession.h"
+#include "tests/processdata/processdatafixture.h"
 #include "variables/variablewrapper.h"
 
 #include <QCoreApplication>
@@ -44,10 +44,10 @@ qint64 residentKiB()
     return -1;
 }
 
-int pointsKept(const ProcessDataSession &session)
+int pointsKept(const IOLinkWrapper &model)
 {
     int points = 0;
-    for (const ProcessDataRefWrapper *ref : session.refs()) {
+    for (const ProcessDataRefWrapper *ref : model.getProcessDataRefWrappers()) {
         for (const ProcessDataRecordItemInfoWrapper *info : ref->getInfos()) {
             points += info->getPointCount();
         }
@@ -76,20 +76,19 @@ int main(int argc, char *argv[])
     const qint64 minutes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 60;
     const QtMessageHandler previous = qInstallMessageHandler(dropEverything);
     ApplicationSettings::instance()->setDebugEnabled(false);
-    ProcessDataSession session;
-    QString error;
-    if (!session.load(
-            QStringLiteral(PARVELLA_SOURCE_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml"),
-            QStringLiteral("en"), &error)) {
+    const std::unique_ptr<IOLinkWrapper> loaded = ProcessDataFixture::loadModel(
+        QStringLiteral(PARVELLA_SOURCE_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml"));
+    if (!loaded) {
         qInstallMessageHandler(previous);
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::fprintf(stderr, "cannot load the demo IODD\n");
         return 1;
     }
-    session.findVariable(QStringLiteral("V_ProcessDataMapping"))
+    IOLinkWrapper &model = *loaded;
+    model.findVariableWrapper(QStringLiteral("V_ProcessDataMapping"))
         ->setDataFromDevice(0, QByteArray::fromHex("01"));
     ProcessDataHandler handler;
-    handler.setProcessDataWrappers(session.processData());
-    handler.setProcessDataRefs(session.refs());
+    handler.setProcessDataWrappers(model.getProcessDataWrappers());
+    handler.setProcessDataRefs(model.getProcessDataRefWrappers());
     handler.start();
 
     const qint64 frames = minutes * 60 * 1000 / frameMs;
@@ -97,19 +96,19 @@ int main(int argc, char *argv[])
     std::printf("demo IODD, mapping 1, a frame every %lld ms for %lld simulated minutes\n", frameMs,
                 minutes);
     std::printf("%10s %10s %14s %12s\n", "minutes", "points", "heap delta B", "RSS KiB");
-    std::printf("%10.1f %10d %14lld %12lld\n", 0.0, pointsKept(session), 0ll, residentKiB());
+    std::printf("%10.1f %10d %14lld %12lld\n", 0.0, pointsKept(model), 0ll, residentKiB());
     QElapsedTimer clock;
     clock.start();
     QByteArray out;
     for (qint64 frame = 1; frame <= frames; ++frame) {
         // As the handler does with a frame, but at simulated 20 ms intervals.
-        for (ProcessDataWrapper *processData : session.processData()) {
+        for (ProcessDataWrapper *processData : model.getProcessDataWrappers()) {
             processData->setData(frameAt(frame), frameMs);
         }
         handler.getOutputData(out);
         const qint64 simulatedMs = frame * frameMs;
         if (simulatedMs % (5 * 60 * 1000) == 0 || simulatedMs == 30000 || simulatedMs == 60000) {
-            std::printf("%10.1f %10d %14lld %12lld\n", simulatedMs / 60000.0, pointsKept(session),
+            std::printf("%10.1f %10d %14lld %12lld\n", simulatedMs / 60000.0, pointsKept(model),
                         heapInUse() - heapBefore, residentKiB());
         }
     }

@@ -2,8 +2,8 @@
 #include "iodd/iodevicet.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatawrapper.h"
+#include "tests/processdata/processdatafixture.h"
 #include "tests/variables/logcapture.h"
-#include "tools/parvella-iodd/processdatasession.h"
 #include "variables/recorditemwrapper.h"
 
 #include <QDirIterator>
@@ -93,21 +93,22 @@ void TestProcessDataCorpus::randomFramesDecodeInsideTheirTypes()
     QFETCH(QString, path);
     ApplicationSettings::instance()->setDebugEnabled(false);
 
-    ProcessDataSession session;
-    QString error;
+    std::unique_ptr<IOLinkWrapper> loaded;
     {
         LogCapture quiet;
-        if (!session.load(path, QStringLiteral("en"), &error)) {
+        std::unique_ptr<IODeviceT> document =
+            IOLinkWrapper::loadDocument(path, QStringLiteral("en"));
+        if (!document->loadError.isEmpty()) {
             // Text documents of other languages sit next to the IODDs.
-            QVERIFY2(!session.document() || !session.document()->loadError.isEmpty(),
-                     qPrintable(error));
-            QSKIP(qPrintable(QStringLiteral("not a device IODD: ") + error));
+            QSKIP(qPrintable(QStringLiteral("not a device IODD: ") + document->loadError));
         }
+        loaded = std::make_unique<IOLinkWrapper>(std::move(document));
     }
+    const IOLinkWrapper &model = *loaded;
 
     int inputs = 0;
     int recordItems = 0;
-    for (const ProcessDataWrapper *processData : session.processData()) {
+    for (const ProcessDataWrapper *processData : model.getProcessDataWrappers()) {
         for (ProcessDataItemWrapper *item : processData->getItems()) {
             if (item->isOutput()) {
                 continue;

@@ -7,7 +7,6 @@
 #include "processdata/processdatawrapper.h"
 #include "tests/processdata/processdatafixture.h"
 #include "tests/variables/logcapture.h"
-#include "tools/parvella-iodd/processdatasession.h"
 #include "variables/recorditemwrapper.h"
 #include "variables/variablewrapper.h"
 
@@ -39,25 +38,25 @@ const QString recordingIodd =
 struct Recorder
 {
     explicit Recorder(const QString &path)
-        : session(load(path))
+        : model(load(path))
     {
-        handler.setProcessDataWrappers(session->processData());
-        handler.setProcessDataRefs(session->refs());
-        const IODeviceT *document = session->document();
+        handler.setProcessDataWrappers(model->getProcessDataWrappers());
+        handler.setProcessDataRefs(model->getProcessDataRefWrappers());
+        const IODeviceT *document = model->getDocument();
         handler.setTranslator([document](const QString &id) { return document->translate(id); });
     }
 
     ProcessDataRecordItemInfoWrapper *info(int ref, int index) const
     {
-        return session->refs().at(ref)->getInfos().at(index);
+        return model->getProcessDataRefWrappers().at(ref)->getInfos().at(index);
     }
     // Decodes a frame as if it arrived interval ms after the one before.
     void feed(const QByteArray &frame, qint64 interval) const
     {
-        ProcessDataFixture::feed(*session, frame, interval);
+        ProcessDataFixture::feed(*model, frame, interval);
     }
 
-    std::unique_ptr<ProcessDataSession> session;
+    std::unique_ptr<IOLinkWrapper> model;
     ProcessDataHandler handler;
 };
 
@@ -163,8 +162,8 @@ void TestProcessDataHandler::infoProperties()
 {
     LogCapture log;
     Recorder recorder(recordingIodd);
-    QCOMPARE(recorder.session->refs().size(), 3);
-    ProcessDataRefWrapper *inputs = recorder.session->refs().at(0);
+    QCOMPARE(recorder.model->getProcessDataRefWrappers().size(), 3);
+    ProcessDataRefWrapper *inputs = recorder.model->getProcessDataRefWrappers().at(0);
     QCOMPARE(inputs->property("recordItemInfos").value<QList<QObject *>>(),
              inputs->getRecordItemInfos());
     QCOMPARE(inputs->getRecordItemInfos().size(), 2);
@@ -398,8 +397,10 @@ void TestProcessDataHandler::conditionChangeClearsAndDecidesTheOutput()
 {
     LogCapture log;
     Recorder recorder(demoIodd);
-    ProcessDataItemWrapper *smartOut = recorder.session->findItem("PDOUT_SmartSensor");
-    ProcessDataItemWrapper *measurementOut = recorder.session->findItem("PDOUT_Measurement");
+    ProcessDataItemWrapper *smartOut =
+        ProcessDataFixture::findItem(*recorder.model, "PDOUT_SmartSensor");
+    ProcessDataItemWrapper *measurementOut =
+        ProcessDataFixture::findItem(*recorder.model, "PDOUT_Measurement");
     smartOut->getRecordItem(3)->setValue(5);
     measurementOut->getRecordItem(3)->setValue(3);
     QSignalSpy frames(&recorder.handler, &ProcessDataHandler::outputFrameReady);
@@ -410,7 +411,7 @@ void TestProcessDataHandler::conditionChangeClearsAndDecidesTheOutput()
     QByteArray out;
     QVERIFY(!recorder.handler.getOutputData(out));
 
-    VariableWrapper *mapping = recorder.session->findVariable("V_ProcessDataMapping");
+    VariableWrapper *mapping = recorder.model->findVariableWrapper("V_ProcessDataMapping");
     mapping->setDataFromDevice(0, hex("00"));
     recorder.handler.start();
     recorder.handler.onProcessDataReceived(hex("fffff601"));
@@ -418,10 +419,10 @@ void TestProcessDataHandler::conditionChangeClearsAndDecidesTheOutput()
     QCOMPARE(frames.count(), 1);
     QCOMPARE(frames.first().first().toByteArray(), hex("30"));
 
-    ProcessDataRefWrapper *smartRef =
-        recorder.session->findRef(recorder.session->findItem("PDIN_SmartSensor"));
-    ProcessDataRefWrapper *measurementRef =
-        recorder.session->findRef(recorder.session->findItem("PDIN_Measurement"));
+    ProcessDataRefWrapper *smartRef = ProcessDataFixture::findRef(
+        *recorder.model, ProcessDataFixture::findItem(*recorder.model, "PDIN_SmartSensor"));
+    ProcessDataRefWrapper *measurementRef = ProcessDataFixture::findRef(
+        *recorder.model, ProcessDataFixture::findItem(*recorder.model, "PDIN_Measurement"));
     ProcessDataRecordItemInfoWrapper *measurement = measurementRef->getInfos().first();
     QCOMPARE(measurement->getPointCount(), 1);
     QCOMPARE(measurement->getChartPoints().first().y(), -0.1);
@@ -544,8 +545,8 @@ void TestProcessDataHandler::cursorLookup()
 void TestProcessDataHandler::exportText()
 {
     Recorder recorder(recordingIodd);
-    ProcessDataRefWrapper *inputs = recorder.session->refs().at(0);
-    ProcessDataRefWrapper *outputs = recorder.session->refs().at(1);
+    ProcessDataRefWrapper *inputs = recorder.model->getProcessDataRefWrappers().at(0);
+    ProcessDataRefWrapper *outputs = recorder.model->getProcessDataRefWrappers().at(1);
     recorder.handler.setProcessDataRefs({inputs});
     recorder.handler.start();
     const QString start = recorder.handler.getStartTime().toString("yyyy-MM-dd hh:mm:ss");
@@ -694,7 +695,7 @@ void TestProcessDataHandler::wrappersMayGoFirst()
     recorder.handler.onProcessDataReceived(hex("02000000"));
     QSignalSpy frames(&recorder.handler, &ProcessDataHandler::outputFrameReady);
     // The device model is deleted while the handler still holds its lists.
-    recorder.session.reset();
+    recorder.model.reset();
     recorder.handler.onProcessDataReceived(hex("02000000"));
     QCOMPARE(frames.count(), 0);
     QVERIFY(recorder.handler.getProcessDataRefs().isEmpty());

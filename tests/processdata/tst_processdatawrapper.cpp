@@ -7,7 +7,6 @@
 #include "tests/processdata/allocationcounter.h"
 #include "tests/processdata/processdatafixture.h"
 #include "tests/variables/logcapture.h"
-#include "tools/parvella-iodd/processdatasession.h"
 #include "variables/conditionwrapper.h"
 #include "variables/recorditemwrapper.h"
 #include "variables/variablewrapper.h"
@@ -33,9 +32,9 @@ QVariantList values(const ProcessDataItemWrapper *item)
     return result;
 }
 
-void decode(const ProcessDataSession &session, const QByteArray &frame)
+void decode(const IOLinkWrapper &model, const QByteArray &frame)
 {
-    feed(session, frame, 20);
+    feed(model, frame, 20);
 }
 
 } // namespace
@@ -57,18 +56,18 @@ private slots:
 void TestProcessDataWrapper::demoLayoutFollowsTheMapping()
 {
     LogCapture log;
-    auto session = load(demoIodd);
-    QCOMPARE(session->processData().size(), 2);
-    ProcessDataItemWrapper *smart = session->findItem("PDIN_SmartSensor");
-    ProcessDataItemWrapper *measurement = session->findItem("PDIN_Measurement");
+    auto model = load(demoIodd);
+    QCOMPARE(model->getProcessDataWrappers().size(), 2);
+    ProcessDataItemWrapper *smart = ProcessDataFixture::findItem(*model, "PDIN_SmartSensor");
+    ProcessDataItemWrapper *measurement = ProcessDataFixture::findItem(*model, "PDIN_Measurement");
     QVERIFY(smart && measurement);
     QCOMPARE(smart->getRecordItems().size(), 4);
     QCOMPARE(measurement->getRecordItems().size(), 2);
     // Output first, then input.
-    QVERIFY(session->processData().first()->getItems().first()->isOutput());
-    QCOMPARE(session->processData().first()->getItems().last(), smart);
+    QVERIFY(model->getProcessDataWrappers().first()->getItems().first()->isOutput());
+    QCOMPARE(model->getProcessDataWrappers().first()->getItems().last(), smart);
 
-    VariableWrapper *mapping = session->findVariable("V_ProcessDataMapping");
+    VariableWrapper *mapping = model->findVariableWrapper("V_ProcessDataMapping");
     QVERIFY(mapping);
     QCOMPARE(mapping->getReferencedSubindexes(), QList<quint32>{0});
     QCOMPARE(
@@ -76,8 +75,8 @@ void TestProcessDataWrapper::demoLayoutFollowsTheMapping()
     QCOMPARE(log.count(QtInfoMsg, "^Process Data In: \"TN_PDIN_SmartSensor\"$"), 1);
     QCOMPARE(log.count(QtInfoMsg, "^Process Data Out: \"TN_PDOUT_Control\"$"), 2);
 
-    ProcessDataRefWrapper *smartRef = session->findRef(smart);
-    ProcessDataRefWrapper *measurementRef = session->findRef(measurement);
+    ProcessDataRefWrapper *smartRef = ProcessDataFixture::findRef(*model, smart);
+    ProcessDataRefWrapper *measurementRef = ProcessDataFixture::findRef(*model, measurement);
     QVERIFY(smartRef && measurementRef);
     QCOMPARE(smartRef->getInfos().size(), 4);
     QSignalSpy smartChanged(smartRef, &ProcessDataRefWrapper::conditionAppliesChanged);
@@ -86,7 +85,7 @@ void TestProcessDataWrapper::demoLayoutFollowsTheMapping()
     // Nothing is decoded before the mapping has been read.
     QVERIFY(!smartRef->getConditionApplies());
     QVERIFY(!measurementRef->getConditionApplies());
-    decode(*session, hex("00123405"));
+    decode(*model, hex("00123405"));
     QCOMPARE(values(smart), QVariantList({QVariant(), QVariant(), QVariant(), QVariant()}));
 
     mapping->setDataFromDevice(0, hex("01"));
@@ -94,7 +93,7 @@ void TestProcessDataWrapper::demoLayoutFollowsTheMapping()
     QCOMPARE(measurementChanged.count(), 1);
     QVERIFY(smartRef->getConditionApplies());
     QVERIFY(!measurementRef->getConditionApplies());
-    decode(*session, hex("00123405"));
+    decode(*model, hex("00123405"));
     QCOMPARE(values(smart), QVariantList({4660u, true, false, true}));
     QCOMPARE(values(measurement), QVariantList({QVariant(), QVariant()}));
     QCOMPARE(smart->getRecordItem(1)->getInterval(), qint64(20));
@@ -104,7 +103,7 @@ void TestProcessDataWrapper::demoLayoutFollowsTheMapping()
     QCOMPARE(measurementChanged.count(), 2);
     QVERIFY(!smartRef->getConditionApplies());
     QVERIFY(measurementRef->getConditionApplies());
-    decode(*session, hex("fffff601"));
+    decode(*model, hex("fffff601"));
     QCOMPARE(values(measurement), QVariantList({-10, 1u}));
     // The layout that no longer applies keeps its last values.
     QCOMPARE(values(smart), QVariantList({4660u, true, false, true}));
@@ -113,38 +112,38 @@ void TestProcessDataWrapper::demoLayoutFollowsTheMapping()
 
 void TestProcessDataWrapper::demoOutputFrame()
 {
-    auto session = load(demoIodd);
-    ProcessDataItemWrapper *out = session->findItem("PDOUT_SmartSensor");
+    auto model = load(demoIodd);
+    ProcessDataItemWrapper *out = ProcessDataFixture::findItem(*model, "PDOUT_SmartSensor");
     QVERIFY(out && out->isOutput());
     QByteArray frame;
-    QVERIFY(session->processData().first()->getOutputData(frame));
+    QVERIFY(model->getProcessDataWrappers().first()->getOutputData(frame));
     QCOMPARE(frame, hex("00"));
     out->getRecordItem(1)->setValue(true);
     out->getRecordItem(3)->setValue(5);
-    QVERIFY(session->processData().first()->getOutputData(frame));
+    QVERIFY(model->getProcessDataWrappers().first()->getOutputData(frame));
     QCOMPARE(frame, hex("51"));
     // An input item builds no output.
-    QVERIFY(!session->findItem("PDIN_SmartSensor")->getOutputData(frame));
+    QVERIFY(!ProcessDataFixture::findItem(*model, "PDIN_SmartSensor")->getOutputData(frame));
     QCOMPARE(frame, hex("51"));
 }
 
 void TestProcessDataWrapper::processDataWithoutCondition()
 {
     LogCapture log;
-    auto session = load(fixtureIodd);
-    ProcessDataItemWrapper *plain = session->findItem("PDIN_Plain");
+    auto model = load(fixtureIodd);
+    ProcessDataItemWrapper *plain = ProcessDataFixture::findItem(*model, "PDIN_Plain");
     QVERIFY(plain);
     QVERIFY(plain->conditionApplies());
-    decode(*session, hex("07f6"));
+    decode(*model, hex("07f6"));
     QCOMPARE(values(plain), QVariantList({7u, -10}));
-    decode(*session, hex("08f5"));
+    decode(*model, hex("08f5"));
     QCOMPARE(values(plain), QVariantList({8u, -11}));
     // A longer frame: the bits are counted from its end.
-    decode(*session, hex("aabb09f4"));
+    decode(*model, hex("aabb09f4"));
     QCOMPARE(values(plain), QVariantList({9u, -12}));
 
     // The output: a 16-bit frame, each value in its octet.
-    ProcessDataItemWrapper *out = session->findItem("PDOUT_Plain");
+    ProcessDataItemWrapper *out = ProcessDataFixture::findItem(*model, "PDOUT_Plain");
     out->getRecordItem(1)->setValue(0x12);
     out->getRecordItem(2)->setValue(0x34);
     QByteArray frame;
@@ -152,14 +151,14 @@ void TestProcessDataWrapper::processDataWithoutCondition()
     QCOMPARE(frame, hex("3412"));
 
     // An output that does not fill its last octet still gets that octet.
-    ProcessDataItemWrapper *narrow = session->findItem("PDOUT_Narrow");
+    ProcessDataItemWrapper *narrow = ProcessDataFixture::findItem(*model, "PDOUT_Narrow");
     narrow->getRecordItem(1)->setValue(0xab);
     narrow->getRecordItem(2)->setValue(0x5);
     QVERIFY(narrow->getOutputData(frame));
     QCOMPARE(frame, hex("05ab"));
 
     // The reference shows only the record items that exist.
-    ProcessDataRefWrapper *ref = session->findRef(plain);
+    ProcessDataRefWrapper *ref = ProcessDataFixture::findRef(*model, plain);
     QVERIFY(ref);
     QCOMPARE(ref->getInfos().size(), 1);
     QCOMPARE(ref->getInfos().first()->getRecordItem(), plain->getRecordItem(1));
@@ -170,22 +169,22 @@ void TestProcessDataWrapper::processDataWithoutCondition()
 void TestProcessDataWrapper::shapesThatDecodeNothing()
 {
     LogCapture log;
-    auto session = load(fixtureIodd);
+    auto model = load(fixtureIodd);
     // Only process data with an id, and only items with an id, get wrappers.
-    QCOMPARE(session->processData().size(), 5);
-    QVERIFY(session->processData().last()->getItems().isEmpty());
+    QCOMPARE(model->getProcessDataWrappers().size(), 5);
+    QVERIFY(model->getProcessDataWrappers().last()->getItems().isEmpty());
 
-    ProcessDataItemWrapper *simple = session->findItem("PDIN_Simple");
+    ProcessDataItemWrapper *simple = ProcessDataFixture::findItem(*model, "PDIN_Simple");
     QVERIFY(simple);
     QVERIFY(simple->getRecordItems().isEmpty());
     QByteArray frame;
-    QVERIFY(!session->processData().at(1)->getOutputData(frame));
+    QVERIFY(!model->getProcessDataWrappers().at(1)->getOutputData(frame));
 
     // A condition on a variable the device lacks never applies.
     QCOMPARE(log.count(QtCriticalMsg, "no such variable \"V_NotThere\"$"), 1);
-    ProcessDataItemWrapper *orphan = session->findItem("PDIN_Orphan");
+    ProcessDataItemWrapper *orphan = ProcessDataFixture::findItem(*model, "PDIN_Orphan");
     QVERIFY(!orphan->conditionApplies());
-    decode(*session, hex("05"));
+    decode(*model, hex("05"));
     QCOMPARE(values(orphan), QVariantList({QVariant()}));
     QVERIFY(orphan->getRecordItem(1));
     QCOMPARE(orphan->getRecordItem(2), nullptr);
@@ -193,14 +192,14 @@ void TestProcessDataWrapper::shapesThatDecodeNothing()
 
 void TestProcessDataWrapper::decodingAllocatesNothing()
 {
-    auto session = load(demoIodd);
-    session->findVariable("V_ProcessDataMapping")->setDataFromDevice(0, hex("01"));
+    auto model = load(demoIodd);
+    model->findVariableWrapper("V_ProcessDataMapping")->setDataFromDevice(0, hex("01"));
     const QByteArray frames[] = {hex("00123405"), hex("fffff601")};
-    decode(*session, frames[0]);
+    decode(*model, frames[0]);
 
     AllocationCounter::start();
     for (int i = 0; i < 1000; ++i) {
-        decode(*session, frames[i % 2]);
+        decode(*model, frames[i % 2]);
     }
     QCOMPARE(AllocationCounter::stop(), std::uint64_t(0));
 
@@ -208,7 +207,7 @@ void TestProcessDataWrapper::decodingAllocatesNothing()
     ApplicationSettings::instance()->setDebugEnabled(true);
     LogCapture log;
     AllocationCounter::start();
-    decode(*session, frames[0]);
+    decode(*model, frames[0]);
     const std::uint64_t traced = AllocationCounter::stop();
     ApplicationSettings::instance()->setDebugEnabled(false);
     QVERIFY(traced > 0);

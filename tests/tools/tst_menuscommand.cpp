@@ -185,6 +185,7 @@ private slots:
     void demoMenusInFileOrder();
     void valuesGivenBySet();
     void namesWithoutTextAreNull();
+    void tabsAndSyncReads();
     void usageErrors_data();
     void usageErrors();
     void everyCorpusIodd();
@@ -265,6 +266,39 @@ void TestMenusCommand::namesWithoutTextAreNull()
         }
     }
     QVERIFY(!show.out.contains("\"failed\""));
+}
+
+// The menus the views get, from the IODD's own ids or its role menu sets, and the reads a
+// synchronisation would make: the readable variables that an entry or condition references.
+void TestMenusCommand::tabsAndSyncReads()
+{
+    ToolRun run;
+    const QJsonObject output = runMenus({demoIodd}, &run);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(output.value("tabs").toObject(), (QJsonObject{{"M_Identification", "M_Identification"},
+                                                           {"M_Parameter", "M_Parameter"},
+                                                           {"M_Diagnosis", "M_Diagnosis"},
+                                                           {"M_Quickstart", "M_Observation"},
+                                                           {"M_SmartAdjust", "M_SmartAdjust"}}));
+
+    QStringList ids;
+    QList<qint64> indexes;
+    for (const QJsonValue &read : output.value("syncReads").toArray()) {
+        const QJsonObject object = read.toObject();
+        QCOMPARE(object.keys(), (QStringList{"id", "index", "subindex"}));
+        QCOMPARE(object.value("subindex").toInt(-1), 0);
+        ids << object.value("id").toString();
+        indexes << object.value("index").toVariant().toLongLong();
+    }
+    // Entries of the menus and the conditions of sub-menus and process data reference these.
+    for (const char *id :
+         {"V_VendorName", "V_ProductName", "V_ProcessDataMapping", "V_MeasurementQuality"}) {
+        QVERIFY2(ids.contains(id), id);
+    }
+    // Write-only: never read.
+    QVERIFY(!ids.contains("V_SystemCommand"));
+    QCOMPARE(QSet<qint64>(indexes.begin(), indexes.end()).size(), indexes.size());
+    QVERIFY(ids.indexOf("V_VendorName") < ids.indexOf("V_ProcessDataMapping"));
 }
 
 void TestMenusCommand::usageErrors_data()

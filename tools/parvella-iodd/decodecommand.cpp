@@ -1,6 +1,7 @@
 #include "commands.h"
-#include "processdatasession.h"
+#include "devicemodelloading.h"
 
+#include "devicemodel/iolinkwrapper.h"
 #include "iodd/iodevicet.h"
 #include "iodd/variable.h"
 #include "menus/displayscaling.h"
@@ -67,8 +68,19 @@ QJsonObject recordItemJson(const RecordItemWrapper *item, const ProcessDataRecor
     return object;
 }
 
-QJsonObject processDataJson(const ProcessDataWrapper *processData,
-                            const ProcessDataSession &session)
+// The reference that shows item, or null.
+const ProcessDataRefWrapper *refShowing(const IOLinkWrapper &model,
+                                        const ProcessDataItemWrapper *item)
+{
+    for (const ProcessDataRefWrapper *ref : model.getProcessDataRefWrappers()) {
+        if (ref->getItem() == item) {
+            return ref;
+        }
+    }
+    return nullptr;
+}
+
+QJsonObject processDataJson(const ProcessDataWrapper *processData, const IOLinkWrapper &model)
 {
     const ConditionWrapper *condition = processData->getCondition();
     const bool applies = !condition || condition->applies();
@@ -81,7 +93,7 @@ QJsonObject processDataJson(const ProcessDataWrapper *processData,
         if (item->isOutput()) {
             continue;
         }
-        const ProcessDataRefWrapper *ref = session.findRef(item);
+        const ProcessDataRefWrapper *ref = refShowing(model, item);
         for (const RecordItemWrapper *recordItem : item->getRecordItems()) {
             const ProcessDataRecordItemInfoT *info = nullptr;
             if (ref) {
@@ -92,7 +104,7 @@ QJsonObject processDataJson(const ProcessDataWrapper *processData,
                     }
                 }
             }
-            items.append(recordItemJson(recordItem, info, *session.document()));
+            items.append(recordItemJson(recordItem, info, *model.getDocument()));
         }
     }
     object.insert("recordItems", items);
@@ -176,21 +188,21 @@ int runDecode(QStringList args, CommandLine::Failure *failure)
     }
 
     const QuietLog quiet;
-    ProcessDataSession session;
     QString error;
-    if (!session.load(args.first(), language, &error)) {
+    const std::unique_ptr<IOLinkWrapper> model = loadDeviceModel(args.first(), language, &error);
+    if (!model) {
         *failure = {CommandLine::UnreadableInput, error};
         return failure->code;
     }
     for (const QString &setting : settings) {
-        if (!session.applySetting(setting, &error)) {
+        if (!applySetting(*model, setting, &error)) {
             *failure = {CommandLine::UsageError, error};
             return failure->code;
         }
     }
 
     // A frame of another length would be cut or shifted into made-up values.
-    for (const ProcessDataWrapper *wrapper : session.processData()) {
+    for (const ProcessDataWrapper *wrapper : model->getProcessDataWrappers()) {
         const ConditionWrapper *condition = wrapper->getCondition();
         quint32 bitLength = 0;
         const quint32 octets = inputOctets(wrapper, &bitLength);
@@ -207,9 +219,9 @@ int runDecode(QStringList args, CommandLine::Failure *failure)
     }
 
     QJsonArray processData;
-    for (ProcessDataWrapper *wrapper : session.processData()) {
+    for (ProcessDataWrapper *wrapper : model->getProcessDataWrappers()) {
         wrapper->setData(frame, 0);
-        processData.append(processDataJson(wrapper, session));
+        processData.append(processDataJson(wrapper, *model));
     }
     CommandLine::printJson(QJsonDocument(QJsonObject{{"frame", QString(frame.toHex(' '))},
                                                      {"language", language},

@@ -1,6 +1,7 @@
 #include "commands.h"
-#include "processdatasession.h"
+#include "devicemodelloading.h"
 
+#include "devicemodel/iolinkwrapper.h"
 #include "iodd/processdataelements.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatawrapper.h"
@@ -11,9 +12,9 @@
 namespace {
 
 // The process data whose id, or whose output item's id, is id.
-const ProcessDataWrapper *findProcessData(const ProcessDataSession &session, const QString &id)
+const ProcessDataWrapper *findProcessData(const IOLinkWrapper &model, const QString &id)
 {
-    for (const ProcessDataWrapper *processData : session.processData()) {
+    for (const ProcessDataWrapper *processData : model.getProcessDataWrappers()) {
         if (processData->getProcessData()->id.value == id) {
             return processData;
         }
@@ -82,9 +83,10 @@ int runEncode(QStringList args, CommandLine::Failure *failure)
     }
 
     const QuietLog quiet;
-    ProcessDataSession session;
     QString error;
-    if (!session.load(args.first(), QStringLiteral("en"), &error)) {
+    const std::unique_ptr<IOLinkWrapper> model =
+        loadDeviceModel(args.first(), QStringLiteral("en"), &error);
+    if (!model) {
         *failure = {CommandLine::UnreadableInput, error};
         return failure->code;
     }
@@ -103,7 +105,7 @@ int runEncode(QStringList args, CommandLine::Failure *failure)
             return failure->code;
         }
         const QString id = setting.left(colon);
-        const ProcessDataWrapper *processData = findProcessData(session, id);
+        const ProcessDataWrapper *processData = findProcessData(*model, id);
         ProcessDataItemWrapper *item = processData ? outputItem(processData) : nullptr;
         if (!item) {
             *failure = {CommandLine::UsageError,
@@ -133,7 +135,7 @@ int runEncode(QStringList args, CommandLine::Failure *failure)
         recordItem->setValue(value);
     }
     if (!chosen) {
-        for (const ProcessDataWrapper *processData : session.processData()) {
+        for (const ProcessDataWrapper *processData : model->getProcessDataWrappers()) {
             if (outputItem(processData)) {
                 chosen = processData;
                 break;

@@ -61,7 +61,12 @@ const Command commands[] = {
      "    unitText, digits and gradient, and by kind: textIds and currentIndex (selections,\n"
      "    record displays), lowerLimit, upperLimit and step (slider, number edit), maxLength\n"
      "    (text edit), nameId and buttonValue (system command), elements (array display)\n"
-     "    and menuId (sub-menu). The --set values are stored as if read from the device.",
+     "    and menuId (sub-menu). tabs gives, for each menu id the views ask for\n"
+     "    (M_Identification, M_Parameter, M_Diagnosis, M_Quickstart, M_SmartAdjust), the id\n"
+     "    of the menu they show (the IODD's own, else the one its role menu sets name), or\n"
+     "    null; syncReads the reads that synchronising with the sensor starts, in order, each\n"
+     "    with id, index and subindex (0: the whole variable). The --set values are stored\n"
+     "    as if read from the device.",
      runMenus},
 };
 

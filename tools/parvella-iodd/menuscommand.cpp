@@ -1,6 +1,8 @@
 #include "commands.h"
-#include "processdatasession.h"
+#include "devicemodelloading.h"
 
+#include "communication/communicationtask.h"
+#include "devicemodel/iolinkwrapper.h"
 #include "iodd/iodevicet.h"
 #include "menus/menuentry.h"
 #include "menus/menuentryarraydisplay.h"
@@ -12,6 +14,7 @@
 #include "menus/menuentrysystemcommand.h"
 #include "menus/menuentrytextedit.h"
 #include "menus/menuwrapper.h"
+#include "variables/variablewrapper.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -85,6 +88,34 @@ QJsonObject entryJson(const MenuEntry *entry, const IODeviceT &document)
     return object;
 }
 
+// For each menu id the views ask for, the id of the menu they get, or null.
+QJsonObject tabsJson(const IOLinkWrapper &model)
+{
+    QJsonObject tabs;
+    for (const char *viewId :
+         {"M_Identification", "M_Parameter", "M_Diagnosis", "M_Quickstart", "M_SmartAdjust"}) {
+        const auto *menu = qobject_cast<const MenuWrapper *>(model.getMenu(viewId));
+        tabs.insert(viewId, menu ? QJsonValue(menu->getId()) : QJsonValue());
+    }
+    return tabs;
+}
+
+// The reads a synchronisation creates, in the order it hands them out. They stay pending and
+// go with the model.
+QJsonArray syncReadsJson(IOLinkWrapper &model)
+{
+    QJsonArray reads;
+    const QMetaObject::Connection collect = QObject::connect(
+        &model, &IOLinkWrapper::newCommunicationTask, [&reads](CommunicationTask *task) {
+            reads.append(QJsonObject{{"id", task->getVariableId()},
+                                     {"index", qint64(task->getIndex())},
+                                     {"subindex", qint64(task->getSubindex())}});
+        });
+    model.syncReferencedVariables();
+    QObject::disconnect(collect);
+    return reads;
+}
+
 } // namespace
 
 int runMenus(QStringList args, CommandLine::Failure *failure)
@@ -106,32 +137,23 @@ int runMenus(QStringList args, CommandLine::Failure *failure)
     }
 
     const QuietLog quiet;
-    ProcessDataSession session;
     QString error;
-    if (!session.load(args.first(), language, &error)) {
+    const std::unique_ptr<IOLinkWrapper> model = loadDeviceModel(args.first(), language, &error);
+    if (!model) {
         *failure = {CommandLine::UnreadableInput, error};
         return failure->code;
     }
-    const IODeviceT &document = *session.document();
-    const UserInterfaceT *ui = document.deviceFunction()->userInterface.last();
-    const QList<MenuT *> menus = ui->menuCollection.last()->menu.items();
-    const QList<UnitT *> units = document.unitDefinitions->unitCollection.last()->unit.items();
-
-    QObject owner;
-    QList<MenuWrapper *> wrappers;
-    for (const MenuT *menu : menus) {
-        wrappers.append(new MenuWrapper(menu, session.variables(), menus, units, &owner));
-    }
+    const IODeviceT &document = *model->getDocument();
     // The values go in after the menus exist, so that the entries see them arrive.
     for (const QString &setting : settings) {
-        if (!session.applySetting(setting, &error)) {
+        if (!applySetting(*model, setting, &error)) {
             *failure = {CommandLine::UsageError, error};
             return failure->code;
         }
     }
 
     QJsonArray menusJson;
-    for (const MenuWrapper *wrapper : qAsConst(wrappers)) {
+    for (const MenuWrapper *wrapper : model->getMenuWrappers()) {
         QJsonArray entries;
         for (const MenuEntry *entry : wrapper->getEntries()) {
             entries.append(entryJson(entry, document));
@@ -141,7 +163,10 @@ int runMenus(QStringList args, CommandLine::Failure *failure)
                                      {"name", nameJson(document, wrapper->getTextId())},
                                      {"entries", entries}});
     }
-    CommandLine::printJson(QJsonDocument(QJsonObject{{"language", language}, {"menus", menusJson}}),
+    CommandLine::printJson(QJsonDocument(QJsonObject{{"language", language},
+                                                     {"menus", menusJson},
+                                                     {"tabs", tabsJson(*model)},
+                                                     {"syncReads", syncReadsJson(*model)}}),
                            QJsonDocument::Indented);
     return CommandLine::Success;
 }

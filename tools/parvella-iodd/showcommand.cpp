@@ -1,5 +1,4 @@
 #include "commands.h"
-#include "processdatasession.h"
 
 #include "iodd/datatypes.h"
 #include "iodd/iodevicet.h"
