@@ -1,0 +1,72 @@
+#include "devices/connectionhandler.h"
+
+#include <QDebug>
+#include <QState>
+#include <QStateMachine>
+
+ConnectionHandler::ConnectionHandler(QObject *parent)
+    : QObject(parent)
+    , m_machine(new QStateMachine(this))
+{
+    qDebug() << Q_FUNC_INFO << parent;
+}
+
+void ConnectionHandler::init()
+{
+    qDebug() << Q_FUNC_INFO;
+    initStateMachine();
+}
+
+void ConnectionHandler::initStateMachine()
+{
+    qDebug() << Q_FUNC_INFO;
+    m_notConnected = new QState(m_machine);
+    m_notConnected->setObjectName(QStringLiteral("notConnected"));
+    m_connecting = new QState(m_machine);
+    m_connecting->setObjectName(QStringLiteral("connecting"));
+    m_connected = new QState(m_machine);
+    m_connected->setObjectName(QStringLiteral("connected"));
+
+    m_notConnected->addTransition(this, &ConnectionHandler::connecting, m_connecting);
+    m_connecting->addTransition(this, &ConnectionHandler::connected, m_connected);
+    m_connecting->addTransition(this, &ConnectionHandler::error, m_notConnected);
+    m_connected->addTransition(this, &ConnectionHandler::disconnected, m_notConnected);
+    m_connected->addTransition(this, &ConnectionHandler::disconnecting, m_notConnected);
+
+    const auto track = [this](QState *state, State value) {
+        connect(state, &QState::entered, this, [this, value] { m_state = value; });
+    };
+    track(m_notConnected, State::NotConnected);
+    track(m_connecting, State::Connecting);
+    track(m_connected, State::Connected);
+    connect(m_notConnected, &QState::entered, this, &ConnectionHandler::onStateNotConnectedEntered);
+    connect(m_connecting, &QState::entered, this, &ConnectionHandler::onStateConnectingEntered);
+    connect(m_connected, &QState::entered, this, &ConnectionHandler::onStateConnectedEntered);
+
+    m_machine->setInitialState(m_notConnected);
+    m_machine->start();
+}
+
+// The machine takes signals only once it runs, and it starts from the event loop of the
+// handler's thread: the signals are emitted from there too, after the start and in call order.
+void ConnectionHandler::connectToDevice()
+{
+    qDebug() << Q_FUNC_INFO;
+    QMetaObject::invokeMethod(this, &ConnectionHandler::connecting, Qt::QueuedConnection);
+}
+
+void ConnectionHandler::disconnectFromDevice()
+{
+    qDebug() << Q_FUNC_INFO;
+    // The connect sequence blocks the handler's thread, so a request made meanwhile would only
+    // be seen once it has connected, and would then disconnect.
+    if (m_state == State::Connecting) {
+        return;
+    }
+    QMetaObject::invokeMethod(this, &ConnectionHandler::disconnecting, Qt::QueuedConnection);
+}
+
+void ConnectionHandler::onStateConnectedEntered()
+{
+    qDebug() << Q_FUNC_INFO;
+}
