@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -153,12 +152,10 @@ void IODeviceT::loadDocument(const QString &path, DocumentKind kind)
 void IODeviceT::resolveDevice()
 {
     version = documentInfo.last()->version.value;
-    // This system carries no standard definitions for IODD 1.0.1, so such a document resolves
-    // without any. The version must be V1.0.1 itself: V1.0.11 or V1.0.18 are revisions of
-    // IODD 1.1 documents in the field.
-    static const QRegularExpression version101(QStringLiteral("V1\\.0\\.1(?!\\d)"));
-    IODDStandardDefinitionsT *standard =
-        version101.match(version).hasMatch() ? nullptr : standardDefinitions;
+    // Every device IODD is resolved against the IODD 1.1 standard definitions, the only ones
+    // this system carries: the DocumentInfo version is the vendor's own document revision
+    // (real IODD 1.1 files read V1.0.1, V1.0.11, ...), not the schema version.
+    IODDStandardDefinitionsT *standard = standardDefinitions;
     resolveProcessDataTypes(this);
     resolveDeviceItemTypes(this, standard);
     resolveVariables(standard);

@@ -162,10 +162,6 @@ private slots:
                 continue;
             }
             VariableWrapper *variable = wrapper->findVariableWrapper(reference.first);
-            QEXPECT_FAIL("AL002.xml",
-                         "an IODD 1.1 whose own revision reads V1.0.1 is still resolved without "
-                         "the standard definitions",
-                         Abort);
             QVERIFY2(variable, qPrintable(reference.first));
             QVERIFY2(
                 variable->findBySubindex(reference.second),

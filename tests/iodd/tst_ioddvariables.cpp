@@ -64,8 +64,8 @@ private slots:
     void stdVariableRefFiltersValues();
     void stdVariableRefTakesDefaultsAndDescription();
     void unknownStdVariableStaysFresh();
-    void variablesWithoutStandardDefinitions_data();
-    void variablesWithoutStandardDefinitions();
+    void everyVersionUsesTheStandardDefinitions_data();
+    void everyVersionUsesTheStandardDefinitions();
     void variableOrder();
 
 private:
@@ -473,21 +473,20 @@ void TestIoddVariables::unknownStdVariableStaysFresh()
     QCOMPARE(unknown->value->code, 8u);
 }
 
-void TestIoddVariables::variablesWithoutStandardDefinitions_data()
+void TestIoddVariables::everyVersionUsesTheStandardDefinitions_data()
 {
+    // The document revision is the vendor's: real IODD 1.1 files read V1.0.1 (AL002) or V1.0.18.
     QTest::addColumn<QByteArray>("version");
-    QTest::addColumn<bool>("resolved");
-    QTest::newRow("V1.0.1") << QByteArray("V1.0.1") << false;
-    QTest::newRow("V1.0.1 beta") << QByteArray("V1.0.1 beta") << false;
-    QTest::newRow("V1.0.11") << QByteArray("V1.0.11") << true;
-    QTest::newRow("V1.0.18") << QByteArray("V1.0.18") << true;
-    QTest::newRow("V1.0") << QByteArray("V1.0") << true;
+    QTest::newRow("V1.0.1") << QByteArray("V1.0.1");
+    QTest::newRow("V1.0.1 beta") << QByteArray("V1.0.1 beta");
+    QTest::newRow("V1.0.11") << QByteArray("V1.0.11");
+    QTest::newRow("V1.0.18") << QByteArray("V1.0.18");
+    QTest::newRow("V1.0") << QByteArray("V1.0");
 }
 
-void TestIoddVariables::variablesWithoutStandardDefinitions()
+void TestIoddVariables::everyVersionUsesTheStandardDefinitions()
 {
     QFETCH(QByteArray, version);
-    QFETCH(bool, resolved);
     QTemporaryDir dir;
     const QString path = writeFile(
         dir, "old.xml",
@@ -499,10 +498,10 @@ void TestIoddVariables::variablesWithoutStandardDefinitions()
     auto document = loadDevice(path, "en");
     QCOMPARE(document->version, QString(version));
     const Variable *command = document->getVariables().at(0);
-    QCOMPARE(command->id, resolved ? QString("V_SystemCommand") : QString());
+    QCOMPARE(command->id, QString("V_SystemCommand"));
+    QCOMPARE(command->index, quint16(2));
     const Variable *x = findVariable(*document, "V_X");
-    QCOMPARE(x->value->code, resolved ? 0u : 8u);
-    // Events always use the 1.1 definitions.
+    QCOMPARE(x->value->code, 0u);
     QCOMPARE(document->eventList.size(), 1);
     QCOMPARE(document->eventList.first()->nameTextId, QString("STD_TN_0x4000"));
 }
