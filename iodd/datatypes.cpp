@@ -343,11 +343,17 @@ void resolveProcessDataTypes(IODeviceT *device)
     const DatatypeCollectionT *deviceTypes = deviceCollection(device);
     const DeviceFunctionT *function = device->deviceFunction();
     const ProcessDataCollectionT *collection = function->processDataCollection.last();
+    QList<ProcessDataItemT *> items;
     for (ProcessDataT *processData : collection->processData.items()) {
-        if (!processData->processDataIn.isPresent()) {
-            continue;
+        // Outputs name their datatypes as inputs do.
+        for (const Slot<ProcessDataItemT> *slot :
+             {&processData->processDataIn, &processData->processDataOut}) {
+            if (slot->isPresent()) {
+                items.append(slot->last());
+            }
         }
-        ProcessDataItemT *item = processData->processDataIn.last();
+    }
+    for (ProcessDataItemT *item : items) {
         if (!item->datatypeRef.isPresent()) {
             DatatypeT *datatype = item->datatype.last();
             if (datatype->kind != DatatypeKind::Record || !datatype->complex ||

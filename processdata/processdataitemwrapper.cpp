@@ -25,14 +25,19 @@ ProcessDataItemWrapper::ProcessDataItemWrapper(const ProcessDataItemT *item,
     if (datatype->complex && datatype->complex->recordT) {
         const Slot<RecordItemT> &items = datatype->complex->recordT->recordItem;
         for (const RecordItemT *recordItem : items.items()) {
-            if (recordItem->subindex.value.isEmpty()) {
-                continue;
+            if (!recordItem->subindex.value.isEmpty()) {
+                m_recordItems.append(new RecordItemWrapper(recordItem, this));
             }
-            auto *wrapper = new RecordItemWrapper(recordItem, this);
-            if (isOutput) {
-                wrapper->setValue(0);
-            }
-            m_recordItems.append(wrapper);
+        }
+    } else if (datatype->simple) {
+        // A simple datatype is the whole frame's one value, named after the item.
+        m_recordItems.append(new RecordItemWrapper(datatype->simple.get(),
+                                                   item->name.last()->textId.value, 0, 0, this));
+        m_isSimple = true;
+    }
+    if (isOutput) {
+        for (RecordItemWrapper *recordItem : m_recordItems) {
+            recordItem->setValue(0);
         }
     }
     if (m_condition) {

@@ -30,6 +30,8 @@ public:
     ConditionWrapper *getCondition() const { return m_condition; }
     quint32 getBitLength() const { return m_bitLength; }
     bool isOutput() const { return m_isOutput; }
+    // The item's datatype is simple: one value, the only record item, with subindex 0.
+    bool isSimple() const { return m_isSimple; }
 
 signals:
     void conditionAppliesChanged();
@@ -40,4 +42,5 @@ private:
     ConditionWrapper *m_condition;
     quint32 m_bitLength;
     bool m_isOutput;
+    bool m_isSimple = false;
 };

@@ -32,8 +32,25 @@ bool elapsedMoreThan(QElapsedTimer &timer, qint64 limit)
 
 ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(
     const ProcessDataRecordItemInfoT *info, RecordItemWrapper *item, bool isOutput, QObject *parent)
+    : ProcessDataRecordItemInfoWrapper(info->gradient.value, info->unitCode.value,
+                                       info->displayFormat.value, item, isOutput, parent)
+{
+}
+
+ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(const ProcessDataInfoT *info,
+                                                                   RecordItemWrapper *item,
+                                                                   bool isOutput, QObject *parent)
+    : ProcessDataRecordItemInfoWrapper(info->gradient.value, info->unitCode.value,
+                                       info->displayFormat.value, item, isOutput, parent)
+{
+}
+
+ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(const QString &gradient,
+                                                                   const QString &unitCode,
+                                                                   const QString &displayFormat,
+                                                                   RecordItemWrapper *item,
+                                                                   bool isOutput, QObject *parent)
     : QObject(parent)
-    , m_info(info)
     , m_item(item)
     , m_isOutput(isOutput)
     , m_windowLength(defaultWindowMs)
@@ -41,13 +58,13 @@ ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(
     // epoch in every zone east of UTC.
     , m_minX(QDateTime::fromMSecsSinceEpoch(0))
     , m_maxX(QDateTime::fromMSecsSinceEpoch(defaultWindowMs))
-    , m_unit(info->unitCode.value)
+    , m_unit(unitCode)
 {
     // A gradient that is present but not a number reads as 0, as the value then shows.
-    if (!info->gradient.value.isEmpty()) {
-        m_gradient = info->gradient.value.toDouble();
+    if (!gradient.isEmpty()) {
+        m_gradient = gradient.toDouble();
     }
-    m_hasDigits = DisplayScaling::digitsFromFormat(info->displayFormat.value, &m_digits);
+    m_hasDigits = DisplayScaling::digitsFromFormat(displayFormat, &m_digits);
     if (!m_hasDigits) {
         m_digits = DisplayScaling::digitsFromGradient(m_gradient);
     }

@@ -14,6 +14,7 @@ namespace QtCharts {
 class QAbstractSeries;
 }
 
+class ProcessDataInfoT;
 class ProcessDataRecordItemInfoT;
 class RecordItemWrapper;
 
@@ -51,11 +52,13 @@ public:
         double value;
     };
 
-    // The element belongs to the IODD document and the record item to the process data
-    // wrapper; both must outlive the info.
+    // The record item belongs to the process data wrapper and must outlive the info.
     ProcessDataRecordItemInfoWrapper(const ProcessDataRecordItemInfoT *info,
                                      RecordItemWrapper *item, bool isOutput,
                                      QObject *parent = nullptr);
+    // The value of process data of a simple datatype, shown as its ProcessDataInfo says.
+    ProcessDataRecordItemInfoWrapper(const ProcessDataInfoT *info, RecordItemWrapper *item,
+                                     bool isOutput, QObject *parent = nullptr);
 
     QString getId() const;
     bool isOutput() const { return m_isOutput; }
@@ -83,7 +86,6 @@ public:
     QString getSingleValue() const;
     bool isChartRunning() const { return m_running; }
 
-    const ProcessDataRecordItemInfoT *getInfo() const { return m_info; }
     RecordItemWrapper *getRecordItem() const { return m_item; }
     qint64 getWindowLength() const { return m_windowLength; }
     // The kept points with x as the time since the oldest one, in ms.
@@ -118,9 +120,11 @@ signals:
     void maxYChanged();
 
 private:
+    ProcessDataRecordItemInfoWrapper(const QString &gradient, const QString &unitCode,
+                                     const QString &displayFormat, RecordItemWrapper *item,
+                                     bool isOutput, QObject *parent);
     void record();
 
-    const ProcessDataRecordItemInfoT *m_info;
     RecordItemWrapper *m_item;
     bool m_isOutput;
     std::deque<Point> m_points;

@@ -25,12 +25,23 @@ ProcessDataRefWrapper::ProcessDataRefWrapper(const ProcessDataRefT *ref,
             qWarning() << Q_FUNC_INFO << "no record item" << info->subindex.value;
             continue;
         }
-        auto *wrapper =
-            new ProcessDataRecordItemInfoWrapper(info, recordItem, m_item->isOutput(), this);
-        connect(this, &ProcessDataRefWrapper::runningChanged, wrapper,
-                &ProcessDataRecordItemInfoWrapper::onRunningChanged);
-        m_infos.append(wrapper);
+        addInfo(new ProcessDataRecordItemInfoWrapper(info, recordItem, m_item->isOutput(), this));
     }
+    // Process data of a simple datatype has no record items to name: its one value is shown as
+    // the ProcessDataInfo says.
+    if (m_item->isSimple()) {
+        for (const ProcessDataInfoT *info : ref->processDataInfo.items()) {
+            addInfo(new ProcessDataRecordItemInfoWrapper(info, m_item->getRecordItems().first(),
+                                                         m_item->isOutput(), this));
+        }
+    }
+}
+
+void ProcessDataRefWrapper::addInfo(ProcessDataRecordItemInfoWrapper *info)
+{
+    connect(this, &ProcessDataRefWrapper::runningChanged, info,
+            &ProcessDataRecordItemInfoWrapper::onRunningChanged);
+    m_infos.append(info);
 }
 
 bool ProcessDataRefWrapper::getConditionApplies() const

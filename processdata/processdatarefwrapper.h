@@ -39,6 +39,7 @@ signals:
     void runningChanged(bool running);
 
 private:
+    void addInfo(ProcessDataRecordItemInfoWrapper *info);
     void clearInfos();
 
     const ProcessDataRefT *m_ref;

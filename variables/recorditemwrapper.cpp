@@ -67,6 +67,27 @@ RecordItemWrapper::RecordItemWrapper(const RecordItemT *item, QObject *parent)
     , m_bitOffset(item->bitOffset.value.toUInt())
 {
     const SimpleDatatypeT *datatype = item->simpleDatatype.last();
+    if (!readType(datatype)) {
+        qCritical() << Q_FUNC_INFO << "Unsupported type" << datatype->xsiType.value;
+    }
+    logCreated();
+}
+
+RecordItemWrapper::RecordItemWrapper(const SimpleDatatypeT *datatype, const QString &nameTextId,
+                                     quint32 subindex, quint32 bitOffset, QObject *parent)
+    : QObject(parent)
+    , m_nameTextId(nameTextId)
+    , m_subindex(subindex)
+    , m_bitOffset(bitOffset)
+{
+    if (!readType(datatype)) {
+        qCritical() << Q_FUNC_INFO << "Unsupported type" << datatype->xsiType.value;
+    }
+    logCreated();
+}
+
+bool RecordItemWrapper::readType(const SimpleDatatypeT *datatype)
+{
     switch (datatype->kind) {
     case DatatypeKind::UInteger:
         m_type = UInteger;
@@ -96,9 +117,13 @@ RecordItemWrapper::RecordItemWrapper(const RecordItemT *item, QObject *parent)
         readLimits(datatype->float32T.get(), m_type, &m_low, &m_high, &m_singleValues);
         break;
     default:
-        qCritical() << Q_FUNC_INFO << "Unsupported type" << datatype->xsiType.value;
-        break;
+        return false;
     }
+    return true;
+}
+
+void RecordItemWrapper::logCreated() const
+{
     qInfo() << "Process data record" << m_nameTextId << "subindex" << m_subindex << "type" << m_type
             << "bit offset" << m_bitOffset << "bit len" << m_bitLength << "low" << m_low << "high"
             << m_high;

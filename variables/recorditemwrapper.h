@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class RecordItemT;
+class SimpleDatatypeT;
 
 // One record item of process data: decodes its bits from every input frame, or ORs its value
 // into the output frame, and knows its valid range and single-value texts.
@@ -28,6 +29,9 @@ public:
     };
 
     explicit RecordItemWrapper(const RecordItemT *item, QObject *parent = nullptr);
+    // A value of its own: process data of a simple datatype is one value at bit offset 0.
+    RecordItemWrapper(const SimpleDatatypeT *datatype, const QString &nameTextId, quint32 subindex,
+                      quint32 bitOffset, QObject *parent = nullptr);
 
     // The item's value in frame: bool, an unsigned or signed integer (32 bits, 64 for longer
     // items) or a double for Float32; invalid for unsupported datatypes.
@@ -57,6 +61,10 @@ signals:
     void valueChanged();
 
 private:
+    // The type, length and limits of the datatype; false when it is not supported.
+    bool readType(const SimpleDatatypeT *datatype);
+    void logCreated() const;
+
     QString m_nameTextId;
     quint32 m_subindex = 0;
     QVariant m_value;

@@ -49,7 +49,7 @@ private slots:
     void demoLayoutFollowsTheMapping();
     void demoOutputFrame();
     void processDataWithoutCondition();
-    void shapesThatDecodeNothing();
+    void simpleTypesAndShapesThatDecodeNothing();
     void decodingAllocatesNothing();
 };
 
@@ -166,19 +166,46 @@ void TestProcessDataWrapper::processDataWithoutCondition()
     QCOMPARE(log.count(QtWarningMsg, "ProcessDataRefWrapper.*no record item \"7\"$"), 1);
 }
 
-void TestProcessDataWrapper::shapesThatDecodeNothing()
+void TestProcessDataWrapper::simpleTypesAndShapesThatDecodeNothing()
 {
     LogCapture log;
     auto model = load(fixtureIodd);
     // Only process data with an id, and only items with an id, get wrappers.
-    QCOMPARE(model->getProcessDataWrappers().size(), 5);
+    QCOMPARE(model->getProcessDataWrappers().size(), 6);
     QVERIFY(model->getProcessDataWrappers().last()->getItems().isEmpty());
 
+    // Process data of a simple datatype is one value over the whole frame, shown as the
+    // reference's ProcessDataInfo says.
     ProcessDataItemWrapper *simple = ProcessDataFixture::findItem(*model, "PDIN_Simple");
-    QVERIFY(simple);
-    QVERIFY(simple->getRecordItems().isEmpty());
+    QVERIFY(simple && simple->isSimple());
+    QCOMPARE(simple->getRecordItems().size(), 1);
+    RecordItemWrapper *value = simple->getRecordItems().first();
+    QCOMPARE(value->getSubindex(), 0u);
+    QCOMPARE(value->getNameTextId(), QString("TN_PDIN_Simple"));
+    QCOMPARE(value->getType(), quint32(RecordItemWrapper::Integer));
+    decode(*model, hex("fff6"));
+    QCOMPARE(value->getValue(), QVariant(-10));
+    ProcessDataRefWrapper *simpleRef = ProcessDataFixture::findRef(*model, simple);
+    QVERIFY(simpleRef);
+    QCOMPARE(simpleRef->getInfos().size(), 1);
+    QCOMPARE(simpleRef->getInfos().first()->getRecordItem(), value);
+    QCOMPARE(simpleRef->getInfos().first()->getValue(), QVariant(-1.0));
+    QCOMPARE(simpleRef->getInfos().first()->getUnit(), QString("1013"));
     QByteArray frame;
     QVERIFY(!model->getProcessDataWrappers().at(1)->getOutputData(frame));
+
+    // Datatypes named by reference: an output gets its record items as an input does, so its
+    // frame carries the values; a simple input by reference is its one value.
+    ProcessDataItemWrapper *output = ProcessDataFixture::findItem(*model, "PDOUT_ByReference");
+    QCOMPARE(output->getRecordItems().size(), 2);
+    output->getRecordItem(1)->setValue(true);
+    output->getRecordItem(2)->setValue(9);
+    QVERIFY(output->getOutputData(frame));
+    QCOMPARE(frame, hex("91"));
+    ProcessDataItemWrapper *flag = ProcessDataFixture::findItem(*model, "PDIN_ByReference");
+    QVERIFY(flag->isSimple());
+    decode(*model, hex("01"));
+    QCOMPARE(values(flag), QVariantList({true}));
 
     // A condition on a variable the device lacks never applies.
     QCOMPARE(log.count(QtCriticalMsg, "no such variable \"V_NotThere\"$"), 1);

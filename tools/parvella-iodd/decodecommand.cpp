@@ -21,16 +21,8 @@
 
 namespace {
 
-// Display scaling of a process data reference: a missing or zero gradient is 1.
-double gradientOf(const QString &text)
-{
-    bool ok = false;
-    const double gradient = text.toDouble(&ok);
-    return ok && gradient != 0.0 ? gradient : 1.0;
-}
-
-QJsonObject recordItemJson(const RecordItemWrapper *item, const ProcessDataRecordItemInfoT *info,
-                           const IODeviceT &document)
+QJsonObject recordItemJson(const RecordItemWrapper *item,
+                           const ProcessDataRecordItemInfoWrapper *info, const IODeviceT &document)
 {
     const QString singleValue = item->getSingleValueText();
     QJsonObject object{
@@ -45,11 +37,9 @@ QJsonObject recordItemJson(const RecordItemWrapper *item, const ProcessDataRecor
                                 : CommandLine::nameJson(document.translate(singleValue))},
         {"outOfRange", item->isOutOfRange()}};
     if (info) {
-        const double gradient = gradientOf(info->gradient.value);
-        int digits = 0;
-        if (!DisplayScaling::digitsFromFormat(info->displayFormat.value, &digits)) {
-            digits = DisplayScaling::digitsFromGradient(gradient);
-        }
+        // A zero (or unreadable) gradient counts as 1 here, as it does in the menus.
+        const double gradient = info->getGradient() == 0.0 ? 1.0 : info->getGradient();
+        const int digits = info->getDigits();
         const QVariant raw = item->getValue();
         QJsonValue value = CommandLine::valueJson(raw);
         // An integer shown unscaled stays exact; a scaled one is rounded to its digits.
@@ -61,8 +51,8 @@ QJsonObject recordItemJson(const RecordItemWrapper *item, const ProcessDataRecor
             value = std::round(raw.toDouble() * gradient * scale) / scale;
         }
         object.insert("value", value);
-        object.insert("unitCode", info->unitCode.value);
-        object.insert("unit", document.translateUnit(info->unitCode.value));
+        object.insert("unitCode", info->getUnit());
+        object.insert("unit", document.translateUnit(info->getUnit()));
         object.insert("digits", digits);
     }
     return object;
@@ -95,11 +85,11 @@ QJsonObject processDataJson(const ProcessDataWrapper *processData, const IOLinkW
         }
         const ProcessDataRefWrapper *ref = refShowing(model, item);
         for (const RecordItemWrapper *recordItem : item->getRecordItems()) {
-            const ProcessDataRecordItemInfoT *info = nullptr;
+            const ProcessDataRecordItemInfoWrapper *info = nullptr;
             if (ref) {
                 for (const ProcessDataRecordItemInfoWrapper *shown : ref->getInfos()) {
                     if (shown->getRecordItem() == recordItem) {
-                        info = shown->getInfo();
+                        info = shown;
                         break;
                     }
                 }
