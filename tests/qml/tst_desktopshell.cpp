@@ -535,6 +535,28 @@ private slots:
         QCOMPARE(textOf("footerDeviceState"), QStringLiteral("Not connected"));
     }
 
+    void theLanguageListOpensAndChoosesWithTheMouse()
+    {
+        clickItem("languageBox");
+        auto *popup = find("languageBox")->property("popup").value<QObject *>();
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY(saveScreenshot("settings-language-list"));
+        auto *list = qobject_cast<QQuickItem *>(popup->property("contentItem").value<QObject *>());
+        QVERIFY(list);
+        QQuickItem *french = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, french),
+                                          Q_ARG(int, 2)));
+        QVERIFY(french);
+        QCOMPARE(french->property("text").toString(), QStringLiteral("fr"));
+        const QPointF centre =
+            french->mapToScene(QPointF(french->width() / 2, french->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTRY_COMPARE(ApplicationSettings::instance()->getLanguage(), QStringLiteral("fr"));
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QCOMPARE(textOf("settingsDialogTitle"), QStringLiteral("Param\u00e8tres"));
+    }
+
     void theCheckBoxesInvertTheirSettings_data()
     {
         QTest::addColumn<QByteArray>("box");
