@@ -267,7 +267,7 @@ QObject *IOLinkWrapper::getMenu(const QString &id) const
     return menu;
 }
 
-QObject *IOLinkWrapper::getMenuEntry(quint16 index) const
+QObject *IOLinkWrapper::getMenuEntry(uint index) const
 {
     MenuEntry *candidate = nullptr;
     for (int i = 0; i < m_menuWrappers.size(); ++i) {

@@ -62,8 +62,9 @@ public:
     // (see roleMenuId). Null when there is none.
     Q_INVOKABLE QObject *getMenu(const QString &id) const;
     // The entry of the variable with this ISDU index, preferring one from a menu that offers
-    // the variable for writing; null when no entry has the index.
-    Q_INVOKABLE QObject *getMenuEntry(quint16 index) const;
+    // the variable for writing; null when no entry has the index (an ISDU index is 16-bit;
+    // the wider type is what the views can pass).
+    Q_INVOKABLE QObject *getMenuEntry(uint index) const;
     // Every entry of every menu, menu by menu.
     QList<MenuEntry *> getMenuEntries() const;
     const QList<MenuWrapper *> &getMenuWrappers() const { return m_menuWrappers; }

@@ -11,6 +11,9 @@
 #include "variables/recorditemwrapper.h"
 #include "variables/variablewrapper.h"
 
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -345,6 +348,41 @@ private slots:
                  QString("M_Observation"));
         QCOMPARE(qobject_cast<MenuWrapper *>(demo->getMenu("M_SmartAdjust"))->getId(),
                  QString("M_SmartAdjust"));
+    }
+
+    // The views reach the model through its invokables and properties.
+    void reachableFromQml_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("entry by index")
+            << "ioLink.getMenuEntry(202).id" << QVariant("V_ProcessDataMapping");
+        QTest::newRow("menu by id")
+            << "ioLink.getMenu('M_Parameter').id" << QVariant("M_Parameter");
+        QTest::newRow("menu from a role set")
+            << "ioLink.getMenu('M_Quickstart').id" << QVariant("M_Observation");
+        QTest::newRow("no menu") << "ioLink.getMenu('M_Nothing') === null" << QVariant(true);
+        QTest::newRow("one text") << "ioLink.translate('STD_TN_V_ProductName')"
+                                  << QVariant("Product Name");
+        QTest::newRow("texts") << "ioLink.translate(['TN_V_ProcessDataMapping', 'x']).join('|')"
+                               << QVariant("Process data mapping|NO translation: x");
+        QTest::newRow("unit") << "ioLink.translateUnit('1001')" << QVariant("°C");
+        QTest::newRow("event") << "ioLink.translateEvent(6144)" << QVariant("Emitter aging");
+        QTest::newRow("progress") << "ioLink.syncTasksTotal + ioLink.syncTasksRemaining"
+                                  << QVariant(0);
+    }
+
+    void reachableFromQml()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QVariant, expected);
+        auto wrapper = model(demoIodd());
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty("ioLink", wrapper.get());
+        QQmlExpression evaluation(engine.rootContext(), nullptr, expression);
+        const QVariant result = evaluation.evaluate();
+        QVERIFY2(!evaluation.hasError(), qPrintable(evaluation.error().toString()));
+        QCOMPARE(result.toString(), expected.toString());
     }
 
     void destructionOrder()
