@@ -116,6 +116,7 @@ Dialog {
 
                 Image {
                     id: icon
+                    objectName: "ioddRowIcon"
                     anchors.left: parent.left
                     anchors.leftMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
@@ -126,6 +127,19 @@ Dialog {
                     fillMode: Image.PreserveAspectFit
                     source: FileUrl.fromPath(deviceIconPath)
                     asynchronous: true
+                }
+                // Vendor packages do not always carry the icon they name: a faint generic one
+                // instead of an empty gap.
+                Image {
+                    objectName: "ioddRowNoIcon"
+                    anchors.centerIn: icon
+                    width: 32
+                    height: 32
+                    sourceSize.width: 64
+                    sourceSize.height: 64
+                    visible: icon.status === Image.Error || icon.status === Image.Null
+                    source: "qrc:/icons/description_black_24dp.svg"
+                    opacity: 0.25
                 }
                 Label {
                     anchors.left: icon.right

@@ -467,6 +467,33 @@ private slots:
                                                  .arg(QFileInfo(corpus).absoluteFilePath()));
         QVERIFY(saveScreenshot("iodd-dialog-corpus"));
 
+        // A row whose package lacks the icon it names shows a generic one; a row with its icon
+        // does not.
+        int missing = -1;
+        for (int i = 0; i < model->rowCount() && missing < 0; ++i) {
+            if (!QFileInfo::exists(
+                    qobject_cast<IODDEntry *>(model->getEntry(i))->getFirstDeviceIconPath())) {
+                missing = i;
+            }
+        }
+        QVERIFY(missing >= 0);
+        for (const int shown : {missing, row}) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, shown),
+                                      Q_ARG(int, 0)); // ListView.Beginning
+            QQuickItem *delegate = nullptr;
+            QVERIFY(QMetaObject::invokeMethod(
+                list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, delegate), Q_ARG(int, shown)));
+            QVERIFY(delegate);
+            auto *icon = delegate->findChild<QQuickItem *>("ioddRowIcon");
+            auto *noIcon = delegate->findChild<QQuickItem *>("ioddRowNoIcon");
+            QVERIFY(icon && noIcon);
+            QTRY_VERIFY(icon->property("status").toInt() != 2); // not Image.Loading
+            QCOMPARE(noIcon->isVisible(), shown == missing);
+            QCOMPARE(noIcon->property("status").toInt(), 1); // Image.Ready
+        }
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, missing), Q_ARG(int, 0));
+        QVERIFY(saveScreenshot("iodd-dialog-corpus-missing-icon"));
+
         // A rescan deletes the entries; the pane keeps what it showed.
         const QString shown = entry->getProductName();
         model->parseIODDs();
