@@ -179,6 +179,14 @@ quint32 VariableWrapper::getBitLength(quint32 subindex) const
 
 void VariableWrapper::setReferenced(quint32 subindex)
 {
+    // Subindex 0 of a record or array is the whole variable (a VariableRef, the array
+    // display): its records are numbered from 1, so none would answer for 0.
+    if (isComplex() && subindex == 0 && !m_records.isEmpty()) {
+        for (Record &record : m_records) {
+            record.referenced = true;
+        }
+        return;
+    }
     Record *record = findBySubindex(subindex);
     if (!record) {
         warnSubindexOutOfRange(subindex, Q_FUNC_INFO);
@@ -196,8 +204,9 @@ QList<quint32> VariableWrapper::getReferencedSubindexes() const
         }
         return subindexes;
     }
+    // Elements of an array read as a whole share subindex 0 until decoded: named once.
     for (const Record &record : m_records) {
-        if (record.referenced) {
+        if (record.referenced && !subindexes.contains(record.subindex)) {
             subindexes.append(record.subindex);
         }
     }

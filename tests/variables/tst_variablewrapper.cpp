@@ -488,6 +488,18 @@ void TestVariableWrapper::referencedSubindexes()
     record->setReferenced(1);
     record->setReferenced(3);
     QCOMPARE(record->getReferencedSubindexes(), (QList<quint32>{1, 3}));
+
+    // Subindex 0 of a record or array references the whole variable, so that it is read.
+    VariableWrapper *whole = variable("V_Settings");
+    whole->setReferenced(0);
+    QCOMPARE(whole->getReferencedSubindexes(), (QList<quint32>{1, 2, 3, 4}));
+    VariableWrapper *events = variable("V_EventsBySubindex");
+    events->setReferenced(0);
+    QCOMPARE(events->getReferencedSubindexes(), (QList<quint32>{1, 2, 3, 4}));
+    // Elements of an array without subindex access, read as a whole, are named once.
+    VariableWrapper *status = variable("V_DetailedDeviceStatus");
+    status->setReferenced(0);
+    QCOMPARE(status->getReferencedSubindexes(), QList<quint32>{0});
     QCOMPARE(log.problems(), 0);
 }
 
