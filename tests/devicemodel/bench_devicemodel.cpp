@@ -6,9 +6,9 @@
 #include "app/applicationsettings.h"
 #include "devicemodel/iolinkwrapper.h"
 #include "iodd/iodevicet.h"
+#include "tests/iodd/benchsupport.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -18,32 +18,7 @@
 
 namespace {
 
-QString benchFile()
-{
-    const QString given = qEnvironmentVariable("PARVELLA_BENCH_IODD");
-    if (!given.isEmpty()) {
-        return given;
-    }
-    QString largest;
-    qint64 size = -1;
-    QDirIterator it(QStringLiteral(PARVELLA_SHARED_DIR "/iodd-corpus"), {"*.xml"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (info.size() > size) {
-            size = info.size();
-            largest = info.filePath();
-        }
-    }
-    return largest;
-}
-
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        fprintf(stderr, "%s\n", qPrintable(message));
-    }
-}
+using BenchSupport::benchFile;
 
 QByteArray fileBytes(const QString &path)
 {
@@ -87,7 +62,7 @@ BENCHMARK(deviceModel)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(BenchSupport::quiet);
     ApplicationSettings::instance();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

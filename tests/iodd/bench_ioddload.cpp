@@ -4,9 +4,9 @@
 // Without PARVELLA_BENCH_IODD the largest file of the shared corpus is used.
 #include "app/applicationsettings.h"
 #include "iodd/iodevicet.h"
+#include "tests/iodd/benchsupport.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 
@@ -16,25 +16,7 @@
 
 namespace {
 
-QString benchFile()
-{
-    const QString given = qEnvironmentVariable("PARVELLA_BENCH_IODD");
-    if (!given.isEmpty()) {
-        return given;
-    }
-    QString largest;
-    qint64 size = -1;
-    QDirIterator it(QStringLiteral(PARVELLA_SHARED_DIR "/iodd-corpus"), {"*.xml"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (info.size() > size) {
-            size = info.size();
-            largest = info.filePath();
-        }
-    }
-    return largest;
-}
+using BenchSupport::benchFile;
 
 void countTree(const IOLinkKlasse *object, QSet<const IOLinkKlasse *> *seen)
 {
@@ -55,13 +37,6 @@ std::unique_ptr<IODeviceT> load(const QString &path, const QString &language)
     document->language = language;
     document->loadDocument(path, IODeviceT::DeviceIodd);
     return document;
-}
-
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        fprintf(stderr, "%s\n", qPrintable(message));
-    }
 }
 
 void loadDocument(benchmark::State &state, const char *language)
@@ -108,7 +83,7 @@ BENCHMARK_CAPTURE(loadDocument, fr, "fr")->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(BenchSupport::quiet);
     ApplicationSettings::instance();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

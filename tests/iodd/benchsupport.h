@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+
+// What the load benchmarks share: the file they measure and a log that keeps to problems.
+namespace BenchSupport {
+
+// PARVELLA_BENCH_IODD if set, else the largest file of the shared corpus.
+inline QString benchFile()
+{
+    const QString given = qEnvironmentVariable("PARVELLA_BENCH_IODD");
+    if (!given.isEmpty()) {
+        return given;
+    }
+    QString largest;
+    qint64 size = -1;
+    QDirIterator it(QStringLiteral(PARVELLA_SHARED_DIR "/iodd-corpus"), {"*.xml"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.size() > size) {
+            size = info.size();
+            largest = info.filePath();
+        }
+    }
+    return largest;
+}
+
+// A message handler that drops the progress lines and prints the rest.
+inline void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+}
+
+} // namespace BenchSupport
