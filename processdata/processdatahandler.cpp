@@ -95,7 +95,10 @@ bool ProcessDataHandler::getOutputData(QByteArray &out) const
 {
     // Only the layout the sensor is configured for: another one's output frame would be read
     // with the wrong bits.
-    for (ProcessDataWrapper *wrapper : alive(m_processDataWrappers)) {
+    for (const QPointer<ProcessDataWrapper> &wrapper : m_processDataWrappers) {
+        if (!wrapper) {
+            continue;
+        }
         const ConditionWrapper *condition = wrapper->getCondition();
         if ((!condition || condition->applies()) && wrapper->getOutputData(out)) {
             return true;
@@ -116,8 +119,10 @@ void ProcessDataHandler::onProcessDataReceived(QByteArray data)
     } else {
         m_frameTimer.start();
     }
-    for (ProcessDataWrapper *wrapper : alive(m_processDataWrappers)) {
-        wrapper->setData(data, interval);
+    for (const QPointer<ProcessDataWrapper> &wrapper : m_processDataWrappers) {
+        if (wrapper) {
+            wrapper->setData(data, interval);
+        }
     }
     QByteArray out;
     if (getOutputData(out)) {
