@@ -28,7 +28,8 @@ inline mavrosim::Options sensorOptions()
     text.replace(text.find(builtInCommands), builtInCommands.size(),
                  "syscmd 0x10 0x40 0x41 0x80 0x81 0x82 0xA0\n"
                  "isdu 59 0 ro u8 7\n"
-                 "isdu 204 0 ro u8 9");
+                 "isdu 204 0 ro u8 9\n"
+                 "isdu 80 0 rw octets 00112233445566778899aabbccddeeff max 16");
     options.sensor = mavrosim::SensorConfig();
     std::string error;
     if (!mavrosim::parseSensorText(text, "test sensor", options.sensor, error)) {
