@@ -94,10 +94,12 @@ IOLinkWrapper::~IOLinkWrapper()
 {
     const QList<QPointer<CommunicationTask>> pending = std::exchange(m_syncTasks, {});
     qInfo() << "Removing sync tasks:" << pending.size();
+    // A handed-out task may be on its way to the handler's thread or in use there: it is
+    // cancelled, and the handler deletes it.
     for (CommunicationTask *task : pending) {
         if (task) {
             disconnect(task, nullptr, this, nullptr);
-            delete task;
+            task->cancel();
         }
     }
     qInfo() << "Removing PD reference wrappers:" << m_processDataRefWrappers.size();

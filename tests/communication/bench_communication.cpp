@@ -69,37 +69,6 @@ Figure measure(HandlerRig &rig, int count, int isduPerTask,
     return figure;
 }
 
-// The demo sensor for the simulator: every variable of the demo IODD answers with zeros of its
-// length, whole or by subindex as the device model reads it.
-void addDemoEntries(const IOLinkWrapper &model, mavrosim::SensorConfig &sensor)
-{
-    const auto lengthOf = [](const VariableWrapper::Record *record) {
-        const quint32 octets =
-            record->byteLength ? record->byteLength : (record->bitLength + 7) / 8;
-        return size_t(qMax<quint32>(1, octets));
-    };
-    for (const VariableWrapper *variable : model.getVariableWrappers()) {
-        QList<quint32> subindexes{0};
-        if (variable->hasSubindexAccess()) {
-            subindexes += variable->getReferencedSubindexes();
-        }
-        for (quint32 subindex : subindexes) {
-            const VariableWrapper::Record *record = variable->findBySubindex(subindex);
-            if (!record) {
-                continue;
-            }
-            mavrosim::IsduEntry entry;
-            entry.index = variable->getIndex();
-            entry.subindex = uint8_t(subindex);
-            entry.access = mavrosim::Access::ReadWrite;
-            entry.kind = mavrosim::ValueKind::Octets;
-            entry.value = mavrosim::Bytes(lengthOf(record), 0);
-            entry.maxLength = entry.value.size();
-            sensor.entries.push_back(entry);
-        }
-    }
-}
-
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 } // namespace
@@ -116,7 +85,7 @@ int main(int argc, char **argv)
     mavrosim::Options options = sensorOptions();
     options.pacedLine = true;
     options.adapter.isduBusyMs = SensorBusyMs;
-    addDemoEntries(model, options.sensor);
+    addSensorEntries(model, options.sensor);
     HandlerRig rig(90, true, options);
     if (!rig.isReady()) {
         std::fprintf(stderr, "the simulated adapter did not connect\n");

@@ -7,6 +7,7 @@
 #include "communication/communicationqueue.h"
 #include "communication/communicationtask.h"
 #include "communication/mavrocommcommunicationhandler.h"
+#include "devicemodel/iolinkwrapper.h"
 #include "devices/serialportdescription.h"
 #include "tests/communication/taskfixture.h"
 #include "tests/mavrocomm/simulatedadapter.h"
@@ -220,3 +221,39 @@ struct SensorVariables
     }
     WrapperFixture wrappers;
 };
+
+inline QString demoIoddPath()
+{
+    return QStringLiteral(PARVELLA_BINARY_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml");
+}
+
+// Makes the simulated sensor answer every variable of a device model with zeros of its
+// length, whole or by subindex as the model reads it.
+inline void addSensorEntries(const IOLinkWrapper &model, mavrosim::SensorConfig &sensor)
+{
+    const auto lengthOf = [](const VariableWrapper::Record *record) {
+        const quint32 octets =
+            record->byteLength ? record->byteLength : (record->bitLength + 7) / 8;
+        return size_t(qMax<quint32>(1, octets));
+    };
+    for (const VariableWrapper *variable : model.getVariableWrappers()) {
+        QList<quint32> subindexes{0};
+        if (variable->hasSubindexAccess()) {
+            subindexes += variable->getReferencedSubindexes();
+        }
+        for (quint32 subindex : subindexes) {
+            const VariableWrapper::Record *record = variable->findBySubindex(subindex);
+            if (!record) {
+                continue;
+            }
+            mavrosim::IsduEntry entry;
+            entry.index = variable->getIndex();
+            entry.subindex = uint8_t(subindex);
+            entry.access = mavrosim::Access::ReadWrite;
+            entry.kind = mavrosim::ValueKind::Octets;
+            entry.value = mavrosim::Bytes(lengthOf(record), 0);
+            entry.maxLength = entry.value.size();
+            sensor.entries.push_back(entry);
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(std::function<void(mavrosim::Faults &)>)
@@ -65,6 +66,7 @@ private slots:
     void faultsWhileTasksRun();
     void hangUpAbandonsEveryTask();
     void deletedTasksDoNotStopTheQueue();
+    void deviceModelGoesDuringItsSynchronisation();
     void tasksNothingAnswers();
     void processDataOutput();
     void writesShareOneRecentWriteTimer();
@@ -582,6 +584,40 @@ void TestCommunicationHandler::deletedTasksDoNotStopTheQueue()
     r->adapter.adapter.setFaults([](Faults &faults) { faults.lateMs = 0; });
     QCOMPARE(r->log.entries("finished slow").size(), 1);
     QCOMPARE(r->log.entries("finished slow").first().arguments, (QVariantList{false, "Cancelled"}));
+    QCOMPARE(r->log.entries("finished after").first().arguments.at(0).toBool(), true);
+}
+
+// The model goes while its reads are queued, on their way to the worker and running; the
+// variables go with it.
+void TestCommunicationHandler::deviceModelGoesDuringItsSynchronisation()
+{
+    LogCapture quiet;
+    auto model = std::make_unique<IOLinkWrapper>(demoIoddPath());
+    mavrosim::Options options = sensorOptions();
+    addSensorEntries(*model, options.sensor);
+    options.faults.lateMs = 5;
+    auto r = rig(true, options);
+    QVERIFY(r->isReady());
+    QList<QPointer<CommunicationTask>> tasks;
+    connect(model.get(), &IOLinkWrapper::newCommunicationTask, this,
+            [&](CommunicationTask *task) { tasks << task; });
+    connect(model.get(), &IOLinkWrapper::newCommunicationTask, r->handler,
+            &CommunicationHandler::addTask);
+    model->syncReferencedVariables();
+    const int total = model->getSyncTasksTotal();
+    QVERIFY2(total > 10, qPrintable(QString::number(total)));
+    QTRY_VERIFY_WITH_TIMEOUT(model->getSyncTasksRemaining() < total - 2, 10000);
+
+    model.reset();
+    QVERIFY(r->waitIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::none_of(tasks.cbegin(), tasks.cend(),
+                     [](const QPointer<CommunicationTask> &task) { return !task.isNull(); }),
+        10000);
+    QCOMPARE(quiet.count(QtWarningMsg, "current task destroyed"), 0);
+    // The link is in step for the next model.
+    r->read(variable("V_Threshold"), 0, "after");
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished after"), 1, 10000);
     QCOMPARE(r->log.entries("finished after").first().arguments.at(0).toBool(), true);
 }
 

@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(wrapper->getSyncTasksTotal(), 0);
     }
 
-    void destructionDeletesPendingTasks()
+    void destructionCancelsPendingTasks()
     {
         auto wrapper = modelReferencing({{"V_A", 0}, {"V_B", 0}, {"V_Rec", 1}});
         QList<QPointer<CommunicationTask>> tasks;
@@ -274,10 +274,15 @@ private slots:
 
         LogCapture log;
         wrapper.reset();
+        // Whoever took the tasks deletes them; the model only cancels them.
         for (const QPointer<CommunicationTask> &task : tasks) {
-            QVERIFY(!task);
+            QVERIFY(task);
+            QVERIFY(task->isCancelled());
+            QCOMPARE(task->getState(), CommunicationTask::Finished);
+            delete task;
         }
         QVERIFY(done);
+        QVERIFY(!done->isCancelled());
         delete done;
         QVERIFY(!log.messages().isEmpty());
         QCOMPARE(log.messages().first().text, QString("Removing sync tasks: 2"));
