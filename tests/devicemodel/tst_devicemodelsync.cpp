@@ -1,8 +1,11 @@
 #include "communication/communicationtask.h"
 #include "devicemodel/iolinkwrapper.h"
+#include "menus/menuentry.h"
+#include "processdata/processdatawrapper.h"
 #include "tests/devicemodel/devicemodeltestsupport.h"
 #include "tests/devicemodel/fakecommunicationhandler.h"
 #include "tests/variables/logcapture.h"
+#include "variables/conditionwrapper.h"
 #include "variables/variablewrapper.h"
 
 #include <QPointer>
@@ -172,6 +175,39 @@ private slots:
                  wrapper->findVariableWrapper("V_Quality"));
         QCOMPARE(synced.size(), 2);
         QCOMPARE(synced.at(1), (QVariantList{207u, 0u, QVariant(quint64(5))}));
+    }
+
+    // The references the menus and conditions mark decide what is read; the answers reach the
+    // entries and the process data conditions.
+    void demoThroughItsMenus()
+    {
+        auto wrapper = model(demoIodd());
+        QList<QPair<int, int>> expected;
+        for (const VariableWrapper *variable : wrapper->getVariableWrappers()) {
+            if (variable->isReadable() && !variable->getReferencedSubindexes().isEmpty()) {
+                expected.append({variable->getIndex(), 0});
+            }
+        }
+        QVERIFY(expected.contains({202, 0}));
+        QVERIFY(expected.contains({207, 0}));
+        FakeHandlerThread thread({{202, QByteArray::fromHex("01")}});
+        connectHandler(*wrapper, thread);
+        QSignalSpy finished(wrapper.get(), &IOLinkWrapper::syncTasksFinished);
+
+        auto *mapping = qobject_cast<MenuEntry *>(wrapper->getMenuEntry(202));
+        QVERIFY(mapping);
+        QVERIFY(!mapping->isValid());
+        const ConditionWrapper *smartSensor =
+            wrapper->getProcessDataWrappers().first()->getCondition();
+        QVERIFY(smartSensor && !smartSensor->applies());
+
+        wrapper->syncReferencedVariables();
+        QCOMPARE(wrapper->getSyncTasksTotal(), expected.size());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(thread.handler->reads(), expected);
+        QVERIFY(mapping->isValid());
+        QCOMPARE(mapping->getValue().toInt(), 1);
+        QVERIFY(smartSensor->applies());
     }
 
     // Nothing to read used to leave the device syncing for ever: no task, no end.
