@@ -38,11 +38,6 @@ QVariant roundedInteger(double raw, quint32 type)
 
 } // namespace
 
-bool MenuEntry::tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
 MenuEntry::MenuEntry(QObject *parent)
     : QObject(parent)
 {
@@ -68,7 +63,7 @@ QVariant MenuEntry::getValue() const
         return value;
     }
     const double scaled = value.toDouble() * m_scale;
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << "Apply gradient:" << getGradient() << "*" << value;
         qDebug() << "Applied gradient:" << scaled;
     }
@@ -102,7 +97,7 @@ void MenuEntry::setValue(const QVariant &value)
     }
     QVariant stored = value;
     if (isScaledNumber(value)) {
-        if (tracing()) {
+        if (tracingEnabled()) {
             qDebug() << "Apply gradient:" << getGradient() << "/" << value;
         }
         const double raw = value.toDouble() / m_scale;

@@ -78,8 +78,6 @@ public slots:
     void onVariableValueChanged(int subindex);
 
 protected:
-    // Whether verbose traces are wanted (the debug setting).
-    static bool tracing();
     void setSubindex(quint32 subindex) { m_subindex = subindex; }
     void setTextId(const QString &textId) { m_textId = textId; }
     // Gradient, digits and unit from a reference's attributes; the unit only when units

@@ -1,4 +1,5 @@
 #include "menus/menuentrybool.h"
+#include "app/applicationsettings.h"
 
 #include "iodd/variable.h"
 #include "variables/variablewrapper.h"
@@ -22,7 +23,7 @@ QString MenuEntryBool::qmlFileName() const
 
 void MenuEntryBool::setDataFromUserInput(const QVariant &data)
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << data;
     }
     storeAndWrite(data.toBool());

@@ -143,7 +143,7 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIRecordItemRefT *ref,
     if (!variable) {
         qWarning() << Q_FUNC_INFO << ": !!! entry variable is null for record" << id;
     } else {
-        const bool tracing = ApplicationSettings::instance()->getDebugEnabled();
+        const bool tracing = tracingEnabled();
         const Variable *resolved = variable->getVariable();
         const myRecordItem *item = nullptr;
         for (const myRecordItem *candidate : resolved->recordItems) {

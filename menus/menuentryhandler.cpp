@@ -7,15 +7,6 @@
 
 #include <QDebug>
 
-namespace {
-
-bool tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
-} // namespace
-
 MenuEntryHandler::MenuEntryHandler(QObject *parent)
     : QObject(parent)
 {
@@ -35,7 +26,7 @@ MenuEntryHandler::~MenuEntryHandler()
 
 void MenuEntryHandler::setMenuEntries(const QList<MenuEntry *> &entries)
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << entries;
     }
     if (entries == m_entries) {
@@ -64,7 +55,7 @@ void MenuEntryHandler::setMenuEntries(const QList<MenuEntry *> &entries)
         } else if (entry->getId() == QLatin1String("V_SystemCommand")) {
             auto *command = qobject_cast<MenuEntrySystemCommand *>(entry);
             if (command && command->getButtonValue() == locateCommand) {
-                if (tracing()) {
+                if (tracingEnabled()) {
                     qDebug() << Q_FUNC_INFO << "locate entry" << command->getButtonValue();
                 }
                 m_locateEntry = command;

@@ -1,4 +1,5 @@
 #include "menus/menuentrynumberedit.h"
+#include "app/applicationsettings.h"
 
 #include "iodd/variable.h"
 #include "variables/variablewrapper.h"
@@ -58,7 +59,7 @@ QString MenuEntryNumberEdit::qmlFileName() const
 
 void MenuEntryNumberEdit::setDataFromUserInput(const QVariant &data)
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << data;
     }
     bool ok = false;

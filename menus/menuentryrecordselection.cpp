@@ -1,4 +1,5 @@
 #include "menus/menuentryrecordselection.h"
+#include "app/applicationsettings.h"
 
 #include "iodd/variable.h"
 #include "variables/variablewrapper.h"
@@ -53,7 +54,7 @@ void MenuEntryRecordSelection::setCurrentIndex(int position)
 
 void MenuEntryRecordSelection::setDataFromUserInput(const QVariant &data)
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << data;
     }
     if (m_singleValues.isEmpty()) {

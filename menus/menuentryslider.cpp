@@ -1,4 +1,5 @@
 #include "menus/menuentryslider.h"
+#include "app/applicationsettings.h"
 
 #include "iodd/variable.h"
 #include "variables/variablewrapper.h"
@@ -41,7 +42,7 @@ QString MenuEntrySlider::qmlFileName() const
 
 void MenuEntrySlider::setDataFromUserInput(const QVariant &data)
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << data;
     }
     storeAndWrite(data.toDouble());

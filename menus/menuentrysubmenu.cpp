@@ -1,4 +1,5 @@
 #include "menus/menuentrysubmenu.h"
+#include "app/applicationsettings.h"
 
 #include "iodd/userinterfaceelements.h"
 #include "variables/conditionwrapper.h"
@@ -11,7 +12,7 @@ MenuEntrySubMenu::MenuEntrySubMenu(const UIMenuRefT *ref, const QList<VariableWr
 {
     setId(ref->menuId.value);
     if (ref->condition.isPresent()) {
-        if (tracing()) {
+        if (tracingEnabled()) {
             qDebug() << getId() << "has condition";
         }
         m_condition = new ConditionWrapper(ref->condition.last(), variables, this);
@@ -31,7 +32,7 @@ QString MenuEntrySubMenu::mobileQmlFileName() const
 
 bool MenuEntrySubMenu::isVisible() const
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO;
     }
     return !m_condition || m_condition->applies();

@@ -1,4 +1,5 @@
 #include "menus/menuentrysystemcommand.h"
+#include "app/applicationsettings.h"
 
 #include "iodd/variable.h"
 #include "variables/variablewrapper.h"
@@ -27,7 +28,7 @@ MenuEntrySystemCommand::MenuEntrySystemCommand(quint32 buttonValue, VariableWrap
             nameLength = entry->name.size();
         }
     }
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << "command name" << m_nameId << "=" << buttonValue;
     }
     maxNameLength = qMax(maxNameLength, nameLength);

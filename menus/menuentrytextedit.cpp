@@ -1,4 +1,5 @@
 #include "menus/menuentrytextedit.h"
+#include "app/applicationsettings.h"
 
 #include "iodd/userinterfaceelements.h"
 #include "iodd/variable.h"
@@ -30,7 +31,7 @@ MenuEntryTextEdit::MenuEntryTextEdit(const UIRecordItemRefT *ref, VariableWrappe
 void MenuEntryTextEdit::setMaxLength(quint32 fixedLength)
 {
     m_maxLength = int(fixedLength);
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << "TextEdit fixed len: " << m_maxLength;
     }
 }
@@ -52,7 +53,7 @@ void MenuEntryTextEdit::setText(const QString &text)
 
 void MenuEntryTextEdit::setDataFromUserInput(const QVariant &data)
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << data;
     }
     storeAndWrite(data.toString());

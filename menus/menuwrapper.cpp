@@ -57,7 +57,7 @@ void MenuWrapper::addEntries(const QList<MenuEntry *> &entries, int position)
     QList<MenuEntry *> kept;
     for (MenuEntry *entry : entries) {
         if (entry->getId().isEmpty()) {
-            if (ApplicationSettings::instance()->getDebugEnabled()) {
+            if (tracingEnabled()) {
                 qDebug() << "Ignoring MenuEntry with empty id";
             }
         } else {

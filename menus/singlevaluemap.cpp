@@ -8,7 +8,7 @@
 
 SingleValueMap::SingleValueMap(const QList<SingleValueEntry *> &singleValues, const char *context)
 {
-    const bool tracing = ApplicationSettings::instance()->getDebugEnabled();
+    const bool tracing = tracingEnabled();
     for (const SingleValueEntry *entry : singleValues) {
         const QVariant value = datatypeValueToVariant(entry->value);
         if (!value.isValid()) {

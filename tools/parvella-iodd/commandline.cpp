@@ -164,4 +164,14 @@ QString takeOption(QStringList &args, const QString &name, const QString &fallba
     return values.isEmpty() ? fallback : values.last();
 }
 
+QString takeLanguage(QStringList &args, Failure *failure)
+{
+    const QString language =
+        takeOption(args, QStringLiteral("lang"), QStringLiteral("en"), failure);
+    if (failure->code == Success && !QStringList({"en", "de", "fr"}).contains(language)) {
+        *failure = {UsageError, "--lang takes en, de or fr, not \"" + language + '"'};
+    }
+    return language;
+}
+
 } // namespace CommandLine

@@ -47,6 +47,9 @@ void printError(const QString &text);
 // A flag given without its value is a usage error.
 QString takeOption(QStringList &args, const QString &name, const QString &fallback,
                    Failure *failure);
+// Takes "--lang LANGUAGE" out of args: "en" (the default), "de" or "fr"; any other is a usage
+// error.
+QString takeLanguage(QStringList &args, Failure *failure);
 // Takes every occurrence of "--name VALUE" out of args.
 QStringList takeRepeatedOption(QStringList &args, const QString &name, Failure *failure);
 

@@ -147,12 +147,8 @@ quint32 inputOctets(const ProcessDataWrapper *processData, quint32 *bitLength)
 int runDecode(QStringList args, CommandLine::Failure *failure)
 {
     const QStringList settings = CommandLine::takeRepeatedOption(args, "set", failure);
-    const QString language = CommandLine::takeOption(args, "lang", "en", failure);
+    const QString language = CommandLine::takeLanguage(args, failure);
     if (failure->code != CommandLine::Success) {
-        return failure->code;
-    }
-    if (!QStringList({"en", "de", "fr"}).contains(language)) {
-        *failure = {CommandLine::UsageError, "--lang takes en, de or fr, not \"" + language + '"'};
         return failure->code;
     }
     for (const QString &arg : qAsConst(args)) {

@@ -121,12 +121,8 @@ QJsonArray syncReadsJson(IOLinkWrapper &model)
 int runMenus(QStringList args, CommandLine::Failure *failure)
 {
     const QStringList settings = CommandLine::takeRepeatedOption(args, "set", failure);
-    const QString language = CommandLine::takeOption(args, "lang", "en", failure);
+    const QString language = CommandLine::takeLanguage(args, failure);
     if (failure->code != CommandLine::Success) {
-        return failure->code;
-    }
-    if (!QStringList({"en", "de", "fr"}).contains(language)) {
-        *failure = {CommandLine::UsageError, "--lang takes en, de or fr, not \"" + language + '"'};
         return failure->code;
     }
     if (args.size() != 1) {

@@ -253,12 +253,8 @@ QJsonArray eventsJson(const IODeviceT &document)
 
 int runShow(QStringList args, CommandLine::Failure *failure)
 {
-    const QString language = CommandLine::takeOption(args, "lang", "en", failure);
+    const QString language = CommandLine::takeLanguage(args, failure);
     if (failure->code != CommandLine::Success) {
-        return failure->code;
-    }
-    if (!QStringList({"en", "de", "fr"}).contains(language)) {
-        *failure = {CommandLine::UsageError, "--lang takes en, de or fr"};
         return failure->code;
     }
     if (args.size() != 1 || args.first().startsWith("--")) {
