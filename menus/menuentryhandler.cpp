@@ -19,9 +19,20 @@ MenuEntryHandler::MenuEntryHandler(QObject *parent)
 
 MenuEntryHandler::~MenuEntryHandler()
 {
-    for (MenuEntry *entry : qAsConst(m_entries)) {
+    for (MenuEntry *entry : getMenuEntries()) {
         disconnect(entry, nullptr, this, nullptr);
     }
+}
+
+QList<MenuEntry *> MenuEntryHandler::getMenuEntries() const
+{
+    QList<MenuEntry *> entries;
+    for (const QPointer<MenuEntry> &entry : m_entries) {
+        if (entry) {
+            entries.append(entry);
+        }
+    }
+    return entries;
 }
 
 void MenuEntryHandler::setMenuEntries(const QList<MenuEntry *> &entries)
@@ -29,14 +40,15 @@ void MenuEntryHandler::setMenuEntries(const QList<MenuEntry *> &entries)
     if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << entries;
     }
-    if (entries == m_entries) {
+    if (entries == getMenuEntries()) {
         return;
     }
-    for (MenuEntry *entry : qAsConst(m_entries)) {
+    for (MenuEntry *entry : getMenuEntries()) {
         disconnect(entry, nullptr, this, nullptr);
     }
-    m_entries = entries;
+    m_entries.clear();
     for (MenuEntry *entry : entries) {
+        m_entries.append(entry);
         connect(entry, &MenuEntry::writeRequested, this, &MenuEntryHandler::onWriteRequested);
         connect(entry, &MenuEntry::readRequested, this, &MenuEntryHandler::onReadRequested);
         connect(entry, &QObject::destroyed, this, &MenuEntryHandler::onEntryDestroyed);
@@ -68,7 +80,7 @@ void MenuEntryHandler::reset()
 {
     m_locateTimer.stop();
     m_locateEntry = nullptr;
-    const QList<MenuEntry *> entries = m_entries;
+    const QList<MenuEntry *> entries = getMenuEntries();
     m_entries.clear();
     for (MenuEntry *entry : entries) {
         disconnect(entry, nullptr, this, nullptr);
@@ -85,9 +97,9 @@ void MenuEntryHandler::reset()
 }
 
 // An entry deleted with its menu wrapper (without reset) leaves the list at once.
-void MenuEntryHandler::onEntryDestroyed(QObject *entry)
+void MenuEntryHandler::onEntryDestroyed()
 {
-    m_entries.removeAll(static_cast<MenuEntry *>(entry));
+    m_entries.removeAll(QPointer<MenuEntry>());
 }
 
 QObject *MenuEntryHandler::getProductNameEntry() const
@@ -131,7 +143,7 @@ void MenuEntryHandler::onReadRequested()
 
 void MenuEntryHandler::onChangeNotification(int index, int subIndex)
 {
-    for (MenuEntry *entry : qAsConst(m_entries)) {
+    for (MenuEntry *entry : getMenuEntries()) {
         if (entry->getVariableWrapper() && entry->getIndex() == quint32(index) &&
             entry->getSubindex() == quint32(subIndex)) {
             qDebug() << Q_FUNC_INFO << "entry found" << entry->getTextId();

@@ -6,8 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "menus/menuentry.h"
+
 class CommunicationTask;
-class MenuEntry;
 class MenuEntrySystemCommand;
 
 // The menu entries of one connected device: turns their writes into communication tasks,
@@ -35,7 +36,7 @@ public:
     // Deletes every entry taken over, forgets the special ones and stops the locate function.
     void reset();
 
-    const QList<MenuEntry *> &getMenuEntries() const { return m_entries; }
+    QList<MenuEntry *> getMenuEntries() const;
     QObject *getProductNameEntry() const;
     QObject *getProductIdEntry() const;
     QObject *getGeneralInformationEntry() const;
@@ -58,9 +59,10 @@ signals:
     void typeLabelEntryChanged();
 
 private:
-    void onEntryDestroyed(QObject *entry);
+    void onEntryDestroyed();
 
-    QList<MenuEntry *> m_entries;
+    // Guarded: an entry deleted with its menu wrapper (without reset) is null from then on.
+    QList<QPointer<MenuEntry>> m_entries;
     QPointer<MenuEntry> m_productNameEntry;
     QPointer<MenuEntry> m_productIdEntry;
     QPointer<MenuEntry> m_generalInformationEntry;

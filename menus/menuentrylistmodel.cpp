@@ -11,23 +11,37 @@ MenuEntryListModel::MenuEntryListModel(QObject *parent)
 void MenuEntryListModel::setEntries(const QList<MenuEntry *> &entries)
 {
     beginResetModel();
-    if (entries != m_entries) {
-        for (MenuEntry *entry : qAsConst(m_entries)) {
-            disconnect(entry, &QObject::destroyed, this, nullptr);
+    if (entries != getEntries()) {
+        for (const QPointer<MenuEntry> &entry : qAsConst(m_entries)) {
+            if (entry) {
+                disconnect(entry, &QObject::destroyed, this, nullptr);
+            }
         }
-        m_entries = entries;
-        for (MenuEntry *entry : qAsConst(m_entries)) {
+        m_entries.clear();
+        for (MenuEntry *entry : entries) {
+            m_entries.append(entry);
             connect(entry, &QObject::destroyed, this, &MenuEntryListModel::onEntryDestroyed);
         }
     }
     endResetModel();
 }
 
+QList<MenuEntry *> MenuEntryListModel::getEntries() const
+{
+    QList<MenuEntry *> entries;
+    for (const QPointer<MenuEntry> &entry : m_entries) {
+        if (entry) {
+            entries.append(entry);
+        }
+    }
+    return entries;
+}
+
 // Deleting the entries (the handler's reset) must not leave rows that reach freed objects.
-void MenuEntryListModel::onEntryDestroyed(QObject *entry)
+void MenuEntryListModel::onEntryDestroyed()
 {
     for (int row = m_entries.size() - 1; row >= 0; --row) {
-        if (static_cast<QObject *>(m_entries.at(row)) == entry) {
+        if (m_entries.at(row).isNull()) {
             beginRemoveRows(QModelIndex(), row, row);
             m_entries.removeAt(row);
             endRemoveRows();
@@ -45,7 +59,7 @@ QVariant MenuEntryListModel::data(const QModelIndex &index, int role) const
     if (role != EntryRole || !index.isValid() || index.row() >= m_entries.size()) {
         return QVariant();
     }
-    return QVariant::fromValue(m_entries.at(index.row()));
+    return QVariant::fromValue(m_entries.at(index.row()).data());
 }
 
 QHash<int, QByteArray> MenuEntryListModel::roleNames() const

@@ -2,8 +2,9 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QPointer>
 
-class MenuEntry;
+#include "menus/menuentry.h"
 
 // The entries a QML list view shows, one row each; the view reaches every entry through the
 // role "entry". The entries are not owned; one that is destroyed leaves the list at once.
@@ -24,7 +25,7 @@ public:
     explicit MenuEntryListModel(QObject *parent = nullptr);
 
     void setEntries(const QList<MenuEntry *> &entries);
-    const QList<MenuEntry *> &getEntries() const { return m_entries; }
+    QList<MenuEntry *> getEntries() const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     // Only the role "entry" gives data: the row's entry.
@@ -32,7 +33,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    void onEntryDestroyed(QObject *entry);
+    void onEntryDestroyed();
 
-    QList<MenuEntry *> m_entries;
+    // Guarded: an entry is already null here when its destroyed signal arrives.
+    QList<QPointer<MenuEntry>> m_entries;
 };

@@ -35,15 +35,15 @@ MenuWrapper::MenuWrapper(const MenuT *menu, const QList<VariableWrapper *> &vari
     }
 
     for (const QList<MenuEntry *> &entries : qAsConst(m_entryByPosition)) {
-        m_entries.append(entries);
+        for (MenuEntry *entry : entries) {
+            m_entries.append(entry);
+            connect(entry, &QObject::destroyed, this, &MenuWrapper::onEntryDestroyed);
+        }
     }
     m_entryByPosition.clear();
-    for (MenuEntry *entry : qAsConst(m_entries)) {
-        connect(entry, &QObject::destroyed, this, &MenuWrapper::onEntryDestroyed);
-    }
     if (!m_entries.isEmpty()) {
         m_entryModel = new MenuEntryListModel(this);
-        m_entryModel->setEntries(m_entries);
+        m_entryModel->setEntries(getEntries());
     }
 }
 
@@ -70,14 +70,25 @@ void MenuWrapper::addEntries(const QList<MenuEntry *> &entries, int position)
 }
 
 // Entries may be deleted before the wrapper (the menu entry handler's reset).
-void MenuWrapper::onEntryDestroyed(QObject *entry)
+void MenuWrapper::onEntryDestroyed()
 {
-    m_entries.removeAll(static_cast<MenuEntry *>(entry));
+    m_entries.removeAll(QPointer<MenuEntry>());
+}
+
+QList<MenuEntry *> MenuWrapper::getEntries() const
+{
+    QList<MenuEntry *> entries;
+    for (const QPointer<MenuEntry> &entry : m_entries) {
+        if (entry) {
+            entries.append(entry);
+        }
+    }
+    return entries;
 }
 
 QObject *MenuWrapper::getEntry(const QString &textId) const
 {
-    for (MenuEntry *entry : m_entries) {
+    for (MenuEntry *entry : getEntries()) {
         if (entry->getTextId() == textId) {
             return entry;
         }
@@ -96,7 +107,7 @@ MenuEntryListModel *MenuWrapper::getReversedEntryModel()
         return nullptr;
     }
     if (!m_reversedEntryModel) {
-        QList<MenuEntry *> reversed = m_entries;
+        QList<MenuEntry *> reversed = getEntries();
         std::reverse(reversed.begin(), reversed.end());
         m_reversedEntryModel = new MenuEntryListModel(this);
         m_reversedEntryModel->setEntries(reversed);

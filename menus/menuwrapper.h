@@ -3,9 +3,11 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-class MenuEntry;
+#include "menus/menuentry.h"
+
 class MenuEntryListModel;
 class MenuT;
 class UnitT;
@@ -33,7 +35,7 @@ public:
     void addEntry(MenuEntry *entry, int position);
 
     // The entries in document order (those still alive).
-    const QList<MenuEntry *> &getEntries() const { return m_entries; }
+    QList<MenuEntry *> getEntries() const;
 
     // The first entry with this text id, or null.
     Q_INVOKABLE QObject *getEntry(const QString &textId) const;
@@ -48,10 +50,10 @@ public slots:
 
 private:
     void addEntries(const QList<MenuEntry *> &entries, int position);
-    void onEntryDestroyed(QObject *entry);
+    void onEntryDestroyed();
 
     const MenuT *m_menu;
-    QList<MenuEntry *> m_entries;
+    QList<QPointer<MenuEntry>> m_entries;
     // A whole record takes the place of its one reference with one entry per item.
     QMap<int, QList<MenuEntry *>> m_entryByPosition;
     MenuEntryListModel *m_entryModel = nullptr;
