@@ -297,7 +297,8 @@ void VariableWrapper::decodeArrayElement(const QByteArray &data, Record *record,
     }
     Record &element = m_records[decoded.position];
     element.subindex = quint32(decoded.position) + 1;
-    if (assignValue(element, qulonglong(decoded.number))) {
+    // Handed over as the text it is held as, so that an unchanged code is no change.
+    if (assignValue(element, QByteArray::number(decoded.number))) {
         m_arrayDecoder->noteChange();
     }
     if (decoded.endsPass && m_arrayDecoder->endPass()) {

@@ -516,8 +516,13 @@ void TestVariableWrapper::detailedDeviceStatusDecodesEveryElement()
     QCOMPARE(status->findBySubindex(64)->bitOffset, 63u * 24);
     QCOMPARE(log.problems(), 0);
 
-    // Elements past a short result read as no event.
+    // The same events again change nothing, and nothing is announced.
     changed.clear();
+    status->setDataFromDevice(0, statusPayload(64));
+    QVERIFY(changed.isEmpty());
+    QCOMPARE(status->getValue(1), QVariant(QByteArray("6144")));
+
+    // Elements past a short result read as no event.
     status->setDataFromDevice(0, statusPayload(10));
     QCOMPARE(emitted(changed), QList<uint>{0});
     QCOMPARE(status->getValue(10).toUInt(), 0x1809u);
@@ -542,6 +547,9 @@ void TestVariableWrapper::octetStringArraysWithoutStride()
     for (quint32 i = 0; i < 4; ++i) {
         QCOMPARE(bySubindex->getValue(i + 1).toUInt(), 0x5000u + i);
     }
+    changed.clear();
+    bySubindex->setDataFromDevice(2, hex("f45001"));
+    QVERIFY(changed.isEmpty());
 
     VariableWrapper *single = variable("V_OneEvent");
     QSignalSpy singleChanged(single, &VariableWrapper::valueChanged);
