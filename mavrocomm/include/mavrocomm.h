@@ -39,7 +39,10 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-#include "mavrocomm_version.h"
+/* The library's version; mst_GetVersion reports major and minor. */
+#define MAVROCOMM_VERSION_MAJOR 2
+#define MAVROCOMM_VERSION_MINOR 0
+#define MAVROCOMM_VERSION_PATCH 0
 
 #if defined(mavrocomm_EXPORTS)
 #define MAVROCOMM_API __attribute__((visibility("default")))

@@ -1,6 +1,6 @@
-# Compares the dynamic symbols that the shared library defines with the functions that its
-# public header declares with MAVROCOMM_API: the two lists must be the same.
-#   cmake -DNM=... -DLIBRARY=... -DHEADER=... -P checkexports.cmake
+# Compares the dynamic symbols that the shared library defines, the functions that its public
+# header declares with MAVROCOMM_API and the list of exports: the three must be the same.
+#   cmake -DNM=... -DLIBRARY=... -DHEADER=... -DLIST=... -P checkexports.cmake
 execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}"
     OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -23,13 +23,16 @@ foreach(declaration IN LISTS declarations)
     list(APPEND declared "${name}")
 endforeach()
 
+file(STRINGS "${LIST}" listed REGEX "^[A-Za-z_][A-Za-z0-9_]*$")
+
 list(SORT exported)
 list(SORT declared)
+list(SORT listed)
 list(LENGTH declared count)
 if(count EQUAL 0)
     message(FATAL_ERROR "no MAVROCOMM_API declarations found in ${HEADER}")
 endif()
-if(NOT exported STREQUAL declared)
-    message(FATAL_ERROR "exported: ${exported}\ndeclared: ${declared}")
+if(NOT exported STREQUAL declared OR NOT listed STREQUAL declared)
+    message(FATAL_ERROR "exported: ${exported}\ndeclared: ${declared}\nlisted: ${listed}")
 endif()
-message(STATUS "${count} exports, all declared in the public header")
+message(STATUS "${count} exports, as the public header declares and the list names them")
