@@ -50,6 +50,7 @@ const QHash<uint, QByteArray> answers{
     {70, QByteArray::fromHex("0102")}, {207, QByteArray::fromHex("05")}};
 
 using Reads = QList<QPair<int, int>>;
+using References = QList<QPair<QString, quint32>>;
 
 struct Synced
 {
@@ -70,7 +71,7 @@ private:
 
     // The model with the given (variable id, subindex) pairs referenced, as the menu entries
     // and conditions mark them.
-    std::unique_ptr<IOLinkWrapper> modelReferencing(const QList<QPair<QString, quint32>> &refs)
+    std::unique_ptr<IOLinkWrapper> modelReferencing(const References &refs)
     {
         auto wrapper = model(m_path);
         for (const auto &reference : refs) {
@@ -140,41 +141,50 @@ private slots:
         QCOMPARE(log.count(QtInfoMsg, "^Synchronised variables\\. Total entries: 3$"), 1);
     }
 
-    void recordWithTwoReferencedSubindexes()
+    // One read per variable whatever the number of its referenced subindexes; each valid
+    // referenced subindex announced, and the measurement quality besides.
+    void announcedValues_data()
     {
-        auto wrapper = modelReferencing({{"V_Rec", 1}, {"V_Rec", 2}});
-        FakeHandlerThread thread(answers);
-        connectHandler(*wrapper, thread);
-        QSignalSpy synced(wrapper.get(), &IOLinkWrapper::variableSynced);
-        QSignalSpy quality(wrapper.get(), &IOLinkWrapper::varMeasQualitySynced);
-        QSignalSpy finished(wrapper.get(), &IOLinkWrapper::syncTasksFinished);
+        QTest::addColumn<References>("references");
+        QTest::addColumn<Reads>("reads");
+        QTest::addColumn<QList<QVariantList>>("synced");
+        QTest::addColumn<int>("qualitySynced");
 
-        wrapper->syncReferencedVariables();
-        QCOMPARE(wrapper->getSyncTasksTotal(), 1);
-        QVERIFY(finished.wait(10000));
-        QCOMPARE(thread.handler->reads(), (Reads{{70, 0}}));
-        QCOMPARE(synced.size(), 2);
-        QCOMPARE(synced.at(0), (QVariantList{70u, 1u, QVariant(quint64(1))}));
-        QCOMPARE(synced.at(1), (QVariantList{70u, 2u, QVariant(quint64(2))}));
-        QCOMPARE(quality.size(), 0);
+        QTest::newRow("record with two referenced subindexes")
+            << References{{"V_Rec", 1}, {"V_Rec", 2}} << Reads{{70, 0}}
+            << QList<QVariantList>{{70u, 1u, QVariant(quint64(1))}, {70u, 2u, QVariant(quint64(2))}}
+            << 0;
+        QTest::newRow("measurement quality")
+            << References{{"V_Quality", 0}, {"V_A", 0}} << Reads{{64, 0}, {207, 0}}
+            << QList<QVariantList>{{64u, 0u, QVariant(quint64(42))},
+                                   {207u, 0u, QVariant(quint64(5))}}
+            << 1;
     }
 
-    void measurementQuality()
+    void announcedValues()
     {
-        auto wrapper = modelReferencing({{"V_Quality", 0}, {"V_A", 0}});
+        QFETCH(References, references);
+        QFETCH(Reads, reads);
+        QFETCH(QList<QVariantList>, synced);
+        QFETCH(int, qualitySynced);
+
+        auto wrapper = modelReferencing(references);
         FakeHandlerThread thread(answers);
         connectHandler(*wrapper, thread);
-        QSignalSpy synced(wrapper.get(), &IOLinkWrapper::variableSynced);
+        QSignalSpy syncedSpy(wrapper.get(), &IOLinkWrapper::variableSynced);
         QSignalSpy quality(wrapper.get(), &IOLinkWrapper::varMeasQualitySynced);
         QSignalSpy finished(wrapper.get(), &IOLinkWrapper::syncTasksFinished);
 
         wrapper->syncReferencedVariables();
+        QCOMPARE(wrapper->getSyncTasksTotal(), reads.size());
         QVERIFY(finished.wait(10000));
-        QCOMPARE(quality.size(), 1);
-        QCOMPARE(quality.first().first().value<VariableWrapper *>(),
-                 wrapper->findVariableWrapper("V_Quality"));
-        QCOMPARE(synced.size(), 2);
-        QCOMPARE(synced.at(1), (QVariantList{207u, 0u, QVariant(quint64(5))}));
+        QCOMPARE(thread.handler->reads(), reads);
+        QCOMPARE(QList<QVariantList>(syncedSpy), synced);
+        QCOMPARE(quality.size(), qualitySynced);
+        for (const QVariantList &arguments : quality) {
+            QCOMPARE(arguments.first().value<VariableWrapper *>(),
+                     wrapper->findVariableWrapper("V_Quality"));
+        }
     }
 
     // The references the menus and conditions mark decide what is read; the answers reach the
