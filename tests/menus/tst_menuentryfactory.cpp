@@ -15,10 +15,8 @@ class TestMenuEntryFactory : public QObject
     Q_OBJECT
 
 private slots:
-    void variableReference_data();
-    void variableReference();
-    void recordItemReference_data();
-    void recordItemReference();
+    void kindForReference_data();
+    void kindForReference();
     void commandButtonValue();
     void wholeRecordShowsItsItems_data();
     void wholeRecordShowsItsItems();
@@ -46,74 +44,161 @@ constexpr int noLog = -1;
 
 } // namespace
 
-void TestMenuEntryFactory::variableReference_data()
+namespace {
+
+void addVariableRows()
 {
-    addColumns();
     const QString none;
-    QTest::newRow("empty id") << "" << none << none << "none" << int(QtWarningMsg)
-                              << "makeMenuEntry.*Variable ID is empty. Ignoring.";
-    QTest::newRow("unknown variable")
-        << "V_Missing" << none << none << "MenuEntryUndefined" << int(QtWarningMsg)
+    QTest::newRow("VariableRef, empty id") << "" << QString() << none << "none" << int(QtWarningMsg)
+                                           << "makeMenuEntry.*Variable ID is empty. Ignoring.";
+    QTest::newRow("VariableRef, unknown variable")
+        << "V_Missing" << QString() << none << "MenuEntryUndefined" << int(QtWarningMsg)
         << "makeMenuEntry.*: !!! entry variable is null \"V_Missing\"";
-    QTest::newRow("system command")
-        << "V_SystemCommand" << none << none << "MenuEntrySystemCommand" << noLog << none;
-    QTest::newRow("ro with value range") << "V_Level" << none << "ro"
-                                         << "MenuEntrySingleDisplay" << noLog << none;
-    QTest::newRow("ro UInteger with single values")
-        << "V_Switch" << none << none << "MenuEntrySingleDisplay" << noLog << none;
-    QTest::newRow("ro Boolean with single values")
-        << "V_Flag" << none << none << "MenuEntryRecordDisplay" << noLog << none;
-    QTest::newRow("ro array") << "V_DetailedDeviceStatus" << none << none << "MenuEntryArrayDisplay"
-                              << noLog << none;
-    QTest::newRow("ro number array")
-        << "V_Levels" << none << none << "MenuEntryArrayDisplay" << noLog << none;
-    QTest::newRow("ro plain number") << "V_Count" << none << "ro"
-                                     << "MenuEntrySingleDisplay" << noLog << none;
-    QTest::newRow("ro string") << "V_Tag" << none << "ro"
-                               << "MenuEntrySingleDisplay" << noLog << none;
-    QTest::newRow("rw Boolean with single values") << "V_Flag" << none << "rw"
-                                                   << "MenuEntryVariableSelection" << noLog << none;
-    QTest::newRow("rw with single values")
-        << "V_Mode" << none << none << "MenuEntryVariableSelection" << noLog << none;
-    QTest::newRow("rw with value range")
-        << "V_Level" << none << none << "MenuEntrySlider" << noLog << none;
-    QTest::newRow("rw string") << "V_Tag" << none << none << "MenuEntryTextEdit" << noLog << none;
-    QTest::newRow("rw Boolean") << "V_Enable" << none << none << "MenuEntryBool" << noLog << none;
-    QTest::newRow("rw UInteger") << "V_Count" << none << none << "MenuEntryNumberEdit" << noLog
-                                 << none;
-    QTest::newRow("rw Integer") << "V_Temperature" << none << none << "MenuEntryNumberEdit" << noLog
-                                << none;
-    QTest::newRow("rw Float32") << "V_Gain" << none << none << "MenuEntryNumberEdit" << noLog
-                                << none;
-    QTest::newRow("rw array") << "V_Levels" << none << "rw"
-                              << "MenuEntryUndefined" << int(QtCriticalMsg)
-                              << "makeMenuEntry.*: UNUSED variable: \"V_Levels\" 8 \"rw\"";
-    QTest::newRow("rw whole record alone")
-        << "V_Pair" << none << none << "MenuEntryUndefined" << int(QtCriticalMsg)
+    QTest::newRow("VariableRef, system command")
+        << "V_SystemCommand" << QString() << none << "MenuEntrySystemCommand" << noLog << none;
+    QTest::newRow("VariableRef, ro with value range") << "V_Level" << none << "ro"
+                                                      << "MenuEntrySingleDisplay" << noLog << none;
+    QTest::newRow("VariableRef, ro UInteger with single values")
+        << "V_Switch" << QString() << none << "MenuEntrySingleDisplay" << noLog << none;
+    QTest::newRow("VariableRef, ro Boolean with single values")
+        << "V_Flag" << QString() << none << "MenuEntryRecordDisplay" << noLog << none;
+    QTest::newRow("VariableRef, ro array") << "V_DetailedDeviceStatus" << QString() << none
+                                           << "MenuEntryArrayDisplay" << noLog << none;
+    QTest::newRow("VariableRef, ro number array")
+        << "V_Levels" << QString() << none << "MenuEntryArrayDisplay" << noLog << none;
+    QTest::newRow("VariableRef, ro plain number") << "V_Count" << none << "ro"
+                                                  << "MenuEntrySingleDisplay" << noLog << none;
+    QTest::newRow("VariableRef, ro string") << "V_Tag" << none << "ro"
+                                            << "MenuEntrySingleDisplay" << noLog << none;
+    QTest::newRow("VariableRef, rw Boolean with single values")
+        << "V_Flag" << none << "rw"
+        << "MenuEntryVariableSelection" << noLog << none;
+    QTest::newRow("VariableRef, rw with single values")
+        << "V_Mode" << QString() << none << "MenuEntryVariableSelection" << noLog << none;
+    QTest::newRow("VariableRef, rw with value range")
+        << "V_Level" << QString() << none << "MenuEntrySlider" << noLog << none;
+    QTest::newRow("VariableRef, rw string")
+        << "V_Tag" << QString() << none << "MenuEntryTextEdit" << noLog << none;
+    QTest::newRow("VariableRef, rw Boolean")
+        << "V_Enable" << QString() << none << "MenuEntryBool" << noLog << none;
+    QTest::newRow("VariableRef, rw UInteger")
+        << "V_Count" << QString() << none << "MenuEntryNumberEdit" << noLog << none;
+    QTest::newRow("VariableRef, rw Integer")
+        << "V_Temperature" << QString() << none << "MenuEntryNumberEdit" << noLog << none;
+    QTest::newRow("VariableRef, rw Float32")
+        << "V_Gain" << QString() << none << "MenuEntryNumberEdit" << noLog << none;
+    QTest::newRow("VariableRef, rw array")
+        << "V_Levels" << none << "rw"
+        << "MenuEntryUndefined" << int(QtCriticalMsg)
+        << "makeMenuEntry.*: UNUSED variable: \"V_Levels\" 8 \"rw\"";
+    QTest::newRow("VariableRef, rw whole record alone")
+        << "V_Pair" << QString() << none << "MenuEntryUndefined" << int(QtCriticalMsg)
         << ": UNUSED variable: \"V_Pair\" 8 \"rw\"";
-    QTest::newRow("wo") << "V_Secret" << none << none << "MenuEntryUndefined" << int(QtCriticalMsg)
-                        << ": UNUSED variable: \"V_Secret\" 1 \"wo\"";
-    QTest::newRow("access compared exactly")
+    QTest::newRow("VariableRef, wo")
+        << "V_Secret" << QString() << none << "MenuEntryUndefined" << int(QtCriticalMsg)
+        << ": UNUSED variable: \"V_Secret\" 1 \"wo\"";
+    QTest::newRow("VariableRef, access compared exactly")
         << "V_Count" << none << "RW"
         << "MenuEntryUndefined" << int(QtCriticalMsg) << ": UNUSED variable: \"V_Count\" 1 \"RW\"";
 }
 
-void TestMenuEntryFactory::variableReference()
+void addRecordItemRows()
+{
+    const QString none;
+    QTest::newRow("RecordItemRef, empty id")
+        << ""
+        << "3" << none << "none" << int(QtWarningMsg)
+        << "makeMenuEntry.*Variable ID is empty for subindex: 3  Ignoring.";
+    QTest::newRow("RecordItemRef, unknown variable")
+        << "V_Missing"
+        << "1" << none << "MenuEntryUndefined" << int(QtWarningMsg)
+        << "makeMenuEntry.*: !!! entry variable is null for record \"V_Missing\"";
+    QTest::newRow("RecordItemRef, unknown subindex")
+        << "V_Setup"
+        << "9" << none << "MenuEntryUndefined" << int(QtWarningMsg)
+        << "Undefined menu entry for \"V_Setup\"";
+    QTest::newRow("RecordItemRef, rw with three single values")
+        << "V_Setup"
+        << "1" << none << "MenuEntryRecordSelection" << noLog << none;
+    QTest::newRow("RecordItemRef, rw with value range")
+        << "V_Setup"
+        << "2" << none << "MenuEntrySlider" << noLog << none;
+    QTest::newRow("RecordItemRef, ro restriction on a rw item")
+        << "V_Setup"
+        << "2"
+        << "ro"
+        << "MenuEntrySingleDisplay" << noLog << none;
+    QTest::newRow("RecordItemRef, rw Boolean") << "V_Setup"
+                                               << "3" << none << "MenuEntryBool" << noLog << none;
+    QTest::newRow("RecordItemRef, rw string")
+        << "V_Setup"
+        << "4" << none << "MenuEntryTextEdit" << noLog << none;
+    QTest::newRow("RecordItemRef, rw UInteger")
+        << "V_Setup"
+        << "5" << none << "MenuEntryNumberEdit" << noLog << none;
+    QTest::newRow("RecordItemRef, ro UInteger") << "V_Setup"
+                                                << "5"
+                                                << "ro"
+                                                << "MenuEntrySingleDisplay" << noLog << none;
+    QTest::newRow("RecordItemRef, rw UInteger with one single value")
+        << "V_Setup"
+        << "6" << none << "MenuEntryRecordDisplay" << noLog << none;
+    QTest::newRow("RecordItemRef, ro with one single value")
+        << "V_Setup"
+        << "6"
+        << "ro"
+        << "MenuEntryRecordDisplay" << noLog << none;
+    QTest::newRow("RecordItemRef, rw octet string")
+        << "V_Setup"
+        << "7" << none << "MenuEntryUndefined" << int(QtCriticalMsg)
+        << "makeMenuEntry.*: UNUSED record: \"V_Setup\" 7 \"TN_Setup_Key\" \"rw\"";
+    QTest::newRow("RecordItemRef, wo")
+        << "V_Setup"
+        << "5"
+        << "wo"
+        << "MenuEntryUndefined" << int(QtCriticalMsg)
+        << ": UNUSED record: \"V_Setup\" 5 \"TN_Setup_Count\" \"wo\"";
+    QTest::newRow("RecordItemRef, record without subindex access, single values")
+        << "V_Pair"
+        << "2" << none << "MenuEntryRecordSelection" << noLog << none;
+}
+
+} // namespace
+
+void TestMenuEntryFactory::kindForReference_data()
+{
+    addColumns();
+    addVariableRows();
+    addRecordItemRows();
+}
+
+// A variable reference has no subindex column (null); a record item reference has one.
+void TestMenuEntryFactory::kindForReference()
 {
     QFETCH(QString, variableId);
+    QFETCH(QString, subindex);
     QFETCH(QString, access);
     QFETCH(QString, kind);
     QFETCH(int, logType);
     QFETCH(QString, logText);
 
     const MenuFixture fixture;
-    UIVariableRefT ref;
-    ref.variableId.value = variableId;
-    ref.accessRightRestriction.value = access;
+    const bool recordItem = !subindex.isNull();
     QObject parent;
     LogCapture log;
-    MenuEntry *entry =
-        MenuEntryFactory::makeMenuEntry(&ref, fixture.variables, fixture.units, &parent);
+    MenuEntry *entry = nullptr;
+    if (recordItem) {
+        UIRecordItemRefT ref;
+        ref.variableId.value = variableId;
+        ref.subindex.value = subindex;
+        ref.accessRightRestriction.value = access;
+        entry = MenuEntryFactory::makeMenuEntry(&ref, fixture.variables, fixture.units, &parent);
+    } else {
+        UIVariableRefT ref;
+        ref.variableId.value = variableId;
+        ref.accessRightRestriction.value = access;
+        entry = MenuEntryFactory::makeMenuEntry(&ref, fixture.variables, fixture.units, &parent);
+    }
     QCOMPARE(kindOf(entry), kind);
     if (logType != noLog) {
         QCOMPARE(log.count(QtMsgType(logType), logText), 1);
@@ -130,106 +215,18 @@ void TestMenuEntryFactory::variableReference()
         if (variable) {
             QCOMPARE(variable->getReferencedSubindexes(), QList<quint32>());
         }
-    } else {
-        QCOMPARE(entry->getVariableWrapper(), variable);
-        QCOMPARE(entry->getSubindex(), 0u);
-        QCOMPARE(entry->getTextId(), variable->getVariable()->nameTextId);
-        if (variable->getVariable()->recordItems.isEmpty()) {
-            QCOMPARE(variable->getReferencedSubindexes(), QList<quint32>{0});
-        }
-        QCOMPARE(log.count(QtWarningMsg), 0);
-        QCOMPARE(log.count(QtCriticalMsg), 0);
-    }
-}
-
-void TestMenuEntryFactory::recordItemReference_data()
-{
-    addColumns();
-    const QString none;
-    QTest::newRow("empty id") << ""
-                              << "3" << none << "none" << int(QtWarningMsg)
-                              << "makeMenuEntry.*Variable ID is empty for subindex: 3  Ignoring.";
-    QTest::newRow("unknown variable")
-        << "V_Missing"
-        << "1" << none << "MenuEntryUndefined" << int(QtWarningMsg)
-        << "makeMenuEntry.*: !!! entry variable is null for record \"V_Missing\"";
-    QTest::newRow("unknown subindex") << "V_Setup"
-                                      << "9" << none << "MenuEntryUndefined" << int(QtWarningMsg)
-                                      << "Undefined menu entry for \"V_Setup\"";
-    QTest::newRow("rw with three single values")
-        << "V_Setup"
-        << "1" << none << "MenuEntryRecordSelection" << noLog << none;
-    QTest::newRow("rw with value range") << "V_Setup"
-                                         << "2" << none << "MenuEntrySlider" << noLog << none;
-    QTest::newRow("ro restriction on a rw item") << "V_Setup"
-                                                 << "2"
-                                                 << "ro"
-                                                 << "MenuEntrySingleDisplay" << noLog << none;
-    QTest::newRow("rw Boolean") << "V_Setup"
-                                << "3" << none << "MenuEntryBool" << noLog << none;
-    QTest::newRow("rw string") << "V_Setup"
-                               << "4" << none << "MenuEntryTextEdit" << noLog << none;
-    QTest::newRow("rw UInteger") << "V_Setup"
-                                 << "5" << none << "MenuEntryNumberEdit" << noLog << none;
-    QTest::newRow("ro UInteger") << "V_Setup"
-                                 << "5"
-                                 << "ro"
-                                 << "MenuEntrySingleDisplay" << noLog << none;
-    QTest::newRow("rw UInteger with one single value")
-        << "V_Setup"
-        << "6" << none << "MenuEntryRecordDisplay" << noLog << none;
-    QTest::newRow("ro with one single value") << "V_Setup"
-                                              << "6"
-                                              << "ro"
-                                              << "MenuEntryRecordDisplay" << noLog << none;
-    QTest::newRow("rw octet string")
-        << "V_Setup"
-        << "7" << none << "MenuEntryUndefined" << int(QtCriticalMsg)
-        << "makeMenuEntry.*: UNUSED record: \"V_Setup\" 7 \"TN_Setup_Key\" \"rw\"";
-    QTest::newRow("wo") << "V_Setup"
-                        << "5"
-                        << "wo"
-                        << "MenuEntryUndefined" << int(QtCriticalMsg)
-                        << ": UNUSED record: \"V_Setup\" 5 \"TN_Setup_Count\" \"wo\"";
-    QTest::newRow("record without subindex access, single values")
-        << "V_Pair"
-        << "2" << none << "MenuEntryRecordSelection" << noLog << none;
-}
-
-void TestMenuEntryFactory::recordItemReference()
-{
-    QFETCH(QString, variableId);
-    QFETCH(QString, subindex);
-    QFETCH(QString, access);
-    QFETCH(QString, kind);
-    QFETCH(int, logType);
-    QFETCH(QString, logText);
-
-    const MenuFixture fixture;
-    UIRecordItemRefT ref;
-    ref.variableId.value = variableId;
-    ref.subindex.value = subindex;
-    ref.accessRightRestriction.value = access;
-    QObject parent;
-    LogCapture log;
-    MenuEntry *entry =
-        MenuEntryFactory::makeMenuEntry(&ref, fixture.variables, fixture.units, &parent);
-    QCOMPARE(kindOf(entry), kind);
-    if (logType != noLog) {
-        QCOMPARE(log.count(QtMsgType(logType), logText), 1);
-    }
-    if (!entry) {
         return;
     }
-    QCOMPARE(entry->getId(), variableId);
-    VariableWrapper *variable = fixture.variable(variableId);
-    if (kind == "MenuEntryUndefined") {
-        QCOMPARE(log.count(QtWarningMsg, "Undefined menu entry for"), 1);
-        return;
-    }
+    QCOMPARE(entry->getVariableWrapper(), variable);
     QCOMPARE(entry->getSubindex(), subindex.toUInt());
-    QCOMPARE(variable->getReferencedSubindexes(), QList<quint32>{subindex.toUInt()});
+    if (!recordItem) {
+        QCOMPARE(entry->getTextId(), variable->getVariable()->nameTextId);
+    }
+    if (recordItem || variable->getVariable()->recordItems.isEmpty()) {
+        QCOMPARE(variable->getReferencedSubindexes(), QList<quint32>{subindex.toUInt()});
+    }
     QCOMPARE(log.count(QtWarningMsg), 0);
+    QCOMPARE(log.count(QtCriticalMsg), 0);
 }
 
 void TestMenuEntryFactory::commandButtonValue()

@@ -174,17 +174,10 @@ int runDecode(QStringList args, CommandLine::Failure *failure)
     }
 
     const QuietLog quiet;
-    QString error;
-    const std::unique_ptr<IOLinkWrapper> model = loadDeviceModel(args.first(), language, &error);
+    const std::unique_ptr<IOLinkWrapper> model =
+        loadDeviceModel(args.first(), language, settings, failure);
     if (!model) {
-        *failure = {CommandLine::UnreadableInput, error};
         return failure->code;
-    }
-    for (const QString &setting : settings) {
-        if (!applySetting(*model, setting, &error)) {
-            *failure = {CommandLine::UsageError, error};
-            return failure->code;
-        }
     }
 
     // A frame of another length would be cut or shifted into made-up values.

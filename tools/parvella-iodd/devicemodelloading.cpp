@@ -25,6 +25,25 @@ std::unique_ptr<IOLinkWrapper> loadDeviceModel(const QString &path, const QStrin
     return std::make_unique<IOLinkWrapper>(std::move(document));
 }
 
+std::unique_ptr<IOLinkWrapper> loadDeviceModel(const QString &path, const QString &language,
+                                               const QStringList &settings,
+                                               CommandLine::Failure *failure)
+{
+    QString error;
+    std::unique_ptr<IOLinkWrapper> model = loadDeviceModel(path, language, &error);
+    if (!model) {
+        *failure = {CommandLine::UnreadableInput, error};
+        return nullptr;
+    }
+    for (const QString &setting : settings) {
+        if (!applySetting(*model, setting, &error)) {
+            *failure = {CommandLine::UsageError, error};
+            return nullptr;
+        }
+    }
+    return model;
+}
+
 bool applySetting(const IOLinkWrapper &model, const QString &setting, QString *error)
 {
     const int equals = setting.indexOf('=');

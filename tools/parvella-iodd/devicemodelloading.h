@@ -1,6 +1,9 @@
 #pragma once
 
+#include "commandline.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -14,3 +17,9 @@ std::unique_ptr<IOLinkWrapper> loadDeviceModel(const QString &path, const QStrin
 // Stores VARIABLE_ID[:SUBINDEX]=VALUE, converted to the datatype of that subindex, as if the
 // device had given it; false with the reason in error.
 bool applySetting(const IOLinkWrapper &model, const QString &setting, QString *error);
+
+// The device model with the --set values stored; null with failure filled (an unreadable file,
+// or a setting that does not fit the IODD).
+std::unique_ptr<IOLinkWrapper> loadDeviceModel(const QString &path, const QString &language,
+                                               const QStringList &settings,
+                                               CommandLine::Failure *failure);

@@ -133,20 +133,13 @@ int runMenus(QStringList args, CommandLine::Failure *failure)
     }
 
     const QuietLog quiet;
-    QString error;
-    const std::unique_ptr<IOLinkWrapper> model = loadDeviceModel(args.first(), language, &error);
+    // The values go in after the menus exist, so that the entries see them arrive.
+    const std::unique_ptr<IOLinkWrapper> model =
+        loadDeviceModel(args.first(), language, settings, failure);
     if (!model) {
-        *failure = {CommandLine::UnreadableInput, error};
         return failure->code;
     }
     const IODeviceT &document = *model->getDocument();
-    // The values go in after the menus exist, so that the entries see them arrive.
-    for (const QString &setting : settings) {
-        if (!applySetting(*model, setting, &error)) {
-            *failure = {CommandLine::UsageError, error};
-            return failure->code;
-        }
-    }
 
     QJsonArray menusJson;
     for (const MenuWrapper *wrapper : model->getMenuWrappers()) {
