@@ -2,20 +2,35 @@
 #define MAVROCOMM_H
 
 /*
- * mavrocomm: IO-Link master operations of the mavroInterface adapter.
+ * mavrocomm: the mavroInterface adapter as an IO-Link master (mst_), as an IO-Link device
+ * toward an external master (dev_) and in direct mode (dm_), over a COM port or, for network
+ * adapters found with enet_Search, over TCP.
  *
  * The adapter is reached through a link: a COM port (link numbers 0 to 127) or a TCP
  * connection (128 to 255). Every operation is one or more request/confirmation telegram
- * exchanges, in places with a polling wait on the master status (every 50 ms).
+ * exchanges, in places with a polling wait on the status (every 50 ms).
  *
  * Error handling
  *   Every function returns a signed 16-bit result: 0 or a count on success, one of the
  *   MAVROCOMM_ERROR_* codes (negative) on failure. The last argument is the caller's error
  *   text buffer of at least MAVROCOMM_ERROR_TEXT_SIZE bytes; a failing step writes one
- *   NUL-terminated message into it (at most 255 characters), replacing what was there. Its
- *   contents are meaningful only after a negative result. A null buffer is allowed and gets
- *   no message. Where the operating system gave a reason, it follows the message in
- *   parentheses.
+ *   NUL-terminated message into it (at most 255 characters), replacing what was there. After
+ *   a success the buffer is empty (an attempt that failed on the way leaves nothing behind).
+ *   A null buffer is allowed and gets no message. Where the operating system gave a reason,
+ *   it follows the message in parentheses.
+ *
+ *   Every function that exchanges telegrams can, besides the failures its own comment names,
+ *   end with the failure of a telegram, after up to three retries where one may help:
+ *     -4  the link is not open ("Invalid com port ('%s') handle.", "Wrong TCP connection
+ *         number %d"), or a link number from 128 on before enet_Startup ("Can not perform
+ *         any network operation without enet_Startup", then -1);
+ *     -5  a COM port read or write failed or ran out of time;
+ *     -1  a TCP send or receive failed, ran out of time or found the connection closed;
+ *     -3  a confirmation longer than the function's buffer (its bytes are read away);
+ *     -6  a checksum error, a length byte below 2, an error-channel confirmation ("MVI
+ *         communication error code ('0x%04X')."), a wrong channel or confirmation code.
+ *   A failed exchange discards whatever else has arrived on the link, so that the next one
+ *   starts in step.
  *
  * Thread safety
  *   The library starts no threads and takes no locks. One link must be used from one thread
@@ -144,9 +159,10 @@ MAVROCOMM_API int16_t mst_GetVersion(uint16_t *major, uint16_t *minor);
 /*
  * Searches COM ports firstPort..lastPort for an adapter (reading its interface mode with a
  * 200 ms time-out), opens the first that answers with a 1000 ms time-out, sets the host link
- * state 5 and master mode. Result: the link number (the port number). -2 when no adapter
- * answered; when the master mode write fails its result is returned and the port stays open
- * (the next search of that port frees it).
+ * state 5 (result ignored) and master mode. Result: the link number (the port number). -2
+ * "MVI hasn't been found inside [COM%d..COM%d]." when no adapter answered (also for an empty
+ * range); -5 when the found port cannot be opened again; when the master mode write fails
+ * its result is returned and the port stays open (the next search of that port frees it).
  */
 MAVROCOMM_API int16_t mst_Connect(uint8_t firstPort, uint8_t lastPort, char *errorText);
 
@@ -155,20 +171,23 @@ MAVROCOMM_API int16_t mst_Connect(uint8_t firstPort, uint8_t lastPort, char *err
 MAVROCOMM_API int16_t mst_GetGadgetID(uint16_t link, uint8_t *gadgetId, char *errorText);
 
 /* Reads the master configuration parameter by parameter; fields read before a failure keep
- * their new values. A value of the wrong width gives -6. */
+ * their new values. A value of the wrong width, or a serial number length above 16, gives -6. */
 MAVROCOMM_API int16_t mst_GetConfig(uint16_t link, MstConfig *config, char *errorText);
 
-/* Checks and writes the configurable fields in order, stopping at the first failure (-6 for
- * a value above its maximum, else the write's result with "<name>: <message> "). */
+/* Checks and writes the configurable fields in order, stopping at the first failure: -6 for
+ * a cycle time above 1328, a device id above 0xFFFFFF or a serial number length above 16,
+ * each before its write; else a failing write's result with "<name>: <message> ". */
 MAVROCOMM_API int16_t mst_SetConfig(uint16_t link, const MstConfig *config, char *errorText);
 
-/* Sends the port power control value unchanged. */
+/* Sends the port power control value unchanged. Fails only as its telegram does. */
 MAVROCOMM_API int16_t mst_PowerControl(uint16_t link, uint8_t value, char *errorText);
 
 /*
  * Reads the status once, sends the operating mode, and with a state pointer waits up to 10 s
  * for port state expectedState (storing the state of every poll in *state; 500 ms more after
- * a match for mode 0). -5 when the state did not come in time. state may be null.
+ * a match for mode 0). -5 "The state hasn't changed during timeout (10 sec)." when the state
+ * did not come in time; -6 "Zero bytes has been received." for an empty status. state may be
+ * null.
  */
 MAVROCOMM_API int16_t mst_SetOperatingMode(uint16_t link, uint8_t mode, uint8_t expectedState,
                                            uint8_t *state, char *errorText);
@@ -181,25 +200,28 @@ MAVROCOMM_API int16_t mst_SetOperatingMode(uint16_t link, uint8_t mode, uint8_t 
 MAVROCOMM_API int16_t mst_GetStatus(uint16_t link, uint8_t *status, uint8_t *pdBuffer,
                                     uint16_t capacity, char *errorText);
 
-/* Sends process data output and waits up to 2 s until the adapter has passed it on. */
+/* Sends process data output and waits up to 2 s until the adapter has passed it on (-5 at
+ * the deadline; -6 for an empty status). */
 MAVROCOMM_API int16_t mst_SetPDValue(uint16_t link, const uint8_t *data, uint16_t count,
                                      char *errorText);
 
 /* Sends the sensor's MasterCommand (1: ProcessDataOutputOperate, else DeviceOperate) and
- * waits up to 2 s for the output validity bit to follow. */
+ * waits up to 2 s for the output validity bit to follow (-5 at the deadline, always for a
+ * value other than 0 and 1; -6 for an empty status). */
 MAVROCOMM_API int16_t mst_SetPDValidity(uint16_t link, uint8_t valid, char *errorText);
 
-/* Starts an ISDU read of the sensor and reads the status once. */
+/* Starts an ISDU read of the sensor and reads the status once (-6 for an empty status). */
 MAVROCOMM_API int16_t mst_StartReadOD(uint16_t link, uint16_t index, uint8_t subindex,
                                       char *errorText);
 
-/* Waits up to 5 s for the ISDU request to finish (-1 at the deadline). */
+/* Waits up to 5 s for the ISDU request to finish (-1 at the deadline; -6 for an empty
+ * status). */
 MAVROCOMM_API int16_t mst_WaitODRsp(uint16_t link, char *errorText);
 
 /*
  * Fetches the ISDU read result. Result: the number of data bytes. A sensor ISDU error gives
  * -5 and stores the code (error code high, additional code low) in *isduError, which is
- * written only then.
+ * written only then. An empty result gives -1, data longer than capacity -3.
  */
 MAVROCOMM_API int16_t mst_GetReadODRsp(uint16_t link, uint8_t *data, uint16_t capacity,
                                        uint16_t *isduError, char *errorText);
@@ -213,7 +235,8 @@ MAVROCOMM_API int16_t mst_ReadOD(uint16_t link, uint16_t index, uint8_t subindex
 MAVROCOMM_API int16_t mst_StartWriteOD(uint16_t link, uint16_t index, uint8_t subindex,
                                        const uint8_t *data, uint16_t count, char *errorText);
 
-/* Fetches the ISDU write result; a sensor ISDU error gives -5 and stores its code. */
+/* Fetches the ISDU write result; a sensor ISDU error gives -5 and stores its code, an empty
+ * result -1. */
 MAVROCOMM_API int16_t mst_GetWriteODRsp(uint16_t link, uint16_t *isduError, char *errorText);
 
 /* mst_StartWriteOD, mst_WaitODRsp and mst_GetWriteODRsp; stops at the first failure. */
@@ -226,13 +249,15 @@ MAVROCOMM_API int16_t mst_WriteOD(uint16_t link, uint16_t index, uint8_t subinde
 MAVROCOMM_API int16_t mst_ReadEvent(uint16_t link, uint8_t *qualifier, uint16_t *code,
                                     char *errorText);
 
-/* Resets the adapter's parameters to their defaults. */
+/* Resets the adapter's parameters to their defaults. Fails only as its telegram does. */
 MAVROCOMM_API int16_t mst_ResetParameters2Default(uint16_t link, char *errorText);
 
-/* Reboots the adapter. */
+/* Reboots the adapter. Fails only as its telegram does. */
 MAVROCOMM_API int16_t mst_Reboot(uint16_t link, char *errorText);
 
-/* Sets mode 0 and host link state 0 (results ignored) and closes the link. */
+/* Sets mode 0 and host link state 0 (results ignored) and closes the link. Result: the
+ * close's: -4 for a COM port that is not open, -5 when closing it failed (the entry is freed
+ * all the same), 0 for a TCP entry that is already free, -1 before enet_Startup. */
 MAVROCOMM_API int16_t mst_Disconnect(uint16_t link, char *errorText);
 
 /*
@@ -387,7 +412,8 @@ MAVROCOMM_API int16_t dev_GetStatus(uint16_t link, uint8_t *status, uint8_t *pdB
 MAVROCOMM_API int16_t dev_SetPDIn(uint16_t link, const uint8_t *data, uint16_t count, uint8_t valid,
                                   char *errorText);
 
-/* Sends an event of the device side and reads the device status once. */
+/* Sends an event of the device side and reads the device status once (-6 for an empty
+ * status). */
 MAVROCOMM_API int16_t dev_SendEvent(uint16_t link, uint8_t qualifier, uint16_t code,
                                     char *errorText);
 
@@ -407,7 +433,7 @@ MAVROCOMM_API int16_t dev_GetODRequest(uint16_t link, uint8_t *kind, uint16_t *i
 MAVROCOMM_API int16_t dev_ODResponse(uint16_t link, uint8_t kind, const uint8_t *data,
                                      uint16_t count, uint16_t extra, char *errorText);
 
-/* Removes every ISDU entry of the device side. */
+/* Removes every ISDU entry of the device side. Fails only as its telegram does. */
 MAVROCOMM_API int16_t dev_RemoveAllISDU(uint16_t link, char *errorText);
 
 /*
@@ -421,7 +447,8 @@ MAVROCOMM_API int16_t dev_AddISDU(uint16_t link, uint8_t access, uint16_t index,
 MAVROCOMM_API int16_t dev_SetISDUValue(uint16_t link, uint16_t index, uint8_t subindex,
                                        const uint8_t *data, uint16_t count, char *errorText);
 
-/* Reads an ISDU entry's value into buffer. Result: its length; -3 when it exceeds capacity. */
+/* Reads an ISDU entry's value into buffer. Result: its length; -3 when it exceeds capacity
+ * (an entry the adapter does not have is an error-channel confirmation, -6). */
 MAVROCOMM_API int16_t dev_GetISDUValue(uint16_t link, uint16_t index, uint8_t subindex,
                                        uint8_t *buffer, uint16_t capacity, char *errorText);
 

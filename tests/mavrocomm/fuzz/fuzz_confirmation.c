@@ -10,60 +10,7 @@
 #include <string.h>
 
 #include "internal.h"
-
-#define MEMORY_LINK 128
-#define GUARD 0xA5
-#define GUARD_SIZE 16
-
-static const uint8_t *stream;
-static size_t streamLeft;
-
-static int16_t memorySend(uint16_t link, const uint8_t *data, uint16_t count, char *errorText)
-{
-    (void)link;
-    (void)data;
-    (void)count;
-    (void)errorText;
-    return 0;
-}
-
-static int16_t memoryReceive(uint16_t link, uint8_t *buffer, uint16_t count, char *errorText)
-{
-    (void)link;
-    if (streamLeft < count) {
-        /* A short stream ends like a read time-out: the rest is lost. */
-        streamLeft = 0;
-        mvc_setError(errorText, "Read com port ('memory') data operation failed by timeout.");
-        return MAVROCOMM_ERROR_FAILED;
-    }
-    memcpy(buffer, stream, count);
-    stream += count;
-    streamLeft -= count;
-    return 0;
-}
-
-/* The stream stands for bytes that have all arrived and were asked for: nothing to discard. */
-static void memoryDiscardInput(uint16_t link)
-{
-    (void)link;
-}
-
-static int16_t memoryClose(uint16_t link, char *errorText)
-{
-    (void)link;
-    (void)errorText;
-    return 0;
-}
-
-static const MvcTransport memoryTransport = {memorySend, memoryReceive, memoryDiscardInput,
-                                             memoryClose};
-
-static void check(int condition)
-{
-    if (!condition) {
-        abort();
-    }
-}
+#include "memorylink.h"
 
 int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
@@ -74,9 +21,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const uint8_t operation = data[0] % 7;
     const uint8_t argument = data[1];
-    stream = data + 2;
-    streamLeft = size - 2;
-    mvc_setNetworkTransport(&memoryTransport);
+    memoryLinkOpen(data + 2, size - 2);
 
     char text[MAVROCOMM_ERROR_TEXT_SIZE];
     memset(text, 'x', sizeof text);
@@ -124,7 +69,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     }
 
-    mvc_setNetworkTransport(NULL);
+    memoryLinkClose();
     check(result >= MAVROCOMM_ERROR_PROTOCOL && result <= limit);
     /* Every failure leaves a terminated message. */
     if (result < 0) {
