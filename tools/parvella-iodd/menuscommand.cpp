@@ -100,19 +100,22 @@ QJsonObject tabsJson(const IOLinkWrapper &model)
     return tabs;
 }
 
-// The reads a synchronisation creates, in the order it hands them out. They stay pending and
-// go with the model.
+// The reads a synchronisation creates, in the order it hands them out. The command stands in
+// for the communication handler that would take them, and deletes them.
 QJsonArray syncReadsJson(IOLinkWrapper &model)
 {
     QJsonArray reads;
+    QList<CommunicationTask *> tasks;
     const QMetaObject::Connection collect = QObject::connect(
-        &model, &IOLinkWrapper::newCommunicationTask, [&reads](CommunicationTask *task) {
+        &model, &IOLinkWrapper::newCommunicationTask, [&reads, &tasks](CommunicationTask *task) {
             reads.append(QJsonObject{{"id", task->getVariableId()},
                                      {"index", qint64(task->getIndex())},
                                      {"subindex", qint64(task->getSubindex())}});
+            tasks.append(task);
         });
     model.syncReferencedVariables();
     QObject::disconnect(collect);
+    qDeleteAll(tasks);
     return reads;
 }
 
