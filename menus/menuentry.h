@@ -1,17 +1,18 @@
 #pragma once
 
 #include "menus/displayscaling.h"
+#include "variables/variablewrapper.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 class UIRecordItemRefT;
 class UIVariableRefT;
 class UnitT;
-class VariableWrapper;
 class myRecordItem;
 
 // One line of a parameter menu: a value display, an input control, a command button or a
@@ -44,7 +45,7 @@ public:
 
     // Binds the entry to its variable (not owned); takes the variable's id and name.
     void setVariableWrapper(VariableWrapper *variable);
-    VariableWrapper *getVariableWrapper() const { return m_variable; }
+    VariableWrapper *getVariableWrapper() const { return m_variable.data(); }
     quint32 getSubindex() const { return m_subindex; }
 
     // Stores a user value (numbers divided by the gradient) without writing it to the device.
@@ -106,7 +107,8 @@ private:
     bool m_valid = false;
     QString m_id = QStringLiteral("not implemented");
     QString m_textId = QStringLiteral("not set");
-    VariableWrapper *m_variable = nullptr;
+    // Guarded: the device model deletes its variable wrappers before its menu wrappers.
+    QPointer<VariableWrapper> m_variable;
     quint32 m_subindex = 0;
     QString m_unit;
     double m_scale = 1.0;

@@ -42,6 +42,7 @@ private slots:
     void validOnlyForTheOwnSubindex();
     void withoutVariable();
     void userInputOfTheBaseIsNotImplemented();
+    void variableDeletedFirst();
 };
 
 void TestMenuEntry::gradientAndDigits_data()
@@ -248,6 +249,25 @@ void TestMenuEntry::userInputOfTheBaseIsNotImplemented()
     QCOMPARE(log.count(QtCriticalMsg, "setDataFromUserInput.*not implemented.*12"), 1);
     QCOMPARE(writes.count(), 0);
     QVERIFY(!count->getValue(0).isValid());
+}
+
+// The device model deletes its variable wrappers before its menu wrappers.
+void TestMenuEntry::variableDeletedFirst()
+{
+    const MenuFixture fixture;
+    VariableWrapper *count = fixture.variable("V_Count");
+    PlainEntry entry(count, 0, "0.1", "", "", fixture.units);
+    count->setValue(7, 0);
+    QVERIFY(entry.getValue().isValid());
+    delete count;
+    QCOMPARE(entry.getVariableWrapper(), nullptr);
+    QCOMPARE(entry.getIndex(), 4294967295u);
+    QVERIFY(!entry.getValue().isValid());
+    LogCapture log;
+    QSignalSpy writes(&entry, &MenuEntry::writeRequested);
+    entry.write(3);
+    QCOMPARE(writes.count(), 0);
+    QCOMPARE(log.count(QtWarningMsg, "variable is null"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntry)
