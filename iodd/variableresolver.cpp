@@ -323,12 +323,17 @@ void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
             item->index = variable->index;
             elementBits = item->datatype.bitLength;
             elementOctets = item->datatype.fixedLength;
-            if (bySubindex) {
-                item->subindex = i + 1;
-                item->bitOffset = 0;
+            const quint32 stride = elementBits < 1 ? elementOctets * 8 : elementBits;
+            if (element->kind == DatatypeKind::OctetString) {
+                // The event-list layout, which the octet-string array decoding reads by
+                // position from the start of the payload.
+                item->subindex = bySubindex ? i + 1 : 0;
+                item->bitOffset = bySubindex ? 0 : i * stride;
             } else {
-                item->subindex = 0;
-                item->bitOffset = elementBits < 1 ? i * elementOctets * 8 : i * elementBits;
+                // As IO-Link lays out arrays: element 1 in the first octets, so that a read of
+                // the whole array and one of element i give the same values.
+                item->subindex = i + 1;
+                item->bitOffset = (count - 1 - i) * stride;
             }
         }
         variable->datatype.bitLength = count * elementBits;

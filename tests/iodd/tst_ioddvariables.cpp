@@ -382,10 +382,11 @@ void TestIoddVariables::arrays()
     QVERIFY(samples->datatype.subindexAccessSupported);
     QCOMPARE(samples->datatype.bitLength, 32u);
     QCOMPARE(samples->value->bitLength, 32u);
+    // As IO-Link lays out arrays: element 1 in the first octets, numbered from 1.
     for (int i = 0; i < 4; ++i) {
         const myRecordItem *item = samples->recordItems.at(i);
         QCOMPARE(item->subindex, quint32(i + 1));
-        QCOMPARE(item->bitOffset, 0u);
+        QCOMPARE(item->bitOffset, quint32(3 - i) * 8);
         QCOMPARE(item->value->code, 1u);
         QCOMPARE(item->value->bitLength, 8u);
         QCOMPARE(item->index, 68u);
@@ -397,7 +398,9 @@ void TestIoddVariables::arrays()
     const Variable *trend = findVariable(*m_document, "V_Trend");
     QCOMPARE(trend->recordItems.size(), 3);
     QVERIFY(!trend->datatype.subindexAccessSupported);
-    QCOMPARE(trend->recordItems.at(2)->bitOffset, 32u);
+    QCOMPARE(trend->recordItems.at(0)->bitOffset, 32u);
+    QCOMPARE(trend->recordItems.at(2)->bitOffset, 0u);
+    QCOMPARE(trend->recordItems.at(2)->subindex, 3u);
     QCOMPARE(trend->recordItems.at(2)->value->code, 2u);
     QCOMPARE(trend->datatype.bitLength, 48u);
 }

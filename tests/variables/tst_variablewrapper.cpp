@@ -80,6 +80,7 @@ private slots:
     void referencedSubindexes();
     void detailedDeviceStatusDecodesEveryElement();
     void octetStringArraysWithoutStride();
+    void numericArraysReadWholeOrByElement();
     void datatypeValueToVariant_data();
     void datatypeValueToVariant();
     void assignmentTraces();
@@ -136,7 +137,7 @@ void TestVariableWrapper::construction_data()
     QTest::newRow("record by subindex") << "V_SettingsBySubindex" << 121 << 8u << 48u << true
                                         << true << true << QList<uint>{1, 2, 3, 4};
     QTest::newRow("array") << "V_Levels" << 122 << 8u << 32u << true << true << false
-                           << QList<uint>{0, 0, 0, 0};
+                           << QList<uint>{1, 2, 3, 4};
     QTest::newRow("standard octet-string array")
         << "V_DetailedDeviceStatus" << 37 << 8u << 1536u << true << false << false
         << QVector<uint>(64, 0).toList();
@@ -558,6 +559,32 @@ void TestVariableWrapper::octetStringArraysWithoutStride()
     QCOMPARE(emitted(singleChanged), QList<uint>{0});
     single->setDataFromDevice(0, QByteArray());
     QCOMPARE(single->getValue(1).toUInt(), 0u);
+    QCOMPARE(log.problems(), 0);
+}
+
+void TestVariableWrapper::numericArraysReadWholeOrByElement()
+{
+    LogCapture log;
+    // Without subindex access: one read of the whole array, element 1 in the first octet.
+    VariableWrapper *levels = variable("V_Levels");
+    QSignalSpy changed(levels, &VariableWrapper::valueChanged);
+    levels->setDataFromDevice(0, hex("01020304"));
+    for (quint32 i = 1; i <= 4; ++i) {
+        QCOMPARE(levels->getValue(i), QVariant(qulonglong(i)));
+    }
+    QCOMPARE(emitted(changed), (QList<uint>{1, 2, 3, 4}));
+    QCOMPARE(levels->toByteArray(0).toHex(), QByteArray("01020304"));
+
+    // With subindex access a whole read and a read of each element agree.
+    VariableWrapper *whole = variable("V_Counters");
+    VariableWrapper single(whole->getVariable());
+    QVERIFY(whole->hasSubindexAccess());
+    whole->setDataFromDevice(0, hex("000a000b000c"));
+    single.setDataFromDevice(2, hex("000b"));
+    QCOMPARE(single.getValue(2), whole->getValue(2));
+    QCOMPARE(whole->getValue(1), QVariant(qulonglong(10)));
+    QCOMPARE(whole->getValue(3), QVariant(qulonglong(12)));
+    QCOMPARE(whole->toByteArray(3).toHex(), QByteArray("000c"));
     QCOMPARE(log.problems(), 0);
 }
 
