@@ -125,9 +125,13 @@ int MenuEntry::getDigits() const
 
 void MenuEntry::onVariableValueChanged(int subindex)
 {
-    if (quint32(subindex) != m_subindex) {
-        return;
+    if (quint32(subindex) == m_subindex) {
+        valueArrived();
     }
+}
+
+void MenuEntry::valueArrived()
+{
     if (!m_valid) {
         m_valid = true;
         emit validChanged();

@@ -79,6 +79,8 @@ public slots:
     void onVariableValueChanged(int subindex);
 
 protected:
+    // A value of the entry's own has arrived: valid from now on, and the views read it again.
+    void valueArrived();
     void setSubindex(quint32 subindex) { m_subindex = subindex; }
     void setTextId(const QString &textId) { m_textId = textId; }
     // Gradient, digits and unit from a reference's attributes; the unit only when units

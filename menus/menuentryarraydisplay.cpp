@@ -34,6 +34,12 @@ MenuEntryArrayDisplay::MenuEntryArrayDisplay(VariableWrapper *variable, QObject 
     : MenuEntry(parent)
 {
     setVariableWrapper(variable);
+    // Elements numbered from 1 report their own subindexes; each is a value of this entry.
+    connect(variable, &VariableWrapper::valueChanged, this, [this](uint subindex) {
+        if (subindex != getSubindex()) {
+            valueArrived();
+        }
+    });
     const Variable *resolved = variable->getVariable();
     if (resolved->recordItems.isEmpty()) {
         return;

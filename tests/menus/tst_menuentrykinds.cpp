@@ -414,6 +414,12 @@ void TestMenuEntryKinds::arrayDisplayShowsEveryElement()
     auto *levels = variableEntry<MenuEntryArrayDisplay>("V_Levels");
     QVERIFY(levels);
     QCOMPARE(levels->getElementCount(), 4);
+    variable("V_Levels")->setDataFromDevice(0, octets("0001 0002 0003 ffff"));
+    QStringList contents;
+    for (const QObject *element : levels->getByteArray()) {
+        contents << element->property("content").toString();
+    }
+    QCOMPARE(contents, QStringList({"1", "2", "3", "65535"}));
 }
 
 void TestMenuEntryKinds::subMenuFollowsItsCondition()
