@@ -2,6 +2,7 @@
 
 #include "communication/communicationlistmodel.h"
 #include "communication/communicationtask.h"
+#include "devices/serialportdescription.h"
 #include "variables/variablewrapper.h"
 
 #include <QList>
@@ -13,6 +14,7 @@ void registerCommunicationMetaTypes()
         qRegisterMetaType<CommunicationTask *>("CommunicationTask*");
         qRegisterMetaType<VariableWrapper *>("VariableWrapper*");
         qRegisterMetaType<QList<uint>>("QList<uint>");
+        qRegisterMetaType<SerialPortDescription>("SerialPortDescription");
         qRegisterMetaType<CommunicationEntry::Origin>("CommunicationEntry::Origin");
         qRegisterMetaType<CommunicationEntry::Command>("CommunicationEntry::Command");
         return true;

@@ -204,6 +204,11 @@ void TestCommunicationHandler::measurementQualityReadOneAtATime()
     QVERIFY(r->isReady());
     VariableWrapper *quality = variable("V_Temperature");
     quality->setValue(0, 0);
+    // The handler's own reads store their values on the variable's thread.
+    QThread *storedOn = nullptr;
+    connect(
+        quality, &VariableWrapper::valueChanged, quality,
+        [&storedOn] { storedOn = QThread::currentThread(); }, Qt::DirectConnection);
     MavroCommCommunicationHandler *handler = r->handler;
     QMetaObject::invokeMethod(handler, [handler, quality] {
         handler->onVarMeasQualitySynced(quality);
@@ -216,6 +221,8 @@ void TestCommunicationHandler::measurementQualityReadOneAtATime()
         int reads = 0;
         for (CommunicationTask *task : r->handler->getQueue()->getTasks()) {
             reads += task->getIndex() == 69;
+            // Polls and quality reads alike live on the UI thread.
+            QCOMPARE(task->thread(), QThread::currentThread());
         }
         most = qMax(most, reads);
         QTest::qWait(1);
@@ -224,6 +231,7 @@ void TestCommunicationHandler::measurementQualityReadOneAtATime()
     QVERIFY(r->waitIdle());
     QCOMPARE(most, 1);
     QCOMPARE(quality->getValue(0).toInt(), -40);
+    QCOMPARE(storedOn, QThread::currentThread());
 }
 
 void TestCommunicationHandler::withoutLinkNothingReachesTheAdapter()
