@@ -129,14 +129,21 @@ void CommunicationHandler::addTask(CommunicationTask *task)
                                        !task->isCancelled() && !task->isVariableWritable();
         const quint32 subindex = task->getSubindex();
         const QPointer<VariableWrapper> variable = task->getVariablePointer();
-        if (m_queue->addTask(task)) {
-            const QPointer<CommunicationTask> guard(task);
-            connect(
-                task, &CommunicationTask::finished, this, [this, guard] { onTaskFinished(guard); },
+        // Watched before the queue has it, so that no outcome can slip past, even one that
+        // another thread gives the task at once (a cancel).
+        const QObject *address = task;
+        connect(
+            task, &CommunicationTask::finished, this,
+            [this, address](bool success, uint index, uint subindex, QString errorText,
+                            VariableWrapper *var) {
+                onTaskFinished(address, success, index, subindex, errorText, var);
+            },
+            Qt::QueuedConnection);
+        connect(task, &QObject::destroyed, this, &CommunicationHandler::onTaskDestroyed,
                 Qt::QueuedConnection);
-            connect(task, &QObject::destroyed, this, &CommunicationHandler::onTaskDestroyed,
-                    Qt::QueuedConnection);
+        if (m_queue->addTask(task)) {
         } else if (isUnwritableWrite) {
+            // The queue has released the task: it is not touched again.
             // The model holds the value the user entered: read back what the device has.
             addReadOnUiThread(variable, subindex, false);
             emit alertReceived(tr("Setting value failed for (%1, %2)\n\n%3.\n\nValue read again.")
@@ -170,10 +177,6 @@ void CommunicationHandler::processNextTask()
             &CommunicationHandler::writeProcessData);
     connect(task, &CommunicationTask::taskRequestWriteMasterPassword, this,
             &CommunicationHandler::writeMasterPassword);
-    // Queued even when the task is failed from this thread, so that a task never ends
-    // inside the call that ends it.
-    connect(task, &CommunicationTask::finished, this, &CommunicationHandler::onCurrentTaskFinished,
-            Qt::QueuedConnection);
     connect(task, &CommunicationTask::requestUpload, this, &CommunicationHandler::onRequestUpload);
     connect(this, &CommunicationHandler::valueReceived, task, &CommunicationTask::onDataReceived);
     connect(this, &CommunicationHandler::writeFinished, task, &CommunicationTask::onDataWritten);
@@ -189,9 +192,6 @@ void CommunicationHandler::processNextTask()
 void CommunicationHandler::onCurrentTaskFinished(bool success, uint index, uint subindex,
                                                  QString errorText, VariableWrapper *var)
 {
-    if (!m_currentTaskAddress || sender() != m_currentTaskAddress) {
-        return;
-    }
     if (!success) {
         qWarning() << "Task failed for" << index << subindex << ":" << errorText;
     }
@@ -218,16 +218,25 @@ void CommunicationHandler::onCurrentTaskFinished(bool success, uint index, uint 
     scheduleNextTask();
 }
 
-void CommunicationHandler::onTaskFinished(const QPointer<CommunicationTask> &task)
+// Every outcome of a queued task arrives here, queued even when the task was ended on this
+// thread, so that a task never ends inside the call that ends it.
+void CommunicationHandler::onTaskFinished(const QObject *task, bool success, uint index,
+                                          uint subindex, const QString &errorText,
+                                          VariableWrapper *var)
 {
-    // The current task is released by onCurrentTaskFinished; a waiting task that was ended
-    // early (cancelled, or abandoned with a lost connection) is released here.
-    if (!task || task == m_currentTask) {
+    if (task == m_currentTaskAddress) {
+        onCurrentTaskFinished(success, index, subindex, errorText, var);
         return;
     }
-    disconnect(task, nullptr, this, nullptr);
-    m_queue->removeTask(task);
-    task->deleteLater();
+    // A waiting task ended early (cancelled, or abandoned with a lost connection). A task the
+    // queue refused is gone already or about to be: it is not in the queue and not touched.
+    CommunicationTask *waiting = m_queue->find(task);
+    if (!waiting) {
+        return;
+    }
+    disconnect(waiting, nullptr, this, nullptr);
+    m_queue->removeTask(waiting);
+    waiting->deleteLater();
 }
 
 void CommunicationHandler::onTaskDestroyed(QObject *task)

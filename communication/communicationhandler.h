@@ -80,7 +80,8 @@ private slots:
     void onTimer();
 
 private:
-    void onTaskFinished(const QPointer<CommunicationTask> &task);
+    void onTaskFinished(const QObject *task, bool success, uint index, uint subindex,
+                        const QString &errorText, VariableWrapper *var);
     void onTaskDestroyed(QObject *task);
     void releaseCurrentTask();
     void scheduleNextTask();

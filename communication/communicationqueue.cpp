@@ -74,6 +74,17 @@ void CommunicationQueue::removeTask(CommunicationTask *task)
     }
 }
 
+CommunicationTask *CommunicationQueue::find(const QObject *task) const
+{
+    QMutexLocker locker(&m_mutex);
+    for (const Entry &entry : m_entries) {
+        if (entry.task && entry.task.data() == task) {
+            return entry.task;
+        }
+    }
+    return nullptr;
+}
+
 QList<CommunicationTask *> CommunicationQueue::getTasks() const
 {
     QMutexLocker locker(&m_mutex);

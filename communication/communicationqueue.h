@@ -34,6 +34,9 @@ public:
     CommunicationTask *nextWaitingTask();
     void removeTask(CommunicationTask *task);
 
+    // The queued task at this address while it lives, else null; the address is only
+    // compared.
+    CommunicationTask *find(const QObject *task) const;
     // The live tasks in arrival order.
     QList<CommunicationTask *> getTasks() const;
     int count() const;

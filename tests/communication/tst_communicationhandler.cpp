@@ -66,6 +66,7 @@ private slots:
     void faultsWhileTasksRun();
     void hangUpAbandonsEveryTask();
     void deletedTasksDoNotStopTheQueue();
+    void cancelsRacingTheQueue();
     void deviceModelGoesDuringItsSynchronisation();
     void tasksNothingAnswers();
     void processDataOutput();
@@ -593,6 +594,43 @@ void TestCommunicationHandler::deletedTasksDoNotStopTheQueue()
     QCOMPARE(r->log.entries("finished slow").size(), 1);
     QCOMPARE(r->log.entries("finished slow").first().arguments, (QVariantList{false, "Cancelled"}));
     QCOMPARE(r->log.entries("finished after").first().arguments.at(0).toBool(), true);
+}
+
+// Cancels from the UI thread while the tasks are on their way, waiting and running: every
+// task ends once, the others all run, and the handler deletes them all.
+void TestCommunicationHandler::cancelsRacingTheQueue()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    LogCapture quiet;
+    QList<QPointer<CommunicationTask>> tasks;
+    for (int i = 0; i < 60; ++i) {
+        tasks << r->read(variable(i % 2 ? "V_Mode" : "V_Threshold"), 0, QString::number(i));
+        if (i % 3 == 0) {
+            tasks.last()->cancel();
+        }
+        if (i % 7 == 0) {
+            QTest::qWait(1);
+            if (tasks.at(i / 2)) {
+                tasks.at(i / 2)->cancel();
+            }
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::none_of(tasks.cbegin(), tasks.cend(),
+                     [](const QPointer<CommunicationTask> &task) { return !task.isNull(); }),
+        20000);
+    QVERIFY(r->waitIdle());
+    int succeeded = 0;
+    for (int i = 0; i < 60; ++i) {
+        const QList<SignalLog::Entry> outcome = r->log.entries("finished " + QString::number(i));
+        QCOMPARE(outcome.size(), 1);
+        const QVariantList arguments = outcome.first().arguments;
+        QVERIFY(arguments.at(0).toBool() || arguments.at(1).toString() == "Cancelled");
+        succeeded += arguments.at(0).toBool();
+    }
+    QVERIFY(succeeded > 0);
+    QCOMPARE(r->handler->getQueue()->count(), 0);
 }
 
 // The model goes while its reads are queued, on their way to the worker and running; the
