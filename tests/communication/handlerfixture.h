@@ -179,10 +179,12 @@ public:
         add(task);
         return task;
     }
+    // Runs slot on the worker and waits for it.
     void invoke(void (CommunicationHandler::*slot)())
     {
         MavroCommCommunicationHandler *target = handler;
-        QMetaObject::invokeMethod(target, [target, slot] { (target->*slot)(); });
+        QMetaObject::invokeMethod(
+            target, [target, slot] { (target->*slot)(); }, Qt::BlockingQueuedConnection);
     }
     // Waits until the handler has nothing queued or running.
     bool waitIdle(int timeoutMs = 10000)
