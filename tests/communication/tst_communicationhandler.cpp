@@ -27,6 +27,14 @@ QStringList only(const QStringList &names, const QStringList &wanted)
     return result;
 }
 
+// A link that cannot reach one index.
+class HandlerWithoutIndex65 : public MavroCommCommunicationHandler
+{
+public:
+    using MavroCommCommunicationHandler::MavroCommCommunicationHandler;
+    bool isIndexSupported(uint index) override { return index != 65; }
+};
+
 } // namespace
 
 class TestCommunicationHandler : public QObject
@@ -69,6 +77,7 @@ private slots:
     void cancelsRacingTheQueue();
     void deviceModelGoesDuringItsSynchronisation();
     void tasksNothingAnswers();
+    void unsupportedIndexIsRefused();
     void processDataOutput();
     void writesShareOneRecentWriteTimer();
     void setLinkDoesNotWaitForTheLibrary();
@@ -686,6 +695,39 @@ void TestCommunicationHandler::tasksNothingAnswers()
     QCOMPARE(r->log.entries("finished odd").first().arguments,
              (QVariantList{false, "Unknown command 7"}));
     QCOMPARE(r->log.entries("finished read").first().arguments.at(0).toBool(), true);
+}
+
+void TestCommunicationHandler::unsupportedIndexIsRefused()
+{
+    ConnectedAdapter adapter(m_nextPort++, true, sensorOptions());
+    QVERIFY(adapter.ready);
+    auto *handler = new HandlerWithoutIndex65(
+        SerialPortDescription::fromDevicePath(adapter.adapter.devicePath()));
+    QThread worker;
+    handler->moveToThread(&worker);
+    worker.start();
+    handler->setLink(adapter.link);
+    SignalLog log;
+    LogCapture capture;
+    QPointer<CommunicationTask> refused =
+        new CommunicationTask(variable("V_Mode"), 0, CommunicationTask::Read);
+    log.watch(refused, "refused");
+    auto *accepted = new CommunicationTask(variable("V_Threshold"), 0, CommunicationTask::Read);
+    log.watch(accepted, "accepted");
+    for (CommunicationTask *task : {refused.data(), accepted}) {
+        QMetaObject::invokeMethod(handler, [handler, task] { handler->addTask(task); });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(log.count("finished accepted"), 1, 10000);
+    QTRY_VERIFY(refused.isNull());
+    QMetaObject::invokeMethod(
+        handler, [handler] { delete handler; }, Qt::BlockingQueuedConnection);
+    worker.quit();
+    worker.wait();
+
+    QCOMPARE(log.entries("finished refused").first().arguments,
+             (QVariantList{false, "Unsupported index."}));
+    QCOMPARE(log.entries("finished accepted").first().arguments.at(0).toBool(), true);
+    QCOMPARE(capture.count(QtInfoMsg, "addTask.* Ignoring task for unsupported index 65$"), 1);
 }
 
 void TestCommunicationHandler::processDataOutput()
