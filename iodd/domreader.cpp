@@ -6,13 +6,32 @@
 #include <QCoreApplication>
 #include <QDomNamedNodeMap>
 #include <QDomNode>
+#include <QElapsedTimer>
+
+namespace {
+
+// Large documents are read on the UI thread; it stays responsive if pending events are served
+// every few milliseconds (at every element they cost more than a tenth of a load). The first
+// element of a walk on a thread serves them at once.
+constexpr qint64 eventInterval = 5;
+
+void keepResponsive()
+{
+    thread_local QElapsedTimer sinceEvents;
+    if (!QCoreApplication::instance()) {
+        return;
+    }
+    if (!sinceEvents.isValid() || sinceEvents.elapsed() >= eventInterval) {
+        QCoreApplication::processEvents();
+        sinceEvents.start();
+    }
+}
+
+} // namespace
 
 void readElement(IOLinkKlasse *object, const QDomNode &node)
 {
-    // Large documents are read on the UI thread; keep it responsive.
-    if (QCoreApplication::instance()) {
-        QCoreApplication::processEvents();
-    }
+    keepResponsive();
 
     // The slot list may point at slots of typed objects that readAttributes appended; the
     // reading below never changes it, so it is walked by index.

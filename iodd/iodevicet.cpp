@@ -6,6 +6,7 @@
 #include "iodd/variableresolver.h"
 #include "iodd/xmlguard.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
@@ -139,6 +140,10 @@ void IODeviceT::loadDocument(const QString &path, DocumentKind kind)
                         .arg(roots.size());
         qWarning() << "IODD WARNING: cannot read" << path << loadError;
         return;
+    }
+    // What was posted before the walk is served at its start, whatever the walk's pace.
+    if (QCoreApplication::instance()) {
+        QCoreApplication::processEvents();
     }
     readElement(root, roots.at(0));
 

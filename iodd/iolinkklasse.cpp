@@ -9,8 +9,24 @@ AttributeDescriptor::AttributeDescriptor(const QString &attributeName)
 {
 }
 
+namespace {
+
+// One string per attribute name and tag (literals of the element classes), so that the many
+// elements of one class share them instead of each holding copies.
+const QString &sharedName(const char *literal)
+{
+    thread_local QHash<const char *, QString> names;
+    auto found = names.find(literal);
+    if (found == names.end()) {
+        found = names.insert(literal, QString::fromLatin1(literal));
+    }
+    return *found;
+}
+
+} // namespace
+
 AttributeDescriptor::AttributeDescriptor(IOLinkKlasse *owner, const char *attributeName)
-    : name(QString::fromLatin1(attributeName))
+    : name(sharedName(attributeName))
 {
     owner->attributes.append(this);
 }
@@ -28,13 +44,7 @@ ChildSlot::~ChildSlot()
 
 const QString &ChildSlot::tag() const
 {
-    // One string per tag, so that the many elements of one tag share it.
-    thread_local QHash<const char *, QString> tags;
-    auto found = tags.find(m_tag);
-    if (found == tags.end()) {
-        found = tags.insert(m_tag, QString::fromLatin1(m_tag));
-    }
-    return *found;
+    return sharedName(m_tag);
 }
 
 QList<IOLinkKlasse *> ChildSlot::elements() const

@@ -65,13 +65,18 @@ bool parseGuarded(QFile &file, QDomDocument *dom, QString *error)
         *error = QStringLiteral("file larger than %1 octets").arg(maxXmlFileSize);
         return false;
     }
-    if (!checkStructure(content, error)) {
+    // The built-in resources are our own documents; only outside files need the check.
+    const bool builtIn = file.fileName().startsWith(QLatin1String(":/"));
+    if (!builtIn && !checkStructure(content, error)) {
         return false;
     }
     QString message;
     int line = 0;
     int column = 0;
-    if (!dom->setContent(content, false, &message, &line, &column)) {
+    // The stream reader's DOM builder is the faster one and gives the same tree.
+    QXmlStreamReader reader(content);
+    reader.setNamespaceProcessing(false);
+    if (!dom->setContent(&reader, false, &message, &line, &column)) {
         *error = at(message, line, column);
         return false;
     }
