@@ -1,0 +1,99 @@
+#include "devices/sensoridentification.h"
+
+#include "app/applicationsettings.h"
+
+#include "mavrocomm.h"
+
+#include <QDebug>
+
+namespace {
+
+// Adapters with this maker's USB bridge sometimes miss the first search after being plugged.
+const QString retriedManufacturer = QStringLiteral("FTDI");
+
+QString textOf(const char *errorText)
+{
+    return QString::fromLocal8Bit(errorText);
+}
+
+} // namespace
+
+SensorIdentity SensorIdentification::identify(int portNumber, const QString &manufacturer)
+{
+    SensorIdentity identity;
+    if (portNumber < 0 || portNumber > MAVROCOMM_MAX_COM_PORT) {
+        return identity;
+    }
+    char errorText[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+    const auto port = static_cast<uint8_t>(portNumber);
+    int16_t link = mst_Connect(port, port, errorText);
+    if (link < 0 && manufacturer == retriedManufacturer) {
+        link = mst_Connect(port, port, errorText);
+    }
+    if (link < 0) {
+        qDebug() << Q_FUNC_INFO << "No adapter on port" << portNumber << textOf(errorText);
+        return identity;
+    }
+    const auto linkNumber = static_cast<uint16_t>(link);
+
+    MstConfig config = {};
+    if (mst_GetConfig(linkNumber, &config, errorText) != 0) {
+        qDebug() << Q_FUNC_INFO << textOf(errorText);
+        mst_Disconnect(linkNumber, errorText);
+        return identity;
+    }
+    qInfo() << "IOLink config:"
+            << "vendor id" << config.vendorId << "device id" << config.deviceId << "revision id"
+            << static_cast<int>(config.revisionId);
+
+    uint8_t state = 0;
+    if (mst_SetOperatingMode(linkNumber, 5, 5, &state, errorText) != 0) {
+        qDebug() << Q_FUNC_INFO << textOf(errorText);
+        mst_Disconnect(linkNumber, errorText);
+        return identity;
+    }
+
+    identity.identified = true;
+    const struct
+    {
+        quint16 index;
+        QString SensorIdentity::*field;
+        const char *label;
+    } reads[] = {
+        {16, &SensorIdentity::vendorName, "- Vendor name:"},
+        {19, &SensorIdentity::productId, "- Product id:"},
+        {18, &SensorIdentity::productName, "- Product name:"},
+        {21, &SensorIdentity::serialNumber, "- Serial number:"},
+        {22, &SensorIdentity::hardwareRevision, "- Hardware revision:"},
+        {23, &SensorIdentity::firmwareRevision, "- Firmware revision:"},
+    };
+    for (const auto &read : reads) {
+        identity.*read.field = readIdString(linkNumber, read.index, 0);
+        qInfo() << read.label << identity.*read.field;
+    }
+
+    mst_SetOperatingMode(linkNumber, 0, 0, &state, errorText);
+    mst_Disconnect(linkNumber, errorText);
+    return identity;
+}
+
+QString SensorIdentification::readIdString(quint16 link, quint16 index, quint8 subindex)
+{
+    char errorText[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+    uint8_t buffer[256] = {};
+    for (int attempt = 1; attempt <= IdReadAttempts; ++attempt) {
+        uint16_t isduError = 0;
+        const int16_t result =
+            mst_ReadOD(link, index, subindex, buffer, sizeof buffer, &isduError, errorText);
+        if (result >= 0) {
+            if (ApplicationSettings::instance()->getDebugEnabled()) {
+                qDebug() << "Reading ID:" << index << subindex << "successfully";
+            }
+            const auto *data = reinterpret_cast<const char *>(buffer);
+            return QString::fromLatin1(data, static_cast<int>(qstrnlen(data, result)));
+        }
+        qCritical() << "Can't read ID " << index << subindex << ":" << result << textOf(errorText);
+        qCritical() << "Failed" << attempt << " times, retrying to read ID " << index << subindex;
+    }
+    return QString();
+}

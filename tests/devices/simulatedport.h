@@ -1,0 +1,83 @@
+#pragma once
+
+// A simulated adapter on a pseudo-terminal, known to the program by its device path and the
+// port number the registry gives that path.
+
+#include "devices/serialportregistry.h"
+#include "mavrocomm.h"
+#include "mavrosim/simulator.h"
+
+#include <QString>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+inline mavrosim::Options quickSimulatorOptions()
+{
+    mavrosim::Options options;
+    options.adapter.portDelayMs = 20;
+    options.adapter.isduBusyMs = 5;
+    options.adapter.pdOutDelayMs = 5;
+    return options;
+}
+
+// The sensor entry of an index and subindex, to change or remove it before the start.
+inline void setSensorString(mavrosim::Options &options, uint16_t index, const QByteArray &value)
+{
+    for (mavrosim::IsduEntry &entry : options.sensor.entries) {
+        if (entry.index == index && entry.subindex == 0) {
+            entry.value.assign(value.begin(), value.end());
+            entry.maxLength = std::max(entry.maxLength, entry.value.size());
+        }
+    }
+}
+
+inline void removeSensorEntry(mavrosim::Options &options, uint16_t index)
+{
+    auto &entries = options.sensor.entries;
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(),
+                       [index](const mavrosim::IsduEntry &e) { return e.index == index; }),
+        entries.end());
+}
+
+class SimulatedPort
+{
+public:
+    explicit SimulatedPort(mavrosim::Options options = quickSimulatorOptions())
+        : simulator(std::make_unique<mavrosim::Simulator>(std::move(options)))
+    {
+        std::string error;
+        if (!simulator->start(error)) {
+            qWarning("simulator did not start: %s", error.c_str());
+            return;
+        }
+        path = QString::fromStdString(simulator->getDevicePath());
+        number = SerialPortRegistry::instance().portNumber(path);
+    }
+    ~SimulatedPort() { simulator->stop(); }
+
+    bool isStarted() const { return number > 0; }
+    mavrosim::Simulator &sim() { return *simulator; }
+    void setFaults(const std::function<void(mavrosim::Faults &)> &change)
+    {
+        mavrosim::Faults faults = simulator->getFaults();
+        change(faults);
+        simulator->setFaults(faults);
+    }
+    int operatingMode()
+    {
+        int mode = -1;
+        simulator->withAdapter(
+            [&](mavrosim::Adapter &adapter) { mode = adapter.getOperatingMode(); });
+        return mode;
+    }
+
+    QString path;
+    int number = -1;
+
+private:
+    std::unique_ptr<mavrosim::Simulator> simulator;
+};

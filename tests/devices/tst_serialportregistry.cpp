@@ -1,0 +1,102 @@
+#include "devices/serialportregistry.h"
+#include "simulatedport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+
+class TestSerialPortRegistry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyPathKeepsItsOwnNumber();
+    void theLibraryOpensTheRegisteredPath();
+    void probeAndClaimExcludeEachOther();
+    void claimWaitsForARunningProbe();
+};
+
+void TestSerialPortRegistry::everyPathKeepsItsOwnNumber()
+{
+    SerialPortRegistry &registry = SerialPortRegistry::instance();
+    const int usb = registry.portNumber("/dev/ttyUSB0");
+    const int acm = registry.portNumber("/dev/ttyACM0");
+    const int pts = registry.portNumber("/dev/pts/97");
+    QVERIFY(usb >= SerialPortRegistry::FirstPortNumber);
+    QVERIFY(usb != acm && acm != pts && usb != pts);
+    QCOMPARE(registry.portNumber("/dev/ttyACM0"), acm);
+    QCOMPARE(registry.devicePath(acm), QStringLiteral("/dev/ttyACM0"));
+
+    // A symbolic link names the same device, so it gets the device's number.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile target(dir.filePath("device"));
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    const int device = registry.portNumber(target.fileName());
+    QVERIFY(QFile::link(target.fileName(), dir.filePath("link")));
+    QCOMPARE(registry.portNumber(dir.filePath("link")), device);
+}
+
+void TestSerialPortRegistry::theLibraryOpensTheRegisteredPath()
+{
+    SimulatedPort first;
+    SimulatedPort second;
+    QVERIFY(first.isStarted() && second.isStarted());
+    QVERIFY(first.number != second.number);
+
+    char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+    const int16_t link = mst_Connect(second.number, second.number, text);
+    QCOMPARE(link, second.number);
+    QCOMPARE(first.sim().getRequestCount(), uint64_t(0));
+    QVERIFY(second.sim().getRequestCount() > 0);
+    mst_Disconnect(link, text);
+}
+
+void TestSerialPortRegistry::probeAndClaimExcludeEachOther()
+{
+    SerialPortRegistry &registry = SerialPortRegistry::instance();
+    const int port = registry.portNumber("/dev/pts/98");
+    QVERIFY(registry.beginProbe(port));
+    QVERIFY(!registry.beginProbe(port));
+    registry.endProbe(port);
+
+    const quint64 first = registry.claim(port);
+    QVERIFY(registry.isClaimed(port));
+    QVERIFY(!registry.beginProbe(port));
+    // A release that was on its way when the port was claimed again keeps the new claim.
+    const quint64 second = registry.claim(port);
+    registry.release(port, first);
+    QVERIFY(registry.isClaimed(port));
+    registry.release(port, second);
+    QVERIFY(!registry.isClaimed(port));
+    QVERIFY(registry.beginProbe(port));
+    registry.endProbe(port);
+}
+
+void TestSerialPortRegistry::claimWaitsForARunningProbe()
+{
+    SerialPortRegistry &registry = SerialPortRegistry::instance();
+    const int port = registry.portNumber("/dev/pts/99");
+    QVERIFY(registry.beginProbe(port));
+    const quint64 generation = registry.claim(port);
+
+    std::atomic<bool> waited{false};
+    QThread *connector = QThread::create([&] {
+        registry.waitForProbe(port);
+        waited = true;
+    });
+    connector->start();
+    QTest::qWait(100);
+    QVERIFY(!waited);
+    registry.endProbe(port);
+    QVERIFY(connector->wait(5000));
+    QVERIFY(waited);
+    delete connector;
+    registry.release(port, generation);
+}
+
+QTEST_GUILESS_MAIN(TestSerialPortRegistry)
+#include "tst_serialportregistry.moc"
