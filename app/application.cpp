@@ -5,8 +5,10 @@
 #include "catalogue/ioddlistmodel.h"
 #include "communication/communicationmetatypes.h"
 #include "devicemodel/iolinkwrapper.h"
+#include "devices/deviceitem.h"
 #include "devices/devicesfiltermodel.h"
 #include "devices/deviceslistmodel.h"
+#include "devices/iolinkdevice.h"
 
 #include <QDebug>
 #include <QLibraryInfo>
@@ -101,8 +103,12 @@ void Application::handleLanguageChanged()
 
 void Application::registerMetatypes()
 {
+    qRegisterMetaType<DeviceItem *>("DeviceItem*");
+    qRegisterMetaType<DeviceItem *>("DeviceItem");
     qRegisterMetaType<IODDEntry *>("IODDEntry*");
     qRegisterMetaType<IODDEntry *>("IODDEntry");
+    qRegisterMetaType<IOLinkDevice *>("IOLinkDevice*");
+    qRegisterMetaType<IOLinkDevice *>("IOLinkDevice");
     registerCommunicationMetaTypes();
     qRegisterMetaType<IOLinkWrapper *>("IOLinkWrapper*");
     qRegisterMetaType<IOLinkWrapper *>("IOLinkWrapper");

@@ -1,5 +1,7 @@
 #include "app/applicationsettings.h"
 
+#include "devices/deviceitem.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -111,7 +113,7 @@ QList<DeviceItem *> ApplicationSettings::readSavedSensors()
 
 void ApplicationSettings::saveSensor(const DeviceItem *item)
 {
-    qDebug() << Q_FUNC_INFO << static_cast<const void *>(item);
+    qDebug() << Q_FUNC_INFO << (item ? item->getId() : QString());
 }
 
 void ApplicationSettings::removeSavedSensor(const QString &key)

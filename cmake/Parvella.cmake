@@ -50,6 +50,9 @@ function(parvella_register_test name executable timeout)
         "XDG_DATA_HOME=${home}/data"
         "XDG_CACHE_HOME=${home}/cache"
         "XDG_RUNTIME_DIR=${home}/runtime"
+        # The device scans of a test see only the ports it names in PARVELLA_EXTRA_PORTS,
+        # never the serial ports of the build machine.
+        "PARVELLA_SYSTEM_PORTS=0"
         ${T_ENV})
     if(NOT T_GUI)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")

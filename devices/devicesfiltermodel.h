@@ -2,11 +2,26 @@
 
 #include <QSortFilterProxyModel>
 
-// The device list as the UI shows it.
+// The device list as the UI shows it: with the setting "app/filterUsbDevices" on, only the
+// rows that are IO-Link devices.
 class DevicesFilterModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 
 public:
     explicit DevicesFilterModel(QObject *parent = nullptr);
+
+    Q_INVOKABLE int getSourceRow(int row) const;
+    Q_INVOKABLE int getFilteredRow(int row) const;
+    Q_INVOKABLE void sortListView();
+
+public slots:
+    void onFilterActiveChanged();
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    bool m_filterActive = true;
 };

@@ -1,20 +1,354 @@
 #include "devices/deviceslistmodel.h"
 
+#include "app/applicationsettings.h"
+#include "devices/deviceitem.h"
+#include "devices/iolinkdevice.h"
+#include "devices/serialdevicediscovery.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QThread>
+#include <QTimer>
+
 DevicesListModel::DevicesListModel(IODDListModel *ioddModel, QObject *parent)
     : QAbstractListModel(parent)
     , m_ioddModel(ioddModel)
 {
+    qDebug() << Q_FUNC_INFO;
+    m_scanningThread = new QThread(this);
+    m_scanningThread->setObjectName(QStringLiteral("device scan"));
+    m_scanningThread->start(QThread::InheritPriority);
+
+    m_discovery = new SerialDeviceDiscovery;
+    m_discovery->moveToThread(m_scanningThread);
+    connect(m_discovery, &SerialDeviceDiscovery::deviceDiscovered, this,
+            &DevicesListModel::addDevice, Qt::QueuedConnection);
+    connect(m_discovery, &SerialDeviceDiscovery::scanningChanged, this,
+            &DevicesListModel::onDiscoveryScanningChanged, Qt::QueuedConnection);
+
+    m_rescanTimer = new QTimer(this);
+    m_rescanTimer->setInterval(RescanIntervalMs);
+    m_rescanTimer->setSingleShot(false);
+    connect(m_rescanTimer, &QTimer::timeout, this, &DevicesListModel::onTimer);
+}
+
+DevicesListModel::~DevicesListModel()
+{
+    m_discovery->requestStop();
+    m_scanningThread->quit();
+    m_scanningThread->wait();
+    qInfo() << "Scanning event thread finished.";
+    delete m_discovery;
+    m_discovery = nullptr;
+    // Devices reported before the scan stopped are still on their way: take them over, so
+    // that they go with the items below instead of being left running.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    delete m_rescanTimer;
+    m_rescanTimer = nullptr;
+    // A device still connected closes its link when its item deletes it.
+    qDeleteAll(m_items);
+    m_items.clear();
+}
+
+void DevicesListModel::onDiscoveryScanningChanged()
+{
+    if (!m_discovery) {
+        return;
+    }
+    if (m_discovery->isScanning()) {
+        m_rescanTimer->stop();
+    } else if (!m_currentDevice) {
+        m_rescanTimer->start();
+    }
+    qDebug() << "Serial scanning changed:" << m_discovery->isScanning();
+    emit scanningChanged();
 }
 
 int DevicesListModel::rowCount(const QModelIndex &parent) const
 {
-    Q_UNUSED(parent)
-    return 0;
+    return parent.isValid() ? 0 : m_items.size();
+}
+
+QHash<int, QByteArray> DevicesListModel::roleNames() const
+{
+    return {
+        {NameRole, "name"},
+        {IconRole, "icon"},
+        {ConnectedRole, "connected"},
+        {AddressRole, "address"},
+        {ConnectingRole, "connecting"},
+        {IsIOLinkDeviceRole, "isIOLinkDevice"},
+        {HasIODDRole, "hasIODD"},
+        {MultipleIODDRole, "multipleIODD"},
+        {SerialRole, "serial"},
+        {PreviouslyConnectedRole, "previouslyConnected"},
+        {AccessibleRole, "accessible"},
+        {IdRole, "id"},
+    };
 }
 
 QVariant DevicesListModel::data(const QModelIndex &index, int role) const
 {
-    Q_UNUSED(index)
-    Q_UNUSED(role)
-    return {};
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_items.size()) {
+        return {};
+    }
+    const DeviceItem *item = m_items.at(index.row());
+    const IOLinkDevice *device = item->getDevice();
+    QVariant value;
+    switch (role) {
+    case NameRole:
+        value = item->getProductName();
+        break;
+    case IconRole:
+        value = item->getDeviceIcon();
+        break;
+    case ConnectedRole:
+        value = item->isConnected();
+        break;
+    case AddressRole:
+        value = device ? device->getAddress() : QString();
+        break;
+    case ConnectingRole:
+        value = device && (device->getState() == QLatin1String("connecting") ||
+                           device->getState() == QLatin1String("syncing"));
+        break;
+    case IsIOLinkDeviceRole:
+        value = item->isIOLinkDevice();
+        break;
+    case HasIODDRole:
+        value = item->getIoddEntry() != nullptr;
+        break;
+    case MultipleIODDRole:
+        value = item->isMultipleIODD();
+        break;
+    case SerialRole:
+        value = item->getSerialNumber();
+        break;
+    case PreviouslyConnectedRole:
+        value = item->isPreviouslyConnected();
+        break;
+    case AccessibleRole:
+        value = item->hasDevice();
+        break;
+    case IdRole:
+        value = item->getId();
+        break;
+    default:
+        return {};
+    }
+    if (ApplicationSettings::instance()->getDebugEnabled()) {
+        qDebug() << Q_FUNC_INFO << index.row() << roleNames().value(role) << "=" << value;
+    }
+    return value;
+}
+
+IOLinkDevice *DevicesListModel::getCurrentDevice() const
+{
+    return m_currentDevice;
+}
+
+DeviceItem *DevicesListModel::itemAt(int row) const
+{
+    return row >= 0 && row < m_items.size() ? m_items.at(row) : nullptr;
+}
+
+int DevicesListModel::rowOf(const DeviceItem *item) const
+{
+    for (int row = 0; row < m_items.size(); ++row) {
+        if (m_items.at(row) == item) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+bool DevicesListModel::isRescanTimerActive() const
+{
+    return m_rescanTimer->isActive();
+}
+
+bool DevicesListModel::isScanning() const
+{
+    return m_discovery && m_discovery->isScanning();
+}
+
+void DevicesListModel::onTimer()
+{
+    startScan();
+}
+
+void DevicesListModel::startScan()
+{
+    qInfo() << "Starting device scan";
+    beginResetModel();
+    DeviceItem *kept = nullptr;
+    for (DeviceItem *item : qAsConst(m_items)) {
+        if (m_currentDevice && item->getDevice() == m_currentDevice) {
+            kept = item;
+        } else {
+            delete item;
+        }
+    }
+    m_items.clear();
+    if (kept) {
+        m_items << kept;
+        m_currentIndex = 0;
+    }
+    endResetModel();
+    announceSelectionIfChanged();
+
+    for (DeviceItem *item : ApplicationSettings::instance()->readSavedSensors()) {
+        addDeviceItem(item);
+    }
+    m_discovery->startScan(m_currentDevice);
+}
+
+void DevicesListModel::addDevice(IOLinkDevice *device)
+{
+    qDebug() << Q_FUNC_INFO << device << device->getProductName();
+    connect(device, &IOLinkDevice::stateChanged, this, &DevicesListModel::onDeviceStateChanged,
+            Qt::UniqueConnection);
+    for (DeviceItem *item : qAsConst(m_items)) {
+        if (item->getId() != device->identifier()) {
+            continue;
+        }
+        if (m_currentDevice && item->getDevice() == m_currentDevice) {
+            delete device;
+        } else {
+            item->setDevice(device);
+        }
+        return;
+    }
+    auto *item = new DeviceItem;
+    item->setId(device->identifier());
+    addDeviceItem(item);
+    item->setDevice(device);
+}
+
+void DevicesListModel::addDeviceItem(DeviceItem *item)
+{
+    qDebug() << Q_FUNC_INFO << item->getId();
+    item->setParent(this);
+    for (const DeviceItem *listed : qAsConst(m_items)) {
+        if (listed->getId() == item->getId()) {
+            return;
+        }
+    }
+    connect(item, &DeviceItem::attributeChanged, this, &DevicesListModel::onDeviceAttributeChanged);
+    item->setIoddModel(m_ioddModel);
+    const int row = m_items.size();
+    beginInsertRows(QModelIndex(), row, row);
+    m_items << item;
+    endInsertRows();
+    announceSelectionIfChanged();
+}
+
+void DevicesListModel::onDeviceAttributeChanged()
+{
+    auto *item = qobject_cast<DeviceItem *>(sender());
+    const int row = rowOf(item);
+    if (row < 0) {
+        return;
+    }
+    qDebug() << Q_FUNC_INFO << "Item:" << item->getId();
+    emit dataChanged(index(row), index(row));
+}
+
+void DevicesListModel::onDeviceStateChanged()
+{
+    qDebug() << Q_FUNC_INFO;
+    auto *device = qobject_cast<IOLinkDevice *>(sender());
+    if (!device) {
+        return;
+    }
+    qDebug() << Q_FUNC_INFO << "Device:" << device->identifier();
+    for (int row = 0; row < m_items.size(); ++row) {
+        if (m_items.at(row)->getDevice() != device) {
+            continue;
+        }
+        if (device->getState() == QLatin1String("notConnected") && device == m_currentDevice) {
+            disconnectCurrentDevice();
+        }
+        emit dataChanged(index(row), index(row));
+    }
+}
+
+void DevicesListModel::connectToDevice(int row)
+{
+    qDebug() << Q_FUNC_INFO << row;
+    for (DeviceItem *item : qAsConst(m_items)) {
+        if (IOLinkDevice *device = item->getDevice()) {
+            device->disconnectFromDevice();
+        }
+    }
+    DeviceItem *item = itemAt(row);
+    if (!item || !item->getDevice()) {
+        return;
+    }
+    m_rescanTimer->stop();
+    item->getDevice()->connectToDevice();
+    m_currentDevice = item->getDevice();
+    emit currentDeviceChanged();
+}
+
+void DevicesListModel::disconnectCurrentDevice()
+{
+    qDebug() << Q_FUNC_INFO;
+    if (!m_currentDevice) {
+        return;
+    }
+    m_currentDevice->disconnectFromDevice();
+    m_currentDevice = nullptr;
+    emit currentDeviceChanged();
+}
+
+void DevicesListModel::setCurrentIndex(int index)
+{
+    m_currentIndex = index;
+    m_announcedSelection = getSelectedItem();
+    m_selectionAnnounced = m_announcedSelection != nullptr;
+    emit currentIndexChanged();
+}
+
+DeviceItem *DevicesListModel::getSelectedItem() const
+{
+    return itemAt(m_currentIndex);
+}
+
+void DevicesListModel::announceSelectionIfChanged()
+{
+    DeviceItem *selected = getSelectedItem();
+    // A deleted item leaves the guard empty: that is a change too.
+    const bool announcedGone = m_selectionAnnounced && m_announcedSelection.isNull();
+    if (selected != m_announcedSelection || announcedGone) {
+        m_announcedSelection = selected;
+        m_selectionAnnounced = selected != nullptr;
+        emit currentIndexChanged();
+    }
+}
+
+bool DevicesListModel::remove(int row)
+{
+    return removeRows(row, 1);
+}
+
+bool DevicesListModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    qDebug() << Q_FUNC_INFO << row << count;
+    DeviceItem *item = itemAt(row);
+    if (parent.isValid() || count != 1 || !item || !item->isPreviouslyConnected()) {
+        return false;
+    }
+    // The connected row's device is disconnected before it goes, so that no current device
+    // is left pointing at it.
+    if (m_currentDevice && item->getDevice() == m_currentDevice) {
+        disconnectCurrentDevice();
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    m_items.removeAt(row);
+    ApplicationSettings::instance()->removeSavedSensor(item->getId());
+    delete item;
+    endRemoveRows();
+    announceSelectionIfChanged();
+    return true;
 }

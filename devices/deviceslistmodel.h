@@ -1,27 +1,97 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
 
+class DeviceItem;
 class IODDListModel;
+class IOLinkDevice;
+class QThread;
+class QTimer;
+class SerialDeviceDiscovery;
 
-// The sensors found behind the master adapters. Until device discovery exists the list is
-// empty and there is never a current device.
+// The sensors the user can pick from, one row per adapter. Scans on request and every 10 s
+// while nothing is connected (the discovery runs on a scanning thread of its own), tracks the
+// one device being connected or connected and the selected row.
 class DevicesListModel : public QAbstractListModel
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *currentDevice READ getCurrentDevice NOTIFY currentDeviceChanged)
+    Q_PROPERTY(bool scanning READ isScanning NOTIFY scanningChanged)
+    Q_PROPERTY(IOLinkDevice *currentDevice READ getCurrentDevice NOTIFY currentDeviceChanged)
+    Q_PROPERTY(
+        int currentIndex READ getCurrentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(DeviceItem *selectedItem READ getSelectedItem NOTIFY currentIndexChanged)
 
 public:
+    enum Roles
+    {
+        NameRole = Qt::UserRole,
+        IconRole,
+        ConnectedRole,
+        AddressRole,
+        ConnectingRole,
+        IsIOLinkDeviceRole,
+        HasIODDRole,
+        MultipleIODDRole,
+        SerialRole,
+        PreviouslyConnectedRole,
+        AccessibleRole,
+        IdRole,
+    };
+
+    static constexpr int RescanIntervalMs = 10000;
+
     DevicesListModel(IODDListModel *ioddModel, QObject *parent = nullptr);
+    // Stops the scan after the port being identified and waits for the scanning thread.
+    ~DevicesListModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
-    QObject *getCurrentDevice() const { return nullptr; }
+    DeviceItem *itemAt(int row) const;
+    bool isRescanTimerActive() const;
+
+    Q_INVOKABLE void connectToDevice(int row);
+    Q_INVOKABLE IOLinkDevice *getCurrentDevice() const;
+    Q_INVOKABLE void disconnectCurrentDevice();
+    Q_INVOKABLE int getCurrentIndex() const { return m_currentIndex; }
+    Q_INVOKABLE void setCurrentIndex(int index);
+    Q_INVOKABLE DeviceItem *getSelectedItem() const;
+    Q_INVOKABLE bool remove(int row);
+    Q_INVOKABLE void startScan();
+    Q_INVOKABLE bool isScanning() const;
+
+public slots:
+    void addDevice(IOLinkDevice *device);
+    void addDeviceItem(DeviceItem *item);
+    void onDeviceStateChanged();
+    void onDeviceAttributeChanged();
+    void onTimer();
 
 signals:
+    void scanningChanged();
     void currentDeviceChanged();
+    void updatingEntriesStarted();
+    void updatingEntriesFinished();
+    void currentIndexChanged();
 
 private:
+    void onDiscoveryScanningChanged();
+    int rowOf(const DeviceItem *item) const;
+    // Announces currentIndexChanged when another item (or none) now stands at the current
+    // index, so that selectedItem never names a deleted or different item unannounced.
+    void announceSelectionIfChanged();
+
     IODDListModel *m_ioddModel = nullptr;
+    QList<DeviceItem *> m_items;
+    SerialDeviceDiscovery *m_discovery = nullptr;
+    QTimer *m_rescanTimer = nullptr;
+    QPointer<IOLinkDevice> m_currentDevice;
+    int m_currentIndex = -1;
+    QThread *m_scanningThread = nullptr;
+    QPointer<DeviceItem> m_announcedSelection;
+    bool m_selectionAnnounced = false;
 };

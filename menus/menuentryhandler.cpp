@@ -9,6 +9,8 @@
 
 MenuEntryHandler::MenuEntryHandler(QObject *parent)
     : QObject(parent)
+    // A child, so that it moves along when the handler's device is handed to the UI thread.
+    , m_locateTimer(this)
 {
     m_locateTimer.setSingleShot(true);
     m_locateTimer.setInterval(locateRepeatMs);

@@ -1,0 +1,390 @@
+#include "devices/iolinkdevice.h"
+
+#include "app/applicationsettings.h"
+#include "communication/communicationhandler.h"
+#include "communication/communicationtask.h"
+#include "devicemodel/iolinkwrapper.h"
+#include "devices/connectionhandler.h"
+#include "menus/menuentryhandler.h"
+#include "processdata/processdatahandler.h"
+#include "variables/variablewrapper.h"
+
+#include <QDebug>
+#include <QFinalState>
+#include <QSignalTransition>
+#include <QState>
+#include <QStateMachine>
+#include <QThread>
+
+namespace {
+
+const QString notConnectedState = QStringLiteral("notConnected");
+const QString connectingState = QStringLiteral("connecting");
+const QString syncingState = QStringLiteral("syncing");
+const QString connectedState = QStringLiteral("connected");
+
+} // namespace
+
+IOLinkDevice::IOLinkDevice(QObject *parent)
+    : QObject(parent)
+    , m_menuEntryHandler(new MenuEntryHandler(this))
+    , m_processDataHandler(new ProcessDataHandler(this))
+{
+}
+
+IOLinkDevice::~IOLinkDevice()
+{
+    shutDownLink();
+    // Nothing may reach the model's wrappers or entries while it goes.
+    delete m_stateMachine;
+    m_stateMachine = nullptr;
+    m_processDataHandler->stop();
+    m_processDataHandler->setProcessDataRefs({});
+    m_processDataHandler->setProcessDataWrappers({});
+    m_menuEntryHandler->reset();
+    delete m_ioLinkWrapper;
+    delete m_menuEntryHandler;
+    delete m_processDataHandler;
+    qInfo() << "IOLink device destroyed.";
+}
+
+void IOLinkDevice::shutDownLink(const std::function<void()> &linkClosed)
+{
+    if (!m_workerThread || m_workerThread->isFinished()) {
+        return;
+    }
+    CommunicationHandler *communicationHandler = m_communicationHandler;
+    ConnectionHandler *connectionHandler = m_connectionHandler;
+    QThread *worker = m_workerThread;
+    m_communicationHandler = nullptr;
+    m_connectionHandler = nullptr;
+    // Queued behind whatever the worker is doing (a connect sequence runs to its end first).
+    // The disconnect runs here and now; the handlers go when the thread ends, on their thread.
+    QMetaObject::invokeMethod(
+        connectionHandler,
+        [=] {
+            emit connectionHandler->disconnecting();
+            if (linkClosed) {
+                linkClosed();
+            }
+            communicationHandler->deleteLater();
+            connectionHandler->deleteLater();
+            worker->quit();
+        },
+        Qt::QueuedConnection);
+    worker->wait();
+    qInfo() << "Communication event thread finished.";
+}
+
+bool IOLinkDevice::hasIOLinkSensor() const
+{
+    return isIdentified() || (m_stateMachine && m_connectedState &&
+                              m_stateMachine->configuration().contains(m_connectedState));
+}
+
+void IOLinkDevice::setState(const QString &state)
+{
+    m_state = state;
+    emit stateChanged();
+}
+
+IOLinkWrapper *IOLinkDevice::getIOLinkWrapper() const
+{
+    return m_ioLinkWrapper;
+}
+
+QObject *IOLinkDevice::getProcessDataHandler() const
+{
+    return m_processDataHandler;
+}
+
+QObject *IOLinkDevice::getMenuEntryHandler() const
+{
+    return m_menuEntryHandler;
+}
+
+void IOLinkDevice::setHandlers(CommunicationHandler *communicationHandler,
+                               ConnectionHandler *connectionHandler)
+{
+    m_communicationHandler = communicationHandler;
+    m_connectionHandler = connectionHandler;
+}
+
+void IOLinkDevice::setIdentity(const QString &vendorName, const QString &productId,
+                               const QString &productName, const QString &serialNumber,
+                               const QString &hardwareRevision, const QString &firmwareRevision)
+{
+    m_vendorName = vendorName;
+    m_productId = productId;
+    m_productName = productName;
+    m_serialNumber = serialNumber;
+    m_hardwareRevision = hardwareRevision;
+    m_firmwareRevision = firmwareRevision;
+}
+
+void IOLinkDevice::init()
+{
+    qDebug() << Q_FUNC_INFO;
+    m_workerThread = new QThread(this);
+    m_connectionHandler->moveToThread(m_workerThread);
+    m_communicationHandler->moveToThread(m_workerThread);
+    m_workerThread->start(QThread::InheritPriority);
+
+    connect(m_menuEntryHandler, &MenuEntryHandler::newCommunicationTask, m_communicationHandler,
+            &CommunicationHandler::addTask, Qt::QueuedConnection);
+    connect(m_communicationHandler, &CommunicationHandler::changeNotificationReceived,
+            m_menuEntryHandler, &MenuEntryHandler::onChangeNotification, Qt::QueuedConnection);
+    connect(m_communicationHandler, &CommunicationHandler::processDataReceived, this,
+            &IOLinkDevice::onProcessDataReceived, Qt::QueuedConnection);
+    // Direct, both on the worker: the error reaches the states before the failed tasks that
+    // follow it, so that a synchronisation cut short never counts as finished.
+    connect(m_communicationHandler, &CommunicationHandler::connectionError, m_connectionHandler,
+            &ConnectionHandler::error, Qt::DirectConnection);
+    connect(m_communicationHandler, &CommunicationHandler::alertReceived, this,
+            &IOLinkDevice::alertTextChanged, Qt::QueuedConnection);
+    initStateMachine();
+}
+
+void IOLinkDevice::createConnectionHandlerSignalConnections()
+{
+    connect(m_connectionHandler, &ConnectionHandler::connected, this, &IOLinkDevice::onConnected);
+    connect(m_connectionHandler, &ConnectionHandler::disconnected, this,
+            &IOLinkDevice::connectionLost);
+    connect(m_connectionHandler, &ConnectionHandler::error, this, &IOLinkDevice::connectionLost);
+    connect(m_connectionHandler, &ConnectionHandler::errorReceived, this,
+            &IOLinkDevice::alertTextChanged);
+    // Seen at once, also while the model is being built inside the syncing entry (the state
+    // machine handles the transition only after that).
+    const auto linkGone = [this] { m_linkGoneWhileSyncing = true; };
+    connect(m_connectionHandler, &ConnectionHandler::disconnected, this, linkGone);
+    connect(m_connectionHandler, &ConnectionHandler::disconnecting, this, linkGone);
+    connect(m_connectionHandler, &ConnectionHandler::error, this, linkGone);
+}
+
+void IOLinkDevice::initStateMachine()
+{
+    m_stateMachine = new QStateMachine(this);
+    auto *notConnected = new QState(m_stateMachine);
+    auto *connecting = new QState(m_stateMachine);
+    auto *syncing = new QState(m_stateMachine);
+    m_connectedState = new QState(m_stateMachine);
+    ConnectionHandler *link = m_connectionHandler;
+
+    notConnected->addTransition(link, &ConnectionHandler::connecting, connecting);
+    connecting->addTransition(link, &ConnectionHandler::connected, syncing);
+    connecting->addTransition(link, &ConnectionHandler::disconnected, notConnected);
+    connecting->addTransition(link, &ConnectionHandler::error, notConnected);
+    syncing->addTransition(this, &IOLinkDevice::syncTasksFinished, m_connectedState);
+    syncing->addTransition(link, &ConnectionHandler::disconnected, notConnected);
+    syncing->addTransition(link, &ConnectionHandler::error, notConnected);
+    // Without it a device disconnected while its model synchronises stays syncing on a link
+    // that is closed.
+    syncing->addTransition(link, &ConnectionHandler::disconnecting, notConnected);
+    m_connectedState->addTransition(link, &ConnectionHandler::disconnected, notConnected);
+    m_connectedState->addTransition(link, &ConnectionHandler::disconnecting, notConnected);
+    m_connectedState->addTransition(link, &ConnectionHandler::error, notConnected);
+
+    // The state is written before the entry actions run, so they see it.
+    const auto writeState = [this](QState *state, const QString &name) {
+        connect(state, &QState::entered, this, [this, name] { setState(name); });
+    };
+    writeState(notConnected, notConnectedState);
+    writeState(connecting, connectingState);
+    writeState(syncing, syncingState);
+    writeState(m_connectedState, connectedState);
+
+    CommunicationHandler *communication = m_communicationHandler;
+    connect(notConnected, &QState::entered, this, &IOLinkDevice::onStateNotConnectedEntered);
+    connect(notConnected, &QState::entered, communication, &CommunicationHandler::stopPolling,
+            Qt::QueuedConnection);
+    connect(connecting, &QState::entered, this, &IOLinkDevice::onStateConnectingEntered);
+    connect(syncing, &QState::entered, this, &IOLinkDevice::onStateSyncingEntered);
+    connect(m_connectedState, &QState::entered, this, &IOLinkDevice::onStateConnectedEntered);
+    connect(m_connectedState, &QState::entered, communication, &CommunicationHandler::startPolling,
+            Qt::QueuedConnection);
+
+    m_stateMachine->setInitialState(notConnected);
+    m_stateMachine->start();
+}
+
+void IOLinkDevice::connectToDevice()
+{
+    qDebug() << Q_FUNC_INFO;
+    if (!m_connectionHandler) {
+        qCritical() << "no connection handler set";
+        return;
+    }
+    m_connectionHandler->connectToDevice();
+}
+
+void IOLinkDevice::disconnectFromDevice()
+{
+    qDebug() << Q_FUNC_INFO;
+    if (m_connectionHandler) {
+        m_connectionHandler->disconnectFromDevice();
+    }
+}
+
+void IOLinkDevice::onStateConnectingEntered()
+{
+    qDebug() << Q_FUNC_INFO;
+    m_linkGoneWhileSyncing = false;
+    m_linkInUse = true;
+}
+
+void IOLinkDevice::onStateSyncingEntered()
+{
+    qDebug() << Q_FUNC_INFO << m_ioddPath;
+    // Loading the IODD turns the event loop: the link may go, or the device be deleted, meanwhile.
+    const QPointer<IOLinkDevice> self(this);
+    IOLinkWrapper *model = IOLinkWrapper::create(m_ioddPath, this, [self] {
+        return self && self->m_state == syncingState && !self->m_linkGoneWhileSyncing;
+    });
+    if (!self) {
+        return;
+    }
+    if (!model) {
+        if (m_state == syncingState && !m_linkGoneWhileSyncing) {
+            qWarning() << "Can not build the device model from" << m_ioddPath;
+            emit alertTextChanged(tr("Can not read the IODD %1").arg(m_ioddPath));
+            disconnectFromDevice();
+        }
+        return;
+    }
+    m_ioLinkWrapper = model;
+    CommunicationHandler *communication = m_communicationHandler;
+    connect(model, &IOLinkWrapper::newCommunicationTask, communication,
+            &CommunicationHandler::addTask);
+    connect(model, &IOLinkWrapper::variableSynced, this, &IOLinkDevice::onVariableSynced);
+    connect(model, &IOLinkWrapper::varMeasQualitySynced, communication,
+            &CommunicationHandler::onVarMeasQualitySynced);
+    connect(model, &IOLinkWrapper::syncTasksFinished, this, &IOLinkDevice::syncTasksFinished);
+    connect(communication, &CommunicationHandler::uploadRequestReceived, model,
+            &IOLinkWrapper::onUploadRequest);
+    connect(communication, &CommunicationHandler::readRequestReceived, model,
+            &IOLinkWrapper::onReadRequest);
+
+    m_menuEntryHandler->setMenuEntries(model->getMenuEntries());
+    const QPointer<IOLinkWrapper> translator(model);
+    m_processDataHandler->setTranslator(
+        [translator](const QString &id) { return translator ? translator->translate(id) : id; });
+    m_processDataHandler->setProcessDataWrappers(model->getProcessDataWrappers());
+    m_processDataHandler->setProcessDataRefs(model->getProcessDataRefWrappers());
+
+    model->syncReferencedVariables();
+    emit ioLinkWrapperChanged();
+}
+
+void IOLinkDevice::onStateConnectedEntered()
+{
+    qDebug() << Q_FUNC_INFO;
+    m_processDataHandler->start();
+}
+
+void IOLinkDevice::onStateNotConnectedEntered()
+{
+    qInfo() << "State not connected.";
+    m_linkGoneWhileSyncing = true;
+    m_processDataHandler->stop();
+    releaseDeviceModel();
+    emit ioLinkWrapperChanged();
+    // A sensor lost while connected leaves the connection handler connected; the device does
+    // not keep a link that nothing uses any more.
+    disconnectFromDevice();
+    // Only after a connection attempt: the first entry, at the start, closes nothing.
+    if (m_connectionHandler && m_linkInUse) {
+        m_linkInUse = false;
+        // Queued behind the disconnect sequence that the line above started on the worker.
+        QMetaObject::invokeMethod(m_connectionHandler, linkClosedAction(), Qt::QueuedConnection);
+    }
+}
+
+void IOLinkDevice::releaseDeviceModel()
+{
+    // The handlers hold the model's wrappers and entries: they let go first.
+    m_processDataHandler->setProcessDataRefs({});
+    m_processDataHandler->setProcessDataWrappers({});
+    m_processDataHandler->setTranslator({});
+    m_menuEntryHandler->reset();
+    if (m_ioLinkWrapper) {
+        m_ioLinkWrapper->disconnect(this);
+        m_ioLinkWrapper->deleteLater();
+        m_ioLinkWrapper = nullptr;
+    }
+}
+
+void IOLinkDevice::onVariableSynced(uint index, uint subindex, QVariant value)
+{
+    if (!value.isValid()) {
+        qWarning() << "Synced value is not valid" << index << subindex;
+        return;
+    }
+    const QString text = value.toString();
+    switch (index) {
+    case 18:
+        m_productName = text;
+        break;
+    case 19:
+        if (text != m_productId) {
+            qCritical() << "Product ID is different from synced:" << m_productId << text;
+        }
+        break;
+    case 21:
+        m_serialNumber = text;
+        break;
+    case 22:
+        m_hardwareRevision = text;
+        break;
+    case 23:
+        m_firmwareRevision = text;
+        break;
+    default:
+        return;
+    }
+    qDebug() << "Updated" << index << subindex << value;
+    emit attributeChanged();
+}
+
+bool IOLinkDevice::isProcessDataExpected() const
+{
+    return m_state == syncingState || m_state == connectedState;
+}
+
+void IOLinkDevice::onProcessDataReceived(QByteArray data)
+{
+    // A frame still on its way when the link went has no model to go to.
+    if (!isProcessDataExpected() || !m_ioLinkWrapper) {
+        return;
+    }
+    m_processDataHandler->onProcessDataReceived(data);
+    QByteArray frame;
+    if (!m_communicationHandler || !m_processDataHandler->getOutputData(frame)) {
+        return;
+    }
+    // One output write at a time: polls come faster than a slow adapter takes writes, and a
+    // queue of stale frames would only grow.
+    if (m_pendingOutput) {
+        return;
+    }
+    auto *task = new CommunicationTask(static_cast<MenuEntry *>(nullptr),
+                                       CommunicationTask::WriteProcessData, frame, this);
+    m_pendingOutput = task;
+    CommunicationHandler *communication = m_communicationHandler;
+    QMetaObject::invokeMethod(
+        communication, [communication, task] { communication->addTask(task); },
+        Qt::QueuedConnection);
+}
+
+void IOLinkDevice::locate()
+{
+    if (m_state == connectedState) {
+        m_menuEntryHandler->locate();
+    }
+}
+
+void IOLinkDevice::setLanguage(QString language)
+{
+    if (m_ioLinkWrapper) {
+        m_ioLinkWrapper->setLanguage(language);
+    }
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class CommunicationHandler;
+class ConnectionHandler;
+class IOLinkWrapper;
+class MenuEntryHandler;
+class ProcessDataHandler;
+class QState;
+class QStateMachine;
+class QThread;
+
+// One sensor behind one adapter as the user sees it: its identity as read from the sensor,
+// its connection state and, from syncing until it is disconnected, its device model.
+//
+// The device lives on the UI thread with its model, menu entry handler and process data
+// handler. Its connection handler and communication handler live on a worker thread of their
+// own, where every library call runs; everything between the two sides crosses as queued
+// signals. Its four states follow the connection handler and the synchronisation of the model:
+// notConnected, connecting, syncing, connected.
+class IOLinkDevice : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(IOLinkWrapper *ioLink READ getIOLinkWrapper NOTIFY ioLinkWrapperChanged)
+    Q_PROPERTY(QString productName READ getProductName NOTIFY attributeChanged)
+    Q_PROPERTY(QString address READ getAddress CONSTANT)
+    Q_PROPERTY(QObject *processData READ getProcessDataHandler CONSTANT)
+    Q_PROPERTY(QObject *menuEntryHandler READ getMenuEntryHandler CONSTANT)
+    Q_PROPERTY(QString state READ getState WRITE setState NOTIFY stateChanged)
+
+public:
+    explicit IOLinkDevice(QObject *parent = nullptr);
+    // Runs the disconnect sequence on the worker thread, then ends the thread.
+    ~IOLinkDevice() override;
+
+    // Names the device in the device list; unique among the devices of one run.
+    virtual QString identifier() const = 0;
+    // An IO-Link sensor answered when the device was created.
+    virtual bool isIdentified() const = 0;
+    // A sensor is known to be there: it answered at creation, or the device is connected.
+    bool hasIOLinkSensor() const;
+
+    QString getAddress() const { return m_address; }
+    QString getVendorName() const { return m_vendorName; }
+    QString getProductId() const { return m_productId; }
+    QString getProductName() const { return m_productName; }
+    QString getSerialNumber() const { return m_serialNumber; }
+    QString getHardwareRevision() const { return m_hardwareRevision; }
+    QString getFirmwareRevision() const { return m_firmwareRevision; }
+    QString getState() const { return m_state; }
+    void setState(const QString &state);
+
+    // The matching IODD file from which the device model is built when syncing begins.
+    QString getIoddPath() const { return m_ioddPath; }
+    void setIoddPath(const QString &path) { m_ioddPath = path; }
+
+    virtual void connectToDevice();
+    void disconnectFromDevice();
+
+    Q_INVOKABLE void locate();
+    Q_INVOKABLE void setLanguage(QString language);
+    Q_INVOKABLE IOLinkWrapper *getIOLinkWrapper() const;
+    Q_INVOKABLE QObject *getProcessDataHandler() const;
+    Q_INVOKABLE QObject *getMenuEntryHandler() const;
+    ProcessDataHandler *processDataHandler() const { return m_processDataHandler; }
+    MenuEntryHandler *menuEntryHandler() const { return m_menuEntryHandler; }
+    CommunicationHandler *getCommunicationHandler() const { return m_communicationHandler; }
+
+public slots:
+    void onStateConnectedEntered();
+    void onStateNotConnectedEntered();
+    void onStateSyncingEntered();
+    void onStateConnectingEntered();
+    void onVariableSynced(uint index, uint subindex, QVariant value);
+    void onProcessDataReceived(QByteArray data);
+    virtual void onConnected() = 0;
+
+signals:
+    void ioLinkWrapperChanged();
+    void syncTasksFinished();
+    void stateChanged();
+    void connectionLost();
+    void alertTextChanged(QString alert);
+    void attributeChanged();
+
+protected:
+    // Takes over the two link handlers (no parent) that the subclass made for its adapter.
+    void setHandlers(CommunicationHandler *communicationHandler,
+                     ConnectionHandler *connectionHandler);
+    // Moves the link handlers to the worker thread, connects both sides, starts the states.
+    void init();
+    void initStateMachine();
+    void createConnectionHandlerSignalConnections();
+    ConnectionHandler *getConnectionHandler() const { return m_connectionHandler; }
+    QThread *getWorkerThread() const { return m_workerThread; }
+    // What to run on the worker thread once the connection handler has closed the link of a
+    // connection attempt; asked on the UI thread when the device falls back to notConnected.
+    virtual std::function<void()> linkClosedAction()
+    {
+        return [] {};
+    }
+    // Runs the disconnect sequence on the worker thread, deletes the link handlers there, runs
+    // linkClosed there and ends the thread; blocks until it has ended. The most derived
+    // destructor calls it, so that linkClosed still finds its object whole.
+    void shutDownLink(const std::function<void()> &linkClosed = {});
+
+    void setAddress(const QString &address) { m_address = address; }
+    void setIdentity(const QString &vendorName, const QString &productId,
+                     const QString &productName, const QString &serialNumber,
+                     const QString &hardwareRevision, const QString &firmwareRevision);
+    void setProductName(const QString &productName) { m_productName = productName; }
+
+private:
+    void releaseDeviceModel();
+    bool isProcessDataExpected() const;
+
+    QPointer<IOLinkWrapper> m_ioLinkWrapper;
+    QString m_address = QStringLiteral("undefined address");
+    QString m_vendorName;
+    QString m_productId;
+    QString m_productName;
+    QString m_serialNumber;
+    QString m_hardwareRevision;
+    QString m_firmwareRevision;
+    CommunicationHandler *m_communicationHandler = nullptr;
+    MenuEntryHandler *m_menuEntryHandler = nullptr;
+    ProcessDataHandler *m_processDataHandler = nullptr;
+    ConnectionHandler *m_connectionHandler = nullptr;
+    QStateMachine *m_stateMachine = nullptr;
+    QState *m_connectedState = nullptr;
+    QString m_state = QStringLiteral("notConnected");
+    QString m_ioddPath;
+    QThread *m_workerThread = nullptr;
+    // Set when the link goes while the model is being built, so that the build is dropped.
+    bool m_linkGoneWhileSyncing = false;
+    // A connection attempt was made since the device last entered notConnected.
+    bool m_linkInUse = false;
+    QPointer<QObject> m_pendingOutput;
+};

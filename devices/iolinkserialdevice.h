@@ -1,0 +1,53 @@
+#pragma once
+
+#include "devices/iolinkdevice.h"
+#include "devices/serialportdescription.h"
+
+// A sensor behind a mavroInterface adapter on a serial port. The sensor is identified once,
+// when the device is created, on the creating thread (the caller keeps others off the port
+// meanwhile); the link handlers then run on the device's worker thread.
+class IOLinkSerialDevice : public IOLinkDevice
+{
+    Q_OBJECT
+
+public:
+    explicit IOLinkSerialDevice(const SerialPortDescription &port, QObject *parent = nullptr);
+    ~IOLinkSerialDevice() override;
+
+    // The device path: port names repeat on Linux (pseudo-terminals, links in other folders).
+    QString identifier() const override { return m_port.systemLocation; }
+    bool isIdentified() const override { return m_identified; }
+    SerialPortDescription getPort() const { return m_port; }
+    // The library's number for the port; -1 when it has none.
+    int getPortNumber() const { return m_portNumber; }
+    // Why the port cannot be used (no permission, no port number); empty when it can.
+    QString getAccessProblem() const { return m_accessProblem; }
+
+    // Claims the port and connects from the worker thread once no identification runs on it.
+    void connectToDevice() override;
+
+    // The table name of a port or sensor event; empty for a code not in the table.
+    static QString eventTableText(uint eventCode);
+    static QString eventModeText(ushort eventMode);
+    // The name of an event without a name in the IODD: from the table, else "Undefined".
+    static QString fallbackEventName(uint eventCode);
+
+public slots:
+    void onConnected() override;
+    void onDisconnected();
+    void onEventReceived(uint eventCode, ushort eventMode);
+
+protected:
+    std::function<void()> linkClosedAction() override;
+
+private:
+    void identify();
+    static QString nameOfPort(const SerialPortDescription &port);
+
+    const SerialPortDescription m_port;
+    int m_portNumber = -1;
+    QString m_accessProblem;
+    bool m_identified = false;
+    // The generation of this device's latest claim on its port; 0 before the first.
+    quint64 m_claim = 0;
+};

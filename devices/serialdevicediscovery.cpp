@@ -1,0 +1,115 @@
+#include "devices/serialdevicediscovery.h"
+
+#include "devices/iolinkserialdevice.h"
+#include "devices/serialportregistry.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QSerialPortInfo>
+#include <QSet>
+
+SerialDeviceDiscovery::SerialDeviceDiscovery(QObject *parent)
+    : QObject(parent)
+{
+    qDebug() << Q_FUNC_INFO;
+    qRegisterMetaType<IOLinkDevice *>("IOLinkDevice*");
+    qRegisterMetaType<SerialPortDescription>("SerialPortDescription");
+    connect(this, &SerialDeviceDiscovery::scanningRequested, this,
+            &SerialDeviceDiscovery::runSerialScan, Qt::QueuedConnection);
+}
+
+void SerialDeviceDiscovery::startScan(IOLinkDevice *currentDevice)
+{
+    qDebug() << Q_FUNC_INFO;
+    // The id is taken here, on the caller's thread: the device may be gone by the time the
+    // scan runs.
+    emit scanningRequested(currentDevice ? currentDevice->identifier() : QString());
+}
+
+QList<SerialPortDescription> SerialDeviceDiscovery::extraPorts()
+{
+    QList<SerialPortDescription> ports;
+    const QString paths = qEnvironmentVariable("PARVELLA_EXTRA_PORTS");
+    for (const QString &path : paths.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        ports << SerialPortDescription::fromDevicePath(path);
+    }
+    return ports;
+}
+
+QList<SerialPortDescription> SerialDeviceDiscovery::availablePorts()
+{
+    QList<SerialPortDescription> candidates;
+    if (qEnvironmentVariable("PARVELLA_SYSTEM_PORTS") != QLatin1String("0")) {
+        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+            candidates << SerialPortDescription::fromPortInfo(info);
+        }
+    }
+    candidates << extraPorts();
+
+    QList<SerialPortDescription> ports;
+    QSet<QString> seen;
+    for (const SerialPortDescription &port : qAsConst(candidates)) {
+        const QString canonical = QFileInfo(port.systemLocation).canonicalFilePath();
+        const QString key = canonical.isEmpty() ? port.systemLocation : canonical;
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            ports << port;
+        }
+    }
+    return ports;
+}
+
+void SerialDeviceDiscovery::setScanning(bool scanning)
+{
+    m_scanning = scanning;
+    emit scanningChanged();
+}
+
+void SerialDeviceDiscovery::runSerialScan(QString currentDeviceId)
+{
+    qDebug() << Q_FUNC_INFO;
+    m_stopRequested = false;
+    setScanning(true);
+    SerialPortRegistry &registry = SerialPortRegistry::instance();
+    for (const SerialPortDescription &port : availablePorts()) {
+        if (m_stopRequested) {
+            break;
+        }
+        if (!currentDeviceId.isEmpty() && port.systemLocation == currentDeviceId) {
+            continue;
+        }
+        const int number = registry.portNumber(port.systemLocation);
+        // Probing a port in use would close its live link.
+        if (number >= 0 && !registry.beginProbe(number)) {
+            qInfo() << "-- Serial device in use, not probed:" << port.systemLocation;
+            continue;
+        }
+        onDeviceDiscovered(port);
+        if (number >= 0) {
+            registry.endProbe(number);
+        }
+    }
+    onDeviceScanFinished();
+}
+
+void SerialDeviceDiscovery::onDeviceDiscovered(SerialPortDescription info)
+{
+    qInfo() << "-- Serial device:" << info.description << info.name << info.manufacturer
+            << "serial s/n:" << info.serialNumber;
+    auto *device = new IOLinkSerialDevice(info);
+    if (m_stopRequested) {
+        // Nobody is left to take it over.
+        delete device;
+        return;
+    }
+    device->moveToThread(QCoreApplication::instance()->thread());
+    emit deviceDiscovered(device);
+}
+
+void SerialDeviceDiscovery::onDeviceScanFinished()
+{
+    qDebug() << Q_FUNC_INFO;
+    qInfo() << "IOLink device scan finished.";
+    setScanning(false);
+}

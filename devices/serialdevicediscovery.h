@@ -1,0 +1,57 @@
+#pragma once
+
+#include "devices/serialportdescription.h"
+
+#include <QList>
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+
+class IOLinkDevice;
+
+// Finds the sensors that can be used: one IOLinkSerialDevice per serial port, each identified
+// before it is reported. Lives on a scanning thread of its own (the device list owns it), so
+// that the slow identification of a port never blocks the UI.
+//
+// The ports are the system's serial ports (unless the environment variable
+// PARVELLA_SYSTEM_PORTS is 0: tests and tools that name their ports) followed by the device
+// paths in PARVELLA_EXTRA_PORTS (colon-separated), such as the pseudo-terminal of a simulated
+// adapter. A port that a device is connecting, connected or closing on is left out.
+class SerialDeviceDiscovery : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool scanning READ isScanning NOTIFY scanningChanged)
+
+public:
+    using PortLister = std::function<QList<SerialPortDescription>()>;
+
+    explicit SerialDeviceDiscovery(QObject *parent = nullptr);
+
+    bool isScanning() const { return m_scanning; }
+    // Starts a scan on the discovery's thread; callable from any thread. The adapter of the
+    // given (connected) device is left out.
+    void startScan(IOLinkDevice *currentDevice);
+    // Ends a running scan after the port being identified; callable from any thread.
+    void requestStop() { m_stopRequested = true; }
+
+    // The ports a scan visits, in this order, each device path once.
+    static QList<SerialPortDescription> availablePorts();
+    static QList<SerialPortDescription> extraPorts();
+
+signals:
+    void scanningRequested(QString currentDeviceId);
+    void deviceDiscovered(IOLinkDevice *device);
+    void scanningChanged();
+
+private slots:
+    void runSerialScan(QString currentDeviceId);
+    void onDeviceDiscovered(SerialPortDescription info);
+    void onDeviceScanFinished();
+
+private:
+    void setScanning(bool scanning);
+
+    std::atomic<bool> m_scanning{false};
+    std::atomic<bool> m_stopRequested{false};
+};

@@ -1,0 +1,375 @@
+#include "app/applicationsettings.h"
+#include "catalogue.h"
+#include "catalogue/ioddlistmodel.h"
+#include "communication/communicationhandler.h"
+#include "communication/communicationmetatypes.h"
+#include "communication/communicationqueue.h"
+#include "devicemodel/iolinkwrapper.h"
+#include "devices/deviceitem.h"
+#include "devices/deviceslistmodel.h"
+#include "devices/iolinkserialdevice.h"
+#include "devices/serialdevicediscovery.h"
+#include "devices/serialportregistry.h"
+#include "processdata/processdatahandler.h"
+#include "processdata/processdataitemwrapper.h"
+#include "processdata/processdatawrapper.h"
+#include "simulatedport.h"
+#include "variables/recorditemwrapper.h"
+#include "variables/variablewrapper.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+mavrosim::Options demoSensorOptions()
+{
+    mavrosim::Options options = quickSimulatorOptions();
+    std::string error;
+    if (!mavrosim::loadSensorFile(PARVELLA_SOURCE_DIR "/demo/smartsensor.sensor", options.sensor,
+                                  error)) {
+        qWarning("%s", error.c_str());
+    }
+    return options;
+}
+
+void offerPorts(const QStringList &paths)
+{
+    qputenv("PARVELLA_EXTRA_PORTS", paths.join(':').toLocal8Bit());
+}
+
+// Runs one scan of the list to its end.
+bool scan(DevicesListModel &model)
+{
+    QSignalSpy scanning(&model, &DevicesListModel::scanningChanged);
+    model.startScan();
+    return QTest::qWaitFor([&] { return scanning.count() >= 2 && !model.isScanning(); }, 30000);
+}
+
+// The input item of the process data whose condition applies.
+ProcessDataItemWrapper *appliedInput(IOLinkWrapper *model)
+{
+    for (ProcessDataWrapper *wrapper : model->getProcessDataWrappers()) {
+        for (ProcessDataItemWrapper *item : wrapper->getItems()) {
+            if (!item->isOutput() && item->conditionApplies()) {
+                return item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestIOLinkDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void connectSyncPollAndDisconnect();
+    void linkLostOnTheWay_data();
+    void linkLostOnTheWay();
+    void portWithoutSensorIsNamedAfterThePort();
+    void deviceDeletedWhileConnecting();
+    void portInUseIsNotProbed();
+    void eventTexts_data();
+    void eventTexts();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestIOLinkDevice::initTestCase()
+{
+    qputenv("PARVELLA_SYSTEM_PORTS", "0");
+    registerCommunicationMetaTypes();
+    if (!QFile::exists(demoFolder() + '/' + demoIoddName())) {
+        QSKIP("the demo IODD folder is not built");
+    }
+    QVERIFY(copyDemoIodd(m_dir.filePath("catalogue")));
+    ApplicationSettings::instance()->setIoddSearchPath(m_dir.filePath("catalogue"));
+}
+
+void TestIOLinkDevice::connectSyncPollAndDisconnect()
+{
+    SimulatedPort port(demoSensorOptions());
+    QVERIFY(port.isStarted());
+    offerPorts({port.path});
+    IODDListModel catalogue;
+    DevicesListModel model(&catalogue);
+
+    QVERIFY(scan(model));
+    QCOMPARE(model.rowCount(), 1);
+    const QModelIndex row = model.index(0);
+    QCOMPARE(row.data(DevicesListModel::NameRole).toString(),
+             QStringLiteral("SmartSensor NV-SS24"));
+    QCOMPARE(row.data(DevicesListModel::SerialRole).toString(), QStringLiteral("NV24-000815"));
+    QVERIFY(row.data(DevicesListModel::HasIODDRole).toBool());
+    QVERIFY(row.data(DevicesListModel::IsIOLinkDeviceRole).toBool());
+    auto *device = qobject_cast<IOLinkSerialDevice *>(model.itemAt(0)->getDevice());
+    QVERIFY(device);
+    QCOMPARE(device->identifier(), port.path);
+    QCOMPARE(device->getIoddPath(), m_dir.filePath("catalogue/" + demoIoddName()));
+
+    QStringList states;
+    connect(device, &IOLinkDevice::stateChanged, this, [&] { states << device->getState(); });
+    QSignalSpy alerts(device, &IOLinkDevice::alertTextChanged);
+    model.setCurrentIndex(0);
+    model.connectToDevice(0);
+    QCOMPARE(model.getCurrentDevice(), device);
+    QTRY_COMPARE_WITH_TIMEOUT(device->getState(), QStringLiteral("connected"), 30000);
+    QCOMPARE(states, QStringList({"connecting", "syncing", "connected"}));
+    QVERIFY(row.data(DevicesListModel::ConnectedRole).toBool());
+
+    // Every referenced variable was read from the sensor.
+    QPointer<IOLinkWrapper> wrapper = device->getIOLinkWrapper();
+    QVERIFY(wrapper);
+    int read = 0;
+    for (VariableWrapper *variable : wrapper->getVariableWrappers()) {
+        const QList<quint32> referenced = variable->getReferencedSubindexes();
+        if (variable->isReadable() && !referenced.isEmpty()) {
+            QVERIFY2(variable->getValue(referenced.first()).isValid(),
+                     qPrintable(variable->getId()));
+            ++read;
+        }
+    }
+    QCOMPARE(read, 27);
+    QCOMPARE(wrapper->getSyncTasksRemaining(), 0);
+    QCOMPARE(wrapper->findVariableWrapper("V_MeasurementFilter")->getValue(0), QVariant(8));
+    QCOMPARE(wrapper->findVariableWrapper("V_OperatingHours")->getValue(0).toUInt(), 1234u);
+    QCOMPARE(wrapper->findVariableWrapper("V_LocationTag")->getValue(0).toString(),
+             QStringLiteral("***"));
+    QVERIFY(model.itemAt(0)->isPreviouslyConnected());
+    QCOMPARE(model.itemAt(0)->getSerialNumber(), QStringLiteral("NV24-000815"));
+
+    // Process data is polled and decoded: switching signal 1 on, quality good.
+    ProcessDataItemWrapper *input = appliedInput(wrapper);
+    QVERIFY(input);
+    QTRY_COMPARE_WITH_TIMEOUT(input->getRecordItem(4)->getValue(), QVariant(true), 5000);
+    QCOMPARE(input->getRecordItem(2)->getValue(), QVariant(true));
+    QCOMPARE(input->getRecordItem(3)->getValue(), QVariant(false));
+    // ... and the output frame reaches the adapter.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            size_t length = 0;
+            port.sim().withAdapter([&](mavrosim::Adapter &adapter) {
+                length = adapter.getProcessDataOutput().size();
+            });
+            return length == 1;
+        }(),
+        5000);
+
+    // Events: the IODD's own text, else the table's.
+    port.sim().injectEvent(0xE4, 0x1804);
+    QTRY_VERIFY_WITH_TIMEOUT(!alerts.isEmpty(), 5000);
+    QCOMPARE(alerts.takeFirst().at(0).toString(),
+             QString::fromUtf8("Event: Short circuit at C/Q – check wire connection\n"
+                               "Code: 0x1804\nMode: Appear"));
+    port.sim().injectEvent(0xA4, 36000);
+    QTRY_VERIFY_WITH_TIMEOUT(!alerts.isEmpty(), 5000);
+    QCOMPARE(alerts.takeFirst().at(0).toString(),
+             QStringLiteral("Event: Lens contaminated\nCode: 0x8CA0\nMode: Disappear"));
+
+    // Disconnect: back to notConnected, the model gone, the port free again.
+    model.disconnectCurrentDevice();
+    QCOMPARE(model.getCurrentDevice(), nullptr);
+    QTRY_COMPARE(device->getState(), QStringLiteral("notConnected"));
+    QCOMPARE(states.last(), QStringLiteral("notConnected"));
+    QCOMPARE(device->getIOLinkWrapper(), nullptr);
+    QTRY_VERIFY(wrapper.isNull());
+    QTRY_VERIFY(!SerialPortRegistry::instance().isClaimed(port.number));
+    QCOMPARE(port.operatingMode(), 0);
+
+    // The scan that the UI starts after a disconnection finds the sensor again, and the next
+    // one follows 10 s after it.
+    QVERIFY(scan(model));
+    QCOMPARE(model.rowCount(), 1);
+    QVERIFY(model.index(0).data(DevicesListModel::IsIOLinkDeviceRole).toBool());
+    QVERIFY(model.isRescanTimerActive());
+    QSignalSpy scanning(&model, &DevicesListModel::scanningChanged);
+    QTest::qWait(8000);
+    QCOMPARE(scanning.count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(scanning.count() >= 1, 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isScanning(), 30000);
+}
+
+void TestIOLinkDevice::linkLostOnTheWay_data()
+{
+    QTest::addColumn<QString>("lostIn");
+    QTest::addColumn<bool>("hangUp");
+    QTest::addColumn<int>("requestsLeft");
+    // The adapter hangs up a few requests after the device enters the state.
+    QTest::newRow("hang-up while synchronising") << "syncing" << true << 6;
+    QTest::newRow("hang-up while polling") << "connected" << true << 20;
+    // The user (or the list) disconnects while the model synchronises.
+    QTest::newRow("disconnect while synchronising") << "syncing" << false << 0;
+}
+
+void TestIOLinkDevice::linkLostOnTheWay()
+{
+    QFETCH(QString, lostIn);
+    QFETCH(bool, hangUp);
+    QFETCH(int, requestsLeft);
+    SimulatedPort port(demoSensorOptions());
+    QVERIFY(port.isStarted());
+    offerPorts({port.path});
+    IODDListModel catalogue;
+    DevicesListModel model(&catalogue);
+    QVERIFY(scan(model));
+    IOLinkDevice *device = model.itemAt(0)->getDevice();
+    QVERIFY(device && device->isIdentified());
+
+    QStringList states;
+    connect(device, &IOLinkDevice::stateChanged, this, [&] {
+        states << device->getState();
+        if (device->getState() != lostIn || states.count(lostIn) > 1) {
+            return;
+        }
+        if (hangUp) {
+            const auto after = int(port.sim().getRequestCount()) + requestsLeft;
+            port.setFaults([after](mavrosim::Faults &faults) { faults.disconnectAfter = after; });
+        } else {
+            QTimer::singleShot(0, &model, &DevicesListModel::disconnectCurrentDevice);
+        }
+    });
+    model.connectToDevice(0);
+    QTRY_VERIFY_WITH_TIMEOUT(states.contains(lostIn), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(states.last(), QStringLiteral("notConnected"), 30000);
+    if (!hangUp) {
+        QCOMPARE(states, QStringList({"connecting", "syncing", "notConnected"}));
+    }
+    QCOMPARE(port.sim().isDisconnected(), hangUp);
+    // Released as if the user had disconnected; the model is gone and nothing is left queued.
+    QCOMPARE(model.getCurrentDevice(), nullptr);
+    QTRY_COMPARE(device->getIOLinkWrapper(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!SerialPortRegistry::instance().isClaimed(port.number), 15000);
+    QTRY_COMPARE(device->getCommunicationHandler()->getQueue()->getTasks().size(), 0);
+    if (!hangUp) {
+        QCOMPARE(port.operatingMode(), 0);
+    }
+    // A new scan is possible at once.
+    QVERIFY(scan(model));
+    QCOMPARE(model.rowCount(), 1);
+}
+
+void TestIOLinkDevice::portWithoutSensorIsNamedAfterThePort()
+{
+    mavrosim::Options options = demoSensorOptions();
+    options.hasSensor = false;
+    SimulatedPort port(options);
+    QVERIFY(port.isStarted());
+    offerPorts({port.path});
+    IODDListModel catalogue;
+    DevicesListModel model(&catalogue);
+    // The identification waits the library's ten seconds for the port state.
+    QVERIFY(scan(model));
+    QCOMPARE(model.rowCount(), 1);
+    const QModelIndex row = model.index(0);
+    QCOMPARE(row.data(DevicesListModel::NameRole).toString(), QFileInfo(port.path).fileName());
+    QVERIFY(!row.data(DevicesListModel::IsIOLinkDeviceRole).toBool());
+    QVERIFY(!row.data(DevicesListModel::HasIODDRole).toBool());
+    QVERIFY(!model.itemAt(0)->getDevice()->isIdentified());
+    // The link is closed again: the port is free for the next user.
+    QCOMPARE(port.operatingMode(), 0);
+    char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+    const int16_t link = mst_Connect(port.number, port.number, text);
+    QCOMPARE(link, port.number);
+    mst_Disconnect(link, text);
+}
+
+void TestIOLinkDevice::deviceDeletedWhileConnecting()
+{
+    mavrosim::Options options = demoSensorOptions();
+    SimulatedPort port(options);
+    QVERIFY(port.isStarted());
+    offerPorts({port.path});
+    IODDListModel catalogue;
+    DevicesListModel model(&catalogue);
+    QVERIFY(scan(model));
+    QPointer<IOLinkDevice> device = model.itemAt(0)->getDevice();
+    // Slow answers keep the worker inside the connect sequence for a while.
+    port.setFaults([](mavrosim::Faults &faults) { faults.lateMs = 40; });
+    model.connectToDevice(0);
+    QTRY_COMPARE(device->getState(), QStringLiteral("connecting"));
+    QTest::qWait(60);
+    model.disconnectCurrentDevice();
+    // The rescan deletes the device while its worker still runs.
+    model.startScan();
+    QVERIFY(device.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isScanning() && model.rowCount() == 1, 30000);
+    QVERIFY(!SerialPortRegistry::instance().isClaimed(port.number));
+    QCOMPARE(port.operatingMode(), 0);
+}
+
+void TestIOLinkDevice::portInUseIsNotProbed()
+{
+    SimulatedPort first(demoSensorOptions());
+    SimulatedPort second(demoSensorOptions());
+    QVERIFY(first.isStarted() && second.isStarted());
+    offerPorts({first.path, second.path});
+    IOLinkSerialDevice device(SerialPortDescription::fromDevicePath(first.path));
+    device.setIoddPath(m_dir.filePath("catalogue/" + demoIoddName()));
+    device.connectToDevice();
+    QTRY_COMPARE_WITH_TIMEOUT(device.getState(), QStringLiteral("connected"), 30000);
+
+    // A scan that was not told about the connected device (one queued before it connected).
+    QThread thread;
+    SerialDeviceDiscovery discovery;
+    discovery.moveToThread(&thread);
+    thread.start();
+    QList<IOLinkDevice *> found;
+    const auto cleanUp = qScopeGuard([&] {
+        thread.quit();
+        thread.wait();
+        qDeleteAll(found);
+    });
+    connect(&discovery, &SerialDeviceDiscovery::deviceDiscovered, this,
+            [&](IOLinkDevice *discovered) { found << discovered; });
+    QSignalSpy scanning(&discovery, &SerialDeviceDiscovery::scanningChanged);
+    discovery.startScan(nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(scanning.count(), 2, 30000);
+    QTRY_COMPARE(found.size(), 1);
+    QCOMPARE(found.at(0)->identifier(), second.path);
+    QVERIFY(found.at(0)->isIdentified());
+
+    // The live link was not touched: polling goes on.
+    QCOMPARE(device.getState(), QStringLiteral("connected"));
+    const uint64_t requests = first.sim().getRequestCount();
+    QTRY_VERIFY(first.sim().getRequestCount() > requests + 5);
+}
+
+void TestIOLinkDevice::eventTexts_data()
+{
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<ushort>("mode");
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("table") << 0x1804u << ushort(3)
+                           << QString::fromUtf8("Event: Short circuit at C/Q – check wire "
+                                                "connection\nCode: 0x1804\nMode: Appear");
+    QTest::newRow("unknown code") << 0x7777u << ushort(1)
+                                  << "Event: Undefined\nCode: 0x7777\nMode: Single Shot";
+    QTest::newRow("no mode") << 0xFF26u << ushort(0)
+                             << "Event: Port status changed\nCode: 0xFF26\nMode: Undefined";
+}
+
+void TestIOLinkDevice::eventTexts()
+{
+    QFETCH(uint, code);
+    QFETCH(ushort, mode);
+    QFETCH(QString, alert);
+    // A device without model: the texts come from the table.
+    SimulatedPort port;
+    QVERIFY(port.isStarted());
+    IOLinkSerialDevice device(SerialPortDescription::fromDevicePath(port.path));
+    QSignalSpy alerts(&device, &IOLinkDevice::alertTextChanged);
+    device.onEventReceived(code, mode);
+    QCOMPARE(alerts.count(), 1);
+    QCOMPARE(alerts.at(0).at(0).toString(), alert);
+}
+
+QTEST_MAIN(TestIOLinkDevice)
+#include "tst_iolinkdevice.moc"
