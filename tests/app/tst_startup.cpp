@@ -106,8 +106,15 @@ private slots:
         QVERIFY2(match.hasMatch(), qPrintable(lines.first()));
         QCOMPARE(QFileInfo(match.captured(1)), QFileInfo(logPath()));
         QVERIFY(lines.filter("left over").isEmpty());
-        QVERIFY2(lines.last().endsWith("INF: Application exited with code: 0"),
-                 qPrintable(lines.last()));
+        // After the exit line only the tear-down of the application object logs: the device
+        // list ending its scanning thread.
+        const QStringList exitLines = lines.filter("INF: Application exited with code: ");
+        QCOMPARE(exitLines.size(), 1);
+        QVERIFY2(exitLines.first().endsWith("INF: Application exited with code: 0"),
+                 qPrintable(exitLines.first()));
+        for (const QString &line : lines.mid(lines.indexOf(exitLines.first()) + 1)) {
+            QVERIFY2(line.endsWith("INF: Scanning event thread finished."), qPrintable(line));
+        }
     }
 
     void debugLinesOnlyWhileDebugIsEnabled_data()

@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "devicemodelloading.h"
+#include "modeljson.h"
 
 #include "devicemodel/iolinkwrapper.h"
 #include "iodd/iodevicet.h"
@@ -70,37 +71,6 @@ const ProcessDataRefWrapper *refShowing(const IOLinkWrapper &model,
     return nullptr;
 }
 
-QJsonObject processDataJson(const ProcessDataWrapper *processData, const IOLinkWrapper &model)
-{
-    const ConditionWrapper *condition = processData->getCondition();
-    const bool applies = !condition || condition->applies();
-    QJsonObject object{{"id", processData->getProcessData()->id.value}, {"applies", applies}};
-    if (!applies) {
-        return object;
-    }
-    QJsonArray items;
-    for (const ProcessDataItemWrapper *item : processData->getItems()) {
-        if (item->isOutput()) {
-            continue;
-        }
-        const ProcessDataRefWrapper *ref = refShowing(model, item);
-        for (const RecordItemWrapper *recordItem : item->getRecordItems()) {
-            const ProcessDataRecordItemInfoWrapper *info = nullptr;
-            if (ref) {
-                for (const ProcessDataRecordItemInfoWrapper *shown : ref->getInfos()) {
-                    if (shown->getRecordItem() == recordItem) {
-                        info = shown;
-                        break;
-                    }
-                }
-            }
-            items.append(recordItemJson(recordItem, info, *model.getDocument()));
-        }
-    }
-    object.insert("recordItems", items);
-    return object;
-}
-
 // HEXFRAME, possibly in several arguments: octets as pairs of hexadecimal digits, blanks and
 // colons between them allowed, "0x" before them too.
 bool parseFrame(const QStringList &pieces, QByteArray *frame, QString *error)
@@ -143,6 +113,37 @@ quint32 inputOctets(const ProcessDataWrapper *processData, quint32 *bitLength)
 }
 
 } // namespace
+
+QJsonObject processDataJson(const ProcessDataWrapper *processData, const IOLinkWrapper &model)
+{
+    const ConditionWrapper *condition = processData->getCondition();
+    const bool applies = !condition || condition->applies();
+    QJsonObject object{{"id", processData->getProcessData()->id.value}, {"applies", applies}};
+    if (!applies) {
+        return object;
+    }
+    QJsonArray items;
+    for (const ProcessDataItemWrapper *item : processData->getItems()) {
+        if (item->isOutput()) {
+            continue;
+        }
+        const ProcessDataRefWrapper *ref = refShowing(model, item);
+        for (const RecordItemWrapper *recordItem : item->getRecordItems()) {
+            const ProcessDataRecordItemInfoWrapper *info = nullptr;
+            if (ref) {
+                for (const ProcessDataRecordItemInfoWrapper *shown : ref->getInfos()) {
+                    if (shown->getRecordItem() == recordItem) {
+                        info = shown;
+                        break;
+                    }
+                }
+            }
+            items.append(recordItemJson(recordItem, info, *model.getDocument()));
+        }
+    }
+    object.insert("recordItems", items);
+    return object;
+}
 
 int runDecode(QStringList args, CommandLine::Failure *failure)
 {

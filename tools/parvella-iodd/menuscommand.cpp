@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "devicemodelloading.h"
+#include "modeljson.h"
 
 #include "communication/communicationtask.h"
 #include "devicemodel/iolinkwrapper.h"
@@ -121,6 +122,23 @@ QJsonArray syncReadsJson(IOLinkWrapper &model)
 
 } // namespace
 
+QJsonArray menusJson(const IOLinkWrapper &model)
+{
+    const IODeviceT &document = *model.getDocument();
+    QJsonArray menus;
+    for (const MenuWrapper *wrapper : model.getMenuWrappers()) {
+        QJsonArray entries;
+        for (const MenuEntry *entry : wrapper->getEntries()) {
+            entries.append(entryJson(entry, document));
+        }
+        menus.append(QJsonObject{{"id", wrapper->getId()},
+                                 {"textId", wrapper->getTextId()},
+                                 {"name", nameJson(document, wrapper->getTextId())},
+                                 {"entries", entries}});
+    }
+    return menus;
+}
+
 int runMenus(QStringList args, CommandLine::Failure *failure)
 {
     const QStringList settings = CommandLine::takeRepeatedOption(args, "set", failure);
@@ -142,21 +160,9 @@ int runMenus(QStringList args, CommandLine::Failure *failure)
     if (!model) {
         return failure->code;
     }
-    const IODeviceT &document = *model->getDocument();
 
-    QJsonArray menusJson;
-    for (const MenuWrapper *wrapper : model->getMenuWrappers()) {
-        QJsonArray entries;
-        for (const MenuEntry *entry : wrapper->getEntries()) {
-            entries.append(entryJson(entry, document));
-        }
-        menusJson.append(QJsonObject{{"id", wrapper->getId()},
-                                     {"textId", wrapper->getTextId()},
-                                     {"name", nameJson(document, wrapper->getTextId())},
-                                     {"entries", entries}});
-    }
     CommandLine::printJson(QJsonDocument(QJsonObject{{"language", language},
-                                                     {"menus", menusJson},
+                                                     {"menus", menusJson(*model)},
                                                      {"tabs", tabsJson(*model)},
                                                      {"syncReads", syncReadsJson(*model)}}),
                            QJsonDocument::Indented);
