@@ -65,7 +65,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+19"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+21"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella RAVavo Zured - Norvane GmbH</translation>
     </message>
@@ -131,7 +131,7 @@ Wert erneut lesen.</translation>
         <translation>Live Ansicht</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+58"/>
         <source>Status:</source>
         <translation>Status:</translation>
     </message>
@@ -207,7 +207,7 @@ Wert erneut lesen.</translation>
         <translation>IODDs verfügbar</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+117"/>
         <source>Found</source>
         <translation>Gefunden</translation>
     </message>
@@ -228,7 +228,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>IODDFolderDialog</name>
     <message>
-        <location filename="../qml/desktop/IODDFolderDialog.qml" line="+40"/>
+        <location filename="../qml/desktop/IODDFolderDialog.qml" line="+42"/>
         <source>IODD Directory</source>
         <translation>IODD Verzeichnis</translation>
     </message>
@@ -280,6 +280,35 @@ ISDU-Fehler: %2, Code: %3.</translation>
     </message>
 </context>
 <context>
+    <name>MenuEntryArrayDisplay</name>
+    <message>
+        <location filename="../qml/desktop/MenuEntryArrayDisplay.qml" line="+17"/>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+</context>
+<context>
+    <name>MenuEntryTextEdit</name>
+    <message>
+        <location filename="../qml/common/MenuEntryTextEdit.qml" line="+15"/>
+        <source>Maximum length is </source>
+        <translation>Maximale Länge ist </translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Your text goes here</source>
+        <translation>Ihr Text steht hier</translation>
+    </message>
+</context>
+<context>
+    <name>MenuEntryUndefined</name>
+    <message>
+        <location filename="../qml/common/MenuEntryUndefined.qml" line="+14"/>
+        <source>Undefined Entry, id:</source>
+        <translation>Undefinierter Eintrag, id:</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDialog</name>
     <message>
         <location filename="../qml/desktop/SettingsDialog.qml" line="+25"/>
@@ -326,6 +355,66 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <location line="+11"/>
         <source>IODD Directory</source>
         <translation>IODD Verzeichnis</translation>
+    </message>
+</context>
+<context>
+    <name>TabIdentification</name>
+    <message>
+        <location filename="../qml/desktop/TabIdentification.qml" line="+15"/>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Product Name</source>
+        <translation>Produktname</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Vendor Name</source>
+        <translation>Herstellername</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Product ID</source>
+        <translation>Produkt-ID</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>IODD Version</source>
+        <translation>IODD-Version</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Device ID</source>
+        <translation>Geräte-ID</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Vendor ID</source>
+        <translation>Hersteller-ID</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Serial Number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Multiple IODDs found</source>
+        <translation>Mehrere IODDs gefunden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Using latest version</source>
+        <translation>Neueste Version verwenden</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>No device selected.
+Please select a device from the list on the left.</source>
+        <translation>Kein Gerät ausgewählt.
+Bitte wählen Sie ein Gerät aus der Liste auf der linken Seite.</translation>
     </message>
 </context>
 </TS>

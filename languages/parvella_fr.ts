@@ -14,7 +14,7 @@
     <message>
         <location filename="../communication/communicationhandler.cpp" line="+102"/>
         <source>Writing the master password is not supported</source>
-        <translation>L'écriture du mot de passe maître n'est pas prise en charge</translation>
+        <translation>L&apos;écriture du mot de passe maître n&apos;est pas prise en charge</translation>
     </message>
     <message>
         <location line="+22"/>
@@ -65,7 +65,7 @@ Relire la valeur.</translation>
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+19"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+21"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella IO-Link Suite - Norvane GmbH</translation>
     </message>
@@ -131,7 +131,7 @@ Relire la valeur.</translation>
         <translation>Vue en direct</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+58"/>
         <source>Status:</source>
         <translation>Statut:</translation>
     </message>
@@ -207,7 +207,7 @@ Relire la valeur.</translation>
         <translation>IODDs disponibles</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+117"/>
         <source>Found</source>
         <translation>Trouvé</translation>
     </message>
@@ -228,7 +228,7 @@ Relire la valeur.</translation>
 <context>
     <name>IODDFolderDialog</name>
     <message>
-        <location filename="../qml/desktop/IODDFolderDialog.qml" line="+40"/>
+        <location filename="../qml/desktop/IODDFolderDialog.qml" line="+42"/>
         <source>IODD Directory</source>
         <translation>Répertoire IODD</translation>
     </message>
@@ -280,6 +280,35 @@ Erreur ISDU : %2, code : %3.</translation>
     </message>
 </context>
 <context>
+    <name>MenuEntryArrayDisplay</name>
+    <message>
+        <location filename="../qml/desktop/MenuEntryArrayDisplay.qml" line="+17"/>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+</context>
+<context>
+    <name>MenuEntryTextEdit</name>
+    <message>
+        <location filename="../qml/common/MenuEntryTextEdit.qml" line="+15"/>
+        <source>Maximum length is </source>
+        <translation>Maximum length is </translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Your text goes here</source>
+        <translation>Votre texte se trouve ici</translation>
+    </message>
+</context>
+<context>
+    <name>MenuEntryUndefined</name>
+    <message>
+        <location filename="../qml/common/MenuEntryUndefined.qml" line="+14"/>
+        <source>Undefined Entry, id:</source>
+        <translation>Entrée non définie, id:</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDialog</name>
     <message>
         <location filename="../qml/desktop/SettingsDialog.qml" line="+25"/>
@@ -326,6 +355,65 @@ Erreur ISDU : %2, code : %3.</translation>
         <location line="+11"/>
         <source>IODD Directory</source>
         <translation>Répertoire IODD</translation>
+    </message>
+</context>
+<context>
+    <name>TabIdentification</name>
+    <message>
+        <location filename="../qml/desktop/TabIdentification.qml" line="+15"/>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Product Name</source>
+        <translation>Nom de produit</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Vendor Name</source>
+        <translation>Nom fournisseur</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Product ID</source>
+        <translation>ID de produit</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>IODD Version</source>
+        <translation>Version de l&apos;IODD</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Device ID</source>
+        <translation>ID appareil</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Vendor ID</source>
+        <translation>ID fournisseur</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Serial Number</source>
+        <translation>Numéro de série</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Multiple IODDs found</source>
+        <translation>Plusieurs IODD trouvés</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Using latest version</source>
+        <translation>Dernière version utilisée</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>No device selected.
+Please select a device from the list on the left.</source>
+        <translation>Aucun appareil n&apos;est sélectionné. Veuillez sélectionner un appareil dans la liste de gauche.</translation>
     </message>
 </context>
 </TS>

@@ -161,6 +161,8 @@ void MenuEntry::bindReference(const UIVariableRefT *ref, VariableWrapper *variab
 {
     setVariableWrapper(variable);
     m_id = ref->variableId.value;
+    const Variable *resolved = variable ? variable->getVariable() : nullptr;
+    m_floatValue = resolved && resolved->value && resolved->value->code == Float32Code;
     setDisplayScaling(ref->gradient.value, ref->displayFormat.value, ref->unitCode.value, units);
 }
 
@@ -171,6 +173,7 @@ void MenuEntry::bindReference(const UIRecordItemRefT *ref, const myRecordItem *i
     m_id = ref->variableId.value;
     m_textId = item->nameTextId;
     m_subindex = item->subindex;
+    m_floatValue = item->value && item->value->code == Float32Code;
     setDisplayScaling(ref->gradient.value, ref->displayFormat.value, ref->unitCode.value, units);
 }
 

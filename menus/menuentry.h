@@ -32,6 +32,7 @@ class MenuEntry : public QObject
     Q_PROPERTY(float gradient READ getGradient CONSTANT)
     Q_PROPERTY(int digits READ getDigits CONSTANT)
     Q_PROPERTY(bool valid READ isValid NOTIFY validChanged)
+    Q_PROPERTY(bool significantDecimals READ hasSignificantDecimals CONSTANT)
 
 public:
     explicit MenuEntry(QObject *parent = nullptr);
@@ -63,6 +64,9 @@ public:
     // The gradient as written, in double precision: what values are scaled with.
     double getScale() const { return m_scale; }
     int getDigits() const;
+    // A floating-point value whose reference gives no display format: the views show its
+    // significant decimals rather than the gradient's (none for a gradient of 1).
+    bool hasSignificantDecimals() const { return m_floatValue && !m_hasDigits; }
     bool isValid() const { return m_valid; }
 
     static constexpr quint32 noIndex = 4294967295u;
@@ -115,5 +119,6 @@ private:
     QString m_unit;
     double m_scale = 1.0;
     bool m_hasDigits = false;
+    bool m_floatValue = false;
     int m_digits = 0;
 };

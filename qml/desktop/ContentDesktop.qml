@@ -12,6 +12,8 @@ ApplicationWindow {
     readonly property var device: devicesModel.currentDevice
     readonly property var iolink: device ? device.ioLink : null
     readonly property bool deviceConnected: device ? device.state === "connected" : false
+    // The menus are shown once the parameters have been read.
+    readonly property var connectedIoLink: deviceConnected ? iolink : null
 
     visible: true
     minimumWidth: 1024
@@ -218,23 +220,34 @@ ApplicationWindow {
             currentIndex: tabBar.currentIndex
 
             TabIdentification {
+                objectName: "identificationPage"
+                ioLink: window.connectedIoLink
             }
             TopLevelMenu {
                 id: smartAdjustPage
+                objectName: "smartAdjustPage"
                 menuId: "M_SmartAdjust"
+                ioLink: window.connectedIoLink
             }
             TopLevelMenu {
                 id: quickstartPage
+                objectName: "quickstartPage"
                 menuId: "M_Quickstart"
+                ioLink: window.connectedIoLink
             }
             TopLevelMenu {
                 id: diagnosisPage
+                objectName: "diagnosisPage"
                 menuId: "M_Diagnosis"
+                ioLink: window.connectedIoLink
             }
             TopLevelMenu {
+                objectName: "parametersPage"
                 menuId: "M_Parameter"
+                ioLink: window.connectedIoLink
             }
             TabProcessData {
+                objectName: "processDataPage"
             }
         }
     }

@@ -1,0 +1,36 @@
+import QtQuick 2.15
+import "numbers.js" as Numbers
+
+// What every entry component is given by the list that shows it: the entry, the device model
+// for its texts, and a revision that changes with the device model's language, so that the
+// texts are looked up again.
+Item {
+    property var entry: null
+    property var ioLink: null
+    property int textRevision: 0
+    // The ids of the menus open above this entry, the innermost last.
+    property var openMenuIds: []
+    readonly property var uiLocale: Qt.locale(settings.language)
+
+    function t(textId) {
+        return textRevision, (ioLink ? ioLink.translate(textId) : "(" + textId + ")")
+    }
+    function unitText(unitCode) {
+        return textRevision, (ioLink && unitCode ? ioLink.translateUnit(unitCode) : "")
+    }
+    function decimalsOf(value) {
+        return entry ? Numbers.decimals(value, entry.digits, entry.significantDecimals) : 0
+    }
+    function numberText(value) {
+        return entry ? Numbers.format(value, entry.digits, entry.significantDecimals, uiLocale)
+                     : "?"
+    }
+
+    // The height while shown; an invisible entry takes none (its own visibility, not that of
+    // a page that is not current).
+    property real shownHeight: 50
+
+    visible: entry ? entry.visible : false
+    height: entry && entry.visible ? shownHeight : 0
+    implicitHeight: height
+}

@@ -1,0 +1,31 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "../common"
+
+// A read-only value with its unit, or the text of its single value.
+MenuEntryBase {
+    id: root
+    shownHeight: 48
+
+    Column {
+        x: 16
+        width: parent.width - x
+        spacing: 4
+        EntryLabel {
+            width: parent.width
+            text: root.t(root.entry.textId)
+        }
+        Label {
+            objectName: "singleDisplayValue"
+            width: parent.width
+            elide: Text.ElideRight
+            text: {
+                if (root.entry.singleValue !== "") {
+                    return root.t(root.entry.singleValue)
+                }
+                var unit = root.unitText(root.entry.unit)
+                return root.numberText(root.entry.value) + (unit !== "" ? " " + unit : "")
+            }
+        }
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/application.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+// Finding and driving the items of the real main window.
+class MainWindowDriver
+{
+public:
+    explicit MainWindowDriver(Application *app)
+        : m_app(app)
+    {
+    }
+
+    QQuickWindow *window() const
+    {
+        const QList<QObject *> roots = m_app->getEngine()->rootObjects();
+        return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    }
+
+    QObject *find(const QString &objectName, QObject *under = nullptr) const
+    {
+        QObject *object = (under ? under : window())->findChild<QObject *>(objectName);
+        if (!object) {
+            if (auto *item = qobject_cast<QQuickItem *>(under)) {
+                const QList<QQuickItem *> found = descendants(item, objectName);
+                object = found.isEmpty() ? nullptr : found.first();
+            }
+        }
+        return object;
+    }
+
+    QQuickItem *item(const QString &objectName, QObject *under = nullptr) const
+    {
+        return qobject_cast<QQuickItem *>(find(objectName, under));
+    }
+
+    // Every item below an item in the visual tree (the rows of a list view are not its
+    // QObject children), with this object name when one is given, depth first.
+    static QList<QQuickItem *> descendants(QQuickItem *under, const QString &objectName = {})
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : under->childItems()) {
+            if (objectName.isEmpty() || child->objectName() == objectName) {
+                found << child;
+            }
+            found << descendants(child, objectName);
+        }
+        return found;
+    }
+
+    QPoint centreOf(QQuickItem *item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    void click(QQuickItem *item) const
+    {
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(item));
+    }
+
+    bool saveScreenshot(const QString &name) const
+    {
+        QDir().mkpath(PARVELLA_SCREENSHOT_DIR);
+        QTest::qWait(300);
+        const QImage image = window()->grabWindow();
+        return !image.isNull() &&
+               image.save(QStringLiteral(PARVELLA_SCREENSHOT_DIR "/") + name + ".png");
+    }
+
+private:
+    Application *m_app;
+};
