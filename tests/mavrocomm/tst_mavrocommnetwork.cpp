@@ -262,6 +262,8 @@ void TestMavrocommNetwork::everyNetworkFunctionNeedsTheStartup()
     QCOMPARE(found, uint8_t{0});
     QCOMPARE(mst_EthernetConnect(&adapter.record, 100, text), int16_t{-1});
     QCOMPARE(QString(text), QString(startupMessage));
+    QCOMPARE(dev_EthernetConnect(&adapter.record, 100, text), int16_t{-1});
+    QCOMPARE(QString(text), QString(startupMessage));
     uint8_t status = 0;
     uint8_t data[32];
     QCOMPARE(mst_GetStatus(128, &status, data, sizeof data, text), int16_t{-1});
