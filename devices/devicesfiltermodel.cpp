@@ -30,7 +30,9 @@ bool DevicesFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sour
         return true;
     }
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-    const bool accepted = index.data(DevicesListModel::IsIOLinkDeviceRole).toBool();
+    // A port that cannot be opened is shown with its reason, not left out unexplained.
+    const bool accepted = index.data(DevicesListModel::IsIOLinkDeviceRole).toBool() ||
+                          !index.data(DevicesListModel::AccessProblemRole).toString().isEmpty();
     qDebug() << sourceRow << index.data(DevicesListModel::NameRole) << "is IOLink" << accepted;
     return accepted;
 }

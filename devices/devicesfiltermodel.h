@@ -3,7 +3,7 @@
 #include <QSortFilterProxyModel>
 
 // The device list as the UI shows it: with the setting "app/filterUsbDevices" on, only the
-// rows that are IO-Link devices.
+// rows that are IO-Link devices and those whose port cannot be opened (with the reason).
 class DevicesFilterModel : public QSortFilterProxyModel
 {
     Q_OBJECT

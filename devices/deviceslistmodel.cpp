@@ -84,6 +84,7 @@ QHash<int, QByteArray> DevicesListModel::roleNames() const
         {PreviouslyConnectedRole, "previouslyConnected"},
         {AccessibleRole, "accessible"},
         {IdRole, "id"},
+        {AccessProblemRole, "accessProblem"},
     };
 }
 
@@ -132,6 +133,9 @@ QVariant DevicesListModel::data(const QModelIndex &index, int role) const
         break;
     case IdRole:
         value = item->getId();
+        break;
+    case AccessProblemRole:
+        value = device ? device->getAccessProblem() : QString();
         break;
     default:
         return {};

@@ -38,6 +38,8 @@ public:
         PreviouslyConnectedRole,
         AccessibleRole,
         IdRole,
+        // Why the row's port cannot be opened; empty when it can.
+        AccessProblemRole,
     };
 
     static constexpr int RescanIntervalMs = 10000;

@@ -46,6 +46,9 @@ public:
     virtual bool isIdentified() const = 0;
     // A sensor is known to be there: it answered at creation, or the device is connected.
     bool hasIOLinkSensor() const;
+    // Why the device's adapter cannot be reached at all (no permission on its port, say), in
+    // words for the user; empty when it can.
+    virtual QString getAccessProblem() const { return QString(); }
 
     QString getAddress() const { return m_address; }
     QString getVendorName() const { return m_vendorName; }

@@ -117,7 +117,10 @@ IOLinkSerialDevice::IOLinkSerialDevice(const SerialPortDescription &port, QObjec
     } else {
         qWarning() << "Serial port not usable:" << port.systemLocation << m_accessProblem;
     }
-    if (getProductName().isEmpty()) {
+    if (!m_accessProblem.isEmpty()) {
+        // The row says why it shows no sensor.
+        setProductName(tr("%1 (cannot be opened)").arg(nameOfPort(port)));
+    } else if (getProductName().isEmpty()) {
         setProductName(nameOfPort(port));
     }
     setAddress(port.name);

@@ -21,7 +21,7 @@ public:
     // The library's number for the port; -1 when it has none.
     int getPortNumber() const { return m_portNumber; }
     // Why the port cannot be used (no permission, no port number); empty when it can.
-    QString getAccessProblem() const { return m_accessProblem; }
+    QString getAccessProblem() const override { return m_accessProblem; }
 
     // Claims the port and connects from the worker thread once no identification runs on it.
     void connectToDevice() override;

@@ -22,8 +22,8 @@
         <translation>Nicht unterstützter Index.</translation>
     </message>
     <message>
-        <location line="+18"/>
-        <location line="+69"/>
+        <location line="+25"/>
+        <location line="+62"/>
         <source>Setting value failed for (%1, %2)
 
 %3.
@@ -234,6 +234,205 @@ Wert erneut lesen.</translation>
     </message>
 </context>
 <context>
+    <name>IOLinkDevice</name>
+    <message>
+        <location filename="../devices/iolinkdevice.cpp" line="+249"/>
+        <source>Can not read the IODD %1</source>
+        <translation>Die IODD %1 kann nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>IOLinkSerialDevice</name>
+    <message>
+        <location filename="../devices/iolinkserialdevice.cpp" line="+25"/>
+        <source>No Device (communication)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Startup parametrization error – check parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Incorrect VendorID – Inspection Level mismatch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Incorrect DeviceID – Inspection Level mismatch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Short circuit at C/Q – check wire connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Overtemperature – check Master temperature and load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Short circuit at L+ – check wire connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Overcurrent at L+ – check power supply (e.g. L1+)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Backup inconsistency – memory out of range (2048 octets)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Backup inconsistency – identity fault</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Backup inconsistency – Data Storage unspecific error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Backup inconsistency – upload fault</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Parameter inconsistency – download fault</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>P24 (Class B) missing or undervoltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Short circuit at P24 (Class B) – check wire connection (e.g. L2+)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Short circuit at I/Q – check wiring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Short circuit at C/Q (if digital output) – check wiring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Overcurrent at I/Q – check load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Overcurrent at C/Q (if digital output) – check load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Invalid cycle time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Revision fault – incompatible protocol version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>ISDU batch failed – parameter inconsistency?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DL: Device plugged in – PD stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device communication lost</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage identification mismatch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage buffer overflow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage parameter access denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Port status changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage upload completed and new data object available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Incorrect Event signalling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage upload request</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Single Shot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disappear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Appear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>%1 (cannot be opened)</source>
+        <translation>%1 (kann nicht geöffnet werden)</translation>
+    </message>
+    <message>
+        <location line="+107"/>
+        <location line="+6"/>
+        <source>Undefined</source>
+        <translation>Unbestimmt</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Event: %1
+Code: %2
+Mode: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MavroCommCommunicationHandler</name>
     <message>
         <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+95"/>
@@ -306,6 +505,14 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <location filename="../qml/common/MenuEntryUndefined.qml" line="+14"/>
         <source>Undefined Entry, id:</source>
         <translation>Undefinierter Eintrag, id:</translation>
+    </message>
+</context>
+<context>
+    <name>SerialPortAccess</name>
+    <message>
+        <location filename="../devices/serialportaccess.cpp" line="+15"/>
+        <source>No permission to open %1: the user must be in the group that owns it (on Debian &quot;dialout&quot;), then log in again.</source>
+        <translation>Keine Berechtigung, %1 zu öffnen: Der Benutzer muss der Gruppe angehören, der das Gerät gehört (unter Debian &quot;dialout&quot;), und sich danach neu anmelden.</translation>
     </message>
 </context>
 <context>

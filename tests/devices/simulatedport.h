@@ -23,6 +23,18 @@ inline mavrosim::Options quickSimulatorOptions()
     return options;
 }
 
+// The demo sensor of demo/smartsensor.sensor, which answers every variable of the demo IODD.
+inline mavrosim::Options demoSensorOptions()
+{
+    mavrosim::Options options = quickSimulatorOptions();
+    std::string error;
+    if (!mavrosim::loadSensorFile(PARVELLA_SOURCE_DIR "/demo/smartsensor.sensor", options.sensor,
+                                  error)) {
+        qWarning("%s", error.c_str());
+    }
+    return options;
+}
+
 // The sensor entry of an index and subindex, to change or remove it before the start.
 inline void setSensorString(mavrosim::Options &options, uint16_t index, const QByteArray &value)
 {

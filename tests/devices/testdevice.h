@@ -29,6 +29,7 @@ public:
 
     QString identifier() const override { return m_id; }
     bool isIdentified() const override { return m_identified; }
+    QString getAccessProblem() const override { return accessProblem; }
     void connectToDevice() override
     {
         ++connectRequests;
@@ -36,6 +37,7 @@ public:
     }
 
     int connectRequests = 0;
+    QString accessProblem;
 
 public slots:
     void onConnected() override {}

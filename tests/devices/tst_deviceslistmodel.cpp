@@ -235,13 +235,20 @@ void TestDevicesListModel::filterHidesWhatIsNoIOLinkDevice()
     QCOMPARE(filter.getSourceRow(0), 1);
     QCOMPARE(filter.getFilteredRow(1), 0);
     QCOMPARE(filter.getFilteredRow(0), -1);
+    // A port that cannot be opened stays in sight with its reason.
+    auto *locked = new TestDevice("/dev/ttyACM0", false, {"", "", "ttyACM0", ""});
+    locked->accessProblem = "No permission to open /dev/ttyACM0";
+    model.addDevice(locked);
+    QCOMPARE(filter.rowCount(), 2);
+    QCOMPARE(filter.index(1, 0).data(DevicesListModel::AccessProblemRole).toString(),
+             locked->accessProblem);
 
     ApplicationSettings::instance()->setFilterUsbDevices(false);
-    QCOMPARE(filter.rowCount(), 2);
+    QCOMPARE(filter.rowCount(), 3);
     QCOMPARE(filter.getFilteredRow(0), 0);
     QCOMPARE(filter.getSourceRow(1), 1);
     ApplicationSettings::instance()->setFilterUsbDevices(true);
-    QCOMPARE(filter.rowCount(), 1);
+    QCOMPARE(filter.rowCount(), 2);
 }
 
 void TestDevicesListModel::sortingOrdersByFlagsNameAndId()

@@ -21,20 +21,10 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
-
-mavrosim::Options demoSensorOptions()
-{
-    mavrosim::Options options = quickSimulatorOptions();
-    std::string error;
-    if (!mavrosim::loadSensorFile(PARVELLA_SOURCE_DIR "/demo/smartsensor.sensor", options.sensor,
-                                  error)) {
-        qWarning("%s", error.c_str());
-    }
-    return options;
-}
 
 void offerPorts(const QStringList &paths)
 {
@@ -78,6 +68,7 @@ private slots:
     void portInUseIsNotProbed();
     void eventTexts_data();
     void eventTexts();
+    void onlyUndefinedIsTranslated();
 
 private:
     QTemporaryDir m_dir;
@@ -369,6 +360,24 @@ void TestIOLinkDevice::eventTexts()
     device.onEventReceived(code, mode);
     QCOMPARE(alerts.count(), 1);
     QCOMPARE(alerts.at(0).at(0).toString(), alert);
+}
+
+void TestIOLinkDevice::onlyUndefinedIsTranslated()
+{
+    QTranslator german;
+    QVERIFY(german.load(":/languages/parvella_de.qm"));
+    QCoreApplication::installTranslator(&german);
+    const auto cleanUp = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+    SimulatedPort port;
+    QVERIFY(port.isStarted());
+    IOLinkSerialDevice device(SerialPortDescription::fromDevicePath(port.path));
+    QSignalSpy alerts(&device, &IOLinkDevice::alertTextChanged);
+    device.onEventReceived(0x7777, 0);
+    device.onEventReceived(0xFF26, 3);
+    QCOMPARE(alerts.at(0).at(0).toString(),
+             QStringLiteral("Event: Unbestimmt\nCode: 0x7777\nMode: Unbestimmt"));
+    QCOMPARE(alerts.at(1).at(0).toString(),
+             QStringLiteral("Event: Port status changed\nCode: 0xFF26\nMode: Appear"));
 }
 
 QTEST_MAIN(TestIOLinkDevice)

@@ -1,3 +1,4 @@
+#include "devices/serialportaccess.h"
 #include "devices/serialportregistry.h"
 #include "simulatedport.h"
 
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <unistd.h>
 
 class TestSerialPortRegistry : public QObject
 {
@@ -17,6 +19,7 @@ private slots:
     void theLibraryOpensTheRegisteredPath();
     void probeAndClaimExcludeEachOther();
     void claimWaitsForARunningProbe();
+    void unopenablePortSaysWhy();
 };
 
 void TestSerialPortRegistry::everyPathKeepsItsOwnNumber()
@@ -96,6 +99,24 @@ void TestSerialPortRegistry::claimWaitsForARunningProbe()
     QVERIFY(waited);
     delete connector;
     registry.release(port, generation);
+}
+
+void TestSerialPortRegistry::unopenablePortSaysWhy()
+{
+    QTemporaryDir dir;
+    QFile device(dir.filePath("ttyUSB7"));
+    QVERIFY(device.open(QIODevice::WriteOnly));
+    device.close();
+    QCOMPARE(serialPortAccessProblem(device.fileName()), QString());
+    // A missing device is for the identification to find out, not a permission problem.
+    QCOMPARE(serialPortAccessProblem(dir.filePath("gone")), QString());
+    if (::geteuid() == 0) {
+        QSKIP("root opens every device");
+    }
+    QVERIFY(device.setPermissions(QFileDevice::ReadOwner));
+    const QString problem = serialPortAccessProblem(device.fileName());
+    QVERIFY(problem.contains(device.fileName()));
+    QVERIFY(problem.contains("dialout"));
 }
 
 QTEST_GUILESS_MAIN(TestSerialPortRegistry)

@@ -48,14 +48,6 @@ DeviceRun runDevice(const QStringList &args)
     return finish(process);
 }
 
-mavrosim::Options demoSensorOptions()
-{
-    mavrosim::Options options = quickSimulatorOptions();
-    std::string error;
-    mavrosim::loadSensorFile(PARVELLA_SOURCE_DIR "/demo/smartsensor.sensor", options.sensor, error);
-    return options;
-}
-
 } // namespace
 
 class TestParvellaDevice : public QObject
