@@ -34,23 +34,29 @@ void readElement(IOLinkKlasse *object, const QDomNode &node)
     keepResponsive();
 
     // The slot list may point at slots of typed objects that readAttributes appended; the
-    // reading below never changes it, so it is walked by index.
-    for (int s = 0; s < object->childSlots.size(); ++s) {
-        ChildSlot *slot = object->childSlots.at(s);
-        const QString &tag = slot->tag();
-        quint32 counter = 0;
-        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-            if (child.isComment()) {
-                continue;
-            }
-            if (child.isElement() && child.nodeName() == tag) {
-                IOLinkKlasse *element = slot->appendNew();
-                element->position = counter;
-                readAttributes(element, child);
-                readElement(element, child);
-            }
-            ++counter;
+    // reading below never changes it. One pass over the child nodes fills every slot: each
+    // slot still receives its elements in document order.
+    const QList<ChildSlot *> &childSlots = object->childSlots;
+    if (childSlots.isEmpty()) {
+        return;
+    }
+    quint32 counter = 0;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isComment()) {
+            continue;
         }
+        if (child.isElement()) {
+            const QString name = child.nodeName();
+            for (ChildSlot *slot : childSlots) {
+                if (name == slot->tag()) {
+                    IOLinkKlasse *element = slot->appendNew();
+                    element->position = counter;
+                    readAttributes(element, child);
+                    readElement(element, child);
+                }
+            }
+        }
+        ++counter;
     }
 }
 
