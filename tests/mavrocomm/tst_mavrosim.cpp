@@ -84,6 +84,9 @@ private slots:
     void sensorFileDescribesTheIsduStore();
     void processDataFollowsItsWaves();
     void helpTellsHowToStartAndConnect();
+    void controlCommandsPlayTheExternalMaster();
+    void networkOptionsAreChecked_data();
+    void networkOptionsAreChecked();
     void programRunsUntilTerminatedAndRemovesItsLink();
 };
 
@@ -226,11 +229,73 @@ void TestMavrosim::helpTellsHowToStartAndConnect()
     QVERIFY(help.contains("mavrosim --link /tmp/mavro0"));
     QVERIFY(help.contains("comm_SetPortDevice(9, \"/tmp/mavro0\", errorText);"));
     QVERIFY(help.contains("/dev/ttyUSB<n>"));
+    QVERIFY(help.contains("--network ADDRESS"));
+    QVERIFY(help.contains("--line-rate"));
+    QVERIFY(help.contains("master-request HEX"));
 
     program.start(MAVROSIM_PROGRAM, {"--silent", "some"});
     QVERIFY(program.waitForFinished(5000));
     QCOMPARE(program.exitCode(), 2);
     QVERIFY(program.readAllStandardError().contains("bad value 'some' for --silent"));
+}
+
+void TestMavrosim::controlCommandsPlayTheExternalMaster()
+{
+    SimulatedAdapter adapter(34);
+    QVERIFY(adapter.isStarted());
+    std::string reply;
+    QCOMPARE(mavrosim::runControlCommand(adapter.sim(), "master-request 00 4000 01", reply),
+             mavrosim::ControlResult::Done);
+    QCOMPARE(QString::fromStdString(reply), QString("request queued"));
+    mavrosim::runControlCommand(adapter.sim(), "master-pdout AABB", reply);
+    QCOMPARE(QString::fromStdString(reply), QString("output set"));
+    mavrosim::runControlCommand(adapter.sim(), "master-request 0G", reply);
+    QVERIFY2(reply.rfind("usage: master-request HEX", 0) == 0, reply.c_str());
+
+    // The status says a request waits, and carries the master's output.
+    RawTerminal terminal(adapter.devicePath());
+    QVERIFY(terminal.isOpen());
+    terminal.send(bytesOf(mavrosim::frameTelegram(mavrosim::Channel::Confirmation, 0x31, {})));
+    QCOMPARE(terminal.receive(), bytesOf(mavrosim::frameTelegram(mavrosim::Channel::Confirmation,
+                                                                 0xB1, {0x50, 0xAA, 0xBB})));
+    terminal.send(bytesOf(mavrosim::frameTelegram(mavrosim::Channel::Confirmation, 0x33, {})));
+    QCOMPARE(terminal.receive(), bytesOf(mavrosim::frameTelegram(mavrosim::Channel::Confirmation,
+                                                                 0xB3, {0x00, 0x40, 0x00, 0x01})));
+    terminal.send(
+        bytesOf(mavrosim::frameTelegram(mavrosim::Channel::Confirmation, 0x3B, {0x02, 0x12})));
+    terminal.receive();
+    mavrosim::runControlCommand(adapter.sim(), "device", reply);
+    QCOMPARE(QString::fromStdString(reply), QString("pd-in - invalid, entries 0\nresponse 02 12"));
+}
+
+void TestMavrosim::networkOptionsAreChecked_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("mac") << QStringList{"--mac", "AA:BB:CC"} << "bad value 'AA:BB:CC' for --mac";
+    QTest::newRow("answer lengths")
+        << QStringList{"--discovery-answer", "30,x"} << "bad value '30,x' for --discovery-answer";
+    QTest::newRow("port") << QStringList{"--tcp-port", "70000"}
+                          << "bad value '70000' for --tcp-port";
+}
+
+void TestMavrosim::networkOptionsAreChecked()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    std::vector<std::string> words{"mavrosim"};
+    for (const QString &argument : arguments) {
+        words.push_back(argument.toStdString());
+    }
+    std::vector<char *> argv;
+    for (std::string &word : words) {
+        argv.push_back(word.data());
+    }
+    mavrosim::Options options;
+    std::string message;
+    QCOMPARE(mavrosim::parseArguments(static_cast<int>(argv.size()), argv.data(), options, message),
+             mavrosim::ParseResult::Error);
+    QCOMPARE(QString::fromStdString(message), error);
 }
 
 void TestMavrosim::programRunsUntilTerminatedAndRemovesItsLink()
