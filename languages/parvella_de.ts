@@ -65,7 +65,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+21"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+22"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella RAVavo Zured - Norvane GmbH</translation>
     </message>
@@ -105,7 +105,7 @@ Wert erneut lesen.</translation>
         <translation>Über</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+55"/>
         <source>Identification</source>
         <translation>Identifikationsdaten</translation>
     </message>
@@ -131,7 +131,7 @@ Wert erneut lesen.</translation>
         <translation>Live Ansicht</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+60"/>
         <source>Status:</source>
         <translation>Status:</translation>
     </message>
@@ -139,6 +139,14 @@ Wert erneut lesen.</translation>
         <location line="+4"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
+    </message>
+</context>
+<context>
+    <name>CurrentProcessDataGroupBox</name>
+    <message>
+        <location filename="../qml/desktop/CurrentProcessDataGroupBox.qml" line="+33"/>
+        <source>Process data</source>
+        <translation>Live Ansicht</translation>
     </message>
 </context>
 <context>
@@ -508,6 +516,56 @@ ISDU-Fehler: %2, Code: %3.</translation>
     </message>
 </context>
 <context>
+    <name>ProcessDataChart</name>
+    <message>
+        <location filename="../qml/desktop/ProcessDataChart.qml" line="+31"/>
+        <location line="+118"/>
+        <source>Low</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <location line="-118"/>
+        <location line="+126"/>
+        <source>High</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <location line="-59"/>
+        <source>Process data chart settings.</source>
+        <translation>Einstellungen der Prozessdatenkarte.</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessDataChartSettingsDialog</name>
+    <message>
+        <location filename="../qml/desktop/ProcessDataChartSettingsDialog.qml" line="+45"/>
+        <source>Chart Settings</source>
+        <translation>Diagramm-Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>X axis limits [s]. Applies to all charts.</source>
+        <translation>Grenzen der X-Achse [s]. Gilt für alle Diagramme.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+24"/>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <location line="+25"/>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>Y axis limits</source>
+        <translation>Grenzen der Y-Achse</translation>
+    </message>
+</context>
+<context>
     <name>SerialPortAccess</name>
     <message>
         <location filename="../devices/serialportaccess.cpp" line="+15"/>
@@ -622,6 +680,39 @@ ISDU-Fehler: %2, Code: %3.</translation>
 Please select a device from the list on the left.</source>
         <translation>Kein Gerät ausgewählt.
 Bitte wählen Sie ein Gerät aus der Liste auf der linken Seite.</translation>
+    </message>
+</context>
+<context>
+    <name>TabProcessData</name>
+    <message>
+        <location filename="../qml/desktop/TabProcessData.qml" line="+80"/>
+        <source>Start / pause process data.</source>
+        <translation>Prozessdaten starten/ anhalten.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Copy to clipboard (Excel format).</source>
+        <translation>In die Zwischenablage kopieren (Excel-Format).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Copied chart data to clipboard.</source>
+        <translation>Kopieren von Diagrammdaten in die Zwischenablage.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Save as file.</source>
+        <translation>Als Datei speichern.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Clear data in charts.</source>
+        <translation>Daten in Diagrammen löschen.</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Please choose a file</source>
+        <translation>Bitte wählen Sie eine Datei</translation>
     </message>
 </context>
 </TS>

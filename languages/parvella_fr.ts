@@ -65,7 +65,7 @@ Relire la valeur.</translation>
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+21"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+22"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella IO-Link Suite - Norvane GmbH</translation>
     </message>
@@ -105,7 +105,7 @@ Relire la valeur.</translation>
         <translation>A propos de</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+55"/>
         <source>Identification</source>
         <translation>Identification</translation>
     </message>
@@ -131,7 +131,7 @@ Relire la valeur.</translation>
         <translation>Vue en direct</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+60"/>
         <source>Status:</source>
         <translation>Statut:</translation>
     </message>
@@ -139,6 +139,14 @@ Relire la valeur.</translation>
         <location line="+4"/>
         <source>Not connected</source>
         <translation>Non connecté</translation>
+    </message>
+</context>
+<context>
+    <name>CurrentProcessDataGroupBox</name>
+    <message>
+        <location filename="../qml/desktop/CurrentProcessDataGroupBox.qml" line="+33"/>
+        <source>Process data</source>
+        <translation>Vue en direct</translation>
     </message>
 </context>
 <context>
@@ -508,6 +516,56 @@ Erreur ISDU : %2, code : %3.</translation>
     </message>
 </context>
 <context>
+    <name>ProcessDataChart</name>
+    <message>
+        <location filename="../qml/desktop/ProcessDataChart.qml" line="+31"/>
+        <location line="+118"/>
+        <source>Low</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <location line="-118"/>
+        <location line="+126"/>
+        <source>High</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <location line="-59"/>
+        <source>Process data chart settings.</source>
+        <translation>Paramétrage des réglages du diagramme.</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessDataChartSettingsDialog</name>
+    <message>
+        <location filename="../qml/desktop/ProcessDataChartSettingsDialog.qml" line="+45"/>
+        <source>Chart Settings</source>
+        <translation>Réglages du diagramme</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>X axis limits [s]. Applies to all charts.</source>
+        <translation>Limites de l&apos;axe X [s]. S&apos;applique à tous les diagrammes.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+24"/>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <location line="+25"/>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>Y axis limits</source>
+        <translation>Limites de l&apos;axe Y</translation>
+    </message>
+</context>
+<context>
     <name>SerialPortAccess</name>
     <message>
         <location filename="../devices/serialportaccess.cpp" line="+15"/>
@@ -621,6 +679,39 @@ Erreur ISDU : %2, code : %3.</translation>
         <source>No device selected.
 Please select a device from the list on the left.</source>
         <translation>Aucun appareil n&apos;est sélectionné. Veuillez sélectionner un appareil dans la liste de gauche.</translation>
+    </message>
+</context>
+<context>
+    <name>TabProcessData</name>
+    <message>
+        <location filename="../qml/desktop/TabProcessData.qml" line="+80"/>
+        <source>Start / pause process data.</source>
+        <translation>Démarrer/arrêter les données de processus.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Copy to clipboard (Excel format).</source>
+        <translation>Copier dans le presse-papiers (format Excel).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Copied chart data to clipboard.</source>
+        <translation>Copier les données du diagramme dans le presse-papiers.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Save as file.</source>
+        <translation>Enregistrer en tant que fichier.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Clear data in charts.</source>
+        <translation>Supprimer les données dans les diagrammes.</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Please choose a file</source>
+        <translation>Sélectionner un fichier</translation>
     </message>
 </context>
 </TS>

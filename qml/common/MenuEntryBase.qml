@@ -11,6 +11,14 @@ Item {
     // The ids of the menus open above this entry, the innermost last.
     property var openMenuIds: []
     readonly property var uiLocale: Qt.locale(settings.language)
+    // The entry for bindings: while the entry is gone (its device model deleted before the
+    // component), an empty one, so that no binding reads a property of null.
+    readonly property var e: entry ? entry : ({
+                                                  "textIds": [],
+                                                  "byteArray": [],
+                                                  "visible": false,
+                                                  "valid": false
+                                              })
 
     function t(textId) {
         return textRevision, (ioLink ? ioLink.translate(textId) : "(" + textId + ")")

@@ -11,15 +11,15 @@ MenuEntryBase {
         objectName: "boolCheckBox"
         x: 16
         anchors.verticalCenter: parent.verticalCenter
-        text: root.t(root.entry.textId)
-        enabled: root.entry.valid
-        checked: root.entry.actValue
+        text: root.t(root.e.textId)
+        enabled: root.e.valid
+        checked: root.e.actValue
         onClicked: {
             root.entry.setDataFromUserInput(checked)
             // The click broke the binding; the box shows what the entry holds again, so that
             // a refused write that reads the old value back unticks it.
             checked = Qt.binding(function () {
-                return root.entry.actValue
+                return root.e.actValue
             })
         }
     }

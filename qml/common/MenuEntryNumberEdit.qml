@@ -6,7 +6,7 @@ import QtQuick.Controls 2.15
 MenuEntryBase {
     id: root
     shownHeight: 80
-    enabled: entry.valid
+    enabled: e.valid === true
 
     Column {
         x: 16
@@ -14,17 +14,17 @@ MenuEntryBase {
         spacing: 2
         EntryLabel {
             width: parent.width
-            text: root.t(root.entry.textId)
+            text: root.t(root.e.textId)
         }
         NumberField {
-            lowerLimit: root.entry.lowerLimit
-            upperLimit: root.entry.upperLimit
-            decimals: root.decimalsOf(Number(root.entry.value))
-            inputDecimals: root.entry.significantDecimals ? 15 : root.entry.digits
-            unit: root.unitText(root.entry.unit)
+            lowerLimit: root.e.lowerLimit
+            upperLimit: root.e.upperLimit
+            decimals: root.decimalsOf(Number(root.e.value))
+            inputDecimals: root.e.significantDecimals ? 15 : root.e.digits
+            unit: root.unitText(root.e.unit)
             locale: root.uiLocale
             currentValue: {
-                var value = Number(root.entry.value)
+                var value = Number(root.e.value)
                 return isFinite(value) ? value : 0
             }
             onNumberAccepted: root.entry.setDataFromUserInput(number)

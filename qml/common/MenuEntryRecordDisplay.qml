@@ -12,14 +12,14 @@ MenuEntryBase {
         spacing: 4
         EntryLabel {
             width: parent.width
-            text: root.t(root.entry.textId)
+            text: root.t(root.e.textId)
         }
         Label {
             objectName: "recordDisplayValue"
             width: parent.width
             elide: Text.ElideRight
             text: {
-                var value = root.entry.value
+                var value = root.e.value
                 return value === undefined || value === null || String(value) === ""
                         ? "?" : root.t(String(value))
             }

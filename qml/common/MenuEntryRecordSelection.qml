@@ -12,17 +12,17 @@ MenuEntryBase {
         spacing: 4
         EntryLabel {
             width: parent.width
-            text: root.t(root.entry.textId)
+            text: root.t(root.e.textId)
         }
         ComboBox {
             id: combo
             objectName: "selectionComboBox"
             width: 300
-            enabled: root.entry.valid
-            model: root.entry.textIds.map(function (textId) {
+            enabled: root.e.valid
+            model: root.e.textIds.map(function (textId) {
                 return root.t(textId)
             })
-            currentIndex: root.entry.currentIndex
+            currentIndex: root.e.currentIndex
             delegate: ItemDelegate {
                 width: combo.width
                 text: modelData

@@ -7,10 +7,10 @@ import QtQuick.Controls.Material 2.15
 MenuEntryBase {
     id: root
     shownHeight: 100
-    enabled: entry.valid
+    enabled: e.valid === true
 
     function takeEntryValue() {
-        var value = Number(root.entry.value)
+        var value = Number(root.e.value)
         if (isFinite(value)) {
             slider.value = value
         }
@@ -36,7 +36,7 @@ MenuEntryBase {
         x: 16
         y: 8
         width: parent.width - x
-        text: root.t(root.entry.textId)
+        text: root.t(root.e.textId)
     }
     Slider {
         id: slider
@@ -47,9 +47,9 @@ MenuEntryBase {
         anchors.rightMargin: 16
         anchors.verticalCenter: numberField.verticalCenter
         Material.accent: "black"
-        from: root.entry.lowerLimit
-        to: root.entry.upperLimit
-        stepSize: root.entry.step
+        from: root.e.lowerLimit
+        to: root.e.upperLimit
+        stepSize: root.e.step
         snapMode: Slider.SnapAlways
         onPressedChanged: {
             if (!pressed) {
@@ -63,10 +63,10 @@ MenuEntryBase {
         anchors.rightMargin: 50
         anchors.top: label.bottom
         anchors.topMargin: 4
-        lowerLimit: root.entry.lowerLimit
-        upperLimit: root.entry.upperLimit
-        decimals: root.entry.digits
-        unit: root.unitText(root.entry.unit)
+        lowerLimit: root.e.lowerLimit
+        upperLimit: root.e.upperLimit
+        decimals: root.e.digits
+        unit: root.unitText(root.e.unit)
         locale: root.uiLocale
         currentValue: slider.value
         onNumberAccepted: {

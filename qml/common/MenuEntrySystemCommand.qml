@@ -11,11 +11,11 @@ MenuEntryBase {
         objectName: "commandButton"
         x: 16
         anchors.verticalCenter: parent.verticalCenter
-        width: root.entry.maxNameLength * font.pixelSize * 0.6
+        width: root.e.maxNameLength * font.pixelSize * 0.6
         height: 48
         font.bold: true
         contentItem: Label {
-            text: root.t(root.entry.nameId)
+            text: root.t(root.e.nameId)
             font: button.font
             color: "white"
             wrapMode: Text.Wrap
@@ -31,7 +31,7 @@ MenuEntryBase {
     Connections {
         target: root.ioLink
         function onCurrentLanguageChanged(language) {
-            root.entry.onLanguageChanged(root.ioLink.translate(root.entry.nameId).length, language)
+            root.entry.onLanguageChanged(root.ioLink.translate(root.e.nameId).length, language)
         }
     }
 }

@@ -8,14 +8,14 @@ MenuEntryBase {
 
     function accept() {
         var text = field.text
-        if (text.length <= root.entry.maxLength) {
+        if (text.length <= root.e.maxLength) {
             root.entry.setDataFromUserInput(text)
             return true
         }
-        tooLong.text = qsTr("Maximum length is ") + root.entry.maxLength
+        tooLong.text = qsTr("Maximum length is ") + root.e.maxLength
         tooLong.open()
         field.forceActiveFocus()
-        field.select(root.entry.maxLength, text.length)
+        field.select(root.e.maxLength, text.length)
         return false
     }
 
@@ -25,7 +25,7 @@ MenuEntryBase {
         spacing: 4
         EntryLabel {
             width: parent.width
-            text: root.t(root.entry.textId)
+            text: root.t(root.e.textId)
         }
         Row {
             spacing: 4
@@ -33,7 +33,7 @@ MenuEntryBase {
                 id: field
                 objectName: "textEditField"
                 width: 300
-                text: root.entry.text
+                text: root.e.text
                 placeholderText: qsTr("Your text goes here")
                 selectByMouse: true
                 onAccepted: {
@@ -59,7 +59,7 @@ MenuEntryBase {
                 flat: true
                 icon.source: "qrc:/icons/close_black_24dp.svg"
                 onClicked: field.text = Qt.binding(function () {
-                    return root.entry.text
+                    return root.e.text
                 })
             }
         }

@@ -11,6 +11,6 @@ MenuEntryBase {
         x: 16
         anchors.verticalCenter: parent.verticalCenter
         color: "red"
-        text: qsTr("Undefined Entry, id:") + " " + root.entry.id
+        text: qsTr("Undefined Entry, id:") + " " + root.e.id
     }
 }

@@ -14,6 +14,7 @@ ApplicationWindow {
     readonly property bool deviceConnected: device ? device.state === "connected" : false
     // The menus are shown once the parameters have been read.
     readonly property var connectedIoLink: deviceConnected ? iolink : null
+    readonly property var connectedProcessData: deviceConnected ? device.processData : null
 
     visible: true
     minimumWidth: 1024
@@ -143,6 +144,8 @@ ApplicationWindow {
     DevicesPane {
         id: devicesPane
         objectName: "devicesPane"
+        processData: window.connectedProcessData
+        ioLink: window.connectedIoLink
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
@@ -248,6 +251,8 @@ ApplicationWindow {
             }
             TabProcessData {
                 objectName: "processDataPage"
+                processData: window.connectedProcessData
+                ioLink: window.connectedIoLink
             }
         }
     }

@@ -28,19 +28,19 @@ MenuEntryBase {
         objectName: "arrayPane"
         x: 16
         width: parent.width - x
-        title: root.t(root.entry.textId)
+        title: root.t(root.e.textId)
 
         Column {
             width: pane.width
             Repeater {
                 objectName: "arrayElements"
-                model: root.entry.byteArray
+                model: root.e.byteArray
                 Label {
                     width: pane.width
                     height: 24
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
-                    text: root.t(root.entry.textId) + "[" + modelData.index + "]: "
+                    text: root.t(root.e.textId) + "[" + modelData.index + "]: "
                           + root.elementText(modelData)
                 }
             }

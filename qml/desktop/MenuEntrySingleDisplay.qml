@@ -13,18 +13,18 @@ MenuEntryBase {
         spacing: 4
         EntryLabel {
             width: parent.width
-            text: root.t(root.entry.textId)
+            text: root.t(root.e.textId)
         }
         Label {
             objectName: "singleDisplayValue"
             width: parent.width
             elide: Text.ElideRight
             text: {
-                if (root.entry.singleValue !== "") {
-                    return root.t(root.entry.singleValue)
+                if (root.e.singleValue !== "") {
+                    return root.t(root.e.singleValue)
                 }
-                var unit = root.unitText(root.entry.unit)
-                return root.numberText(root.entry.value) + (unit !== "" ? " " + unit : "")
+                var unit = root.unitText(root.e.unit)
+                return root.numberText(root.e.value) + (unit !== "" ? " " + unit : "")
             }
         }
     }

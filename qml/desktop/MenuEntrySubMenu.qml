@@ -8,7 +8,7 @@ import "../common"
 MenuEntryBase {
     id: root
 
-    readonly property bool openAbove: openMenuIds.indexOf(entry.id) >= 0
+    readonly property bool openAbove: openMenuIds.indexOf(e.id) >= 0
 
     shownHeight: pane.height
 
@@ -19,7 +19,7 @@ MenuEntryBase {
         objectName: "subMenuPane"
         x: 16
         width: parent.width - x
-        title: root.t(root.entry.textId)
+        title: root.t(root.e.textId)
         foldable: !root.openAbove
         onArrowClicked: root.entry.expanded = expanded
 
@@ -33,7 +33,7 @@ MenuEntryBase {
                 width: pane.width
                 height: contentHeight
                 interactive: false
-                menuId: root.entry.id
+                menuId: root.e.id
                 ioLink: root.ioLink
                 textRevision: root.textRevision
                 openMenuIds: root.openMenuIds

@@ -171,7 +171,10 @@ private slots:
         QVERIFY(m_driver.window());
         QVERIFY(QTest::qWaitForWindowExposed(m_driver.window()));
         m_driver.window()->resize(1400, 900);
+        // The IODD dialog opened by itself over the empty folder; its modal overlay would take
+        // the first clicks while it closes.
         QMetaObject::invokeMethod(m_driver.find("ioddDialog"), "close");
+        QTRY_VERIFY(!m_driver.find("ioddDialog")->property("visible").toBool());
 
         m_model = std::make_unique<IOLinkWrapper>(m_ioddPath);
         QVERIFY(m_model->getMenu("M_Parameter"));
