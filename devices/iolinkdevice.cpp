@@ -10,8 +10,6 @@
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
-#include <QFinalState>
-#include <QSignalTransition>
 #include <QState>
 #include <QStateMachine>
 #include <QThread>

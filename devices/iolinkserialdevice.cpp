@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
-#include <QThread>
 
 namespace {
 

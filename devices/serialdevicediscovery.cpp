@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QSet>
 
@@ -50,8 +49,7 @@ QList<SerialPortDescription> SerialDeviceDiscovery::availablePorts()
     QList<SerialPortDescription> ports;
     QSet<QString> seen;
     for (const SerialPortDescription &port : qAsConst(candidates)) {
-        const QString canonical = QFileInfo(port.systemLocation).canonicalFilePath();
-        const QString key = canonical.isEmpty() ? port.systemLocation : canonical;
+        const QString key = SerialPortRegistry::deviceKey(port.systemLocation);
         if (!seen.contains(key)) {
             seen.insert(key);
             ports << port;

@@ -11,7 +11,7 @@ SerialPortRegistry &SerialPortRegistry::instance()
     return registry;
 }
 
-QString SerialPortRegistry::keyOf(const QString &devicePath)
+QString SerialPortRegistry::deviceKey(const QString &devicePath)
 {
     const QString canonical = QFileInfo(devicePath).canonicalFilePath();
     return canonical.isEmpty() ? devicePath : canonical;
@@ -19,7 +19,7 @@ QString SerialPortRegistry::keyOf(const QString &devicePath)
 
 int SerialPortRegistry::portNumber(const QString &devicePath, QString *error)
 {
-    const QString key = keyOf(devicePath);
+    const QString key = deviceKey(devicePath);
     QMutexLocker locker(&m_mutex);
     const auto known = m_numbers.constFind(key);
     if (known != m_numbers.constEnd()) {

@@ -40,6 +40,9 @@ public:
     // Blocks until no probe of the port runs.
     void waitForProbe(int portNumber);
 
+    // What names a device: symbolic links and the device they name give the same key.
+    static QString deviceKey(const QString &devicePath);
+
 private:
     SerialPortRegistry() = default;
 
@@ -49,9 +52,6 @@ private:
         bool probing = false;
         quint64 claimGeneration = 0; // 0: not claimed
     };
-
-    // Symbolic links and the device they name share one number.
-    static QString keyOf(const QString &devicePath);
 
     mutable QMutex m_mutex;
     QWaitCondition m_probeEnded;

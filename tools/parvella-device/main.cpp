@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -83,10 +84,10 @@ bool takePort(QStringList &args, SerialPortDescription *port, Failure *failure)
         fail(failure, CommandLine::UnreadableInput, "no such device \"" + path + '"');
         return false;
     }
-    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString key = SerialPortRegistry::deviceKey(path);
     *port = SerialPortDescription::fromDevicePath(path);
     for (const SerialPortDescription &listed : SerialDeviceDiscovery::availablePorts()) {
-        if (QFileInfo(listed.systemLocation).canonicalFilePath() == canonical) {
+        if (SerialPortRegistry::deviceKey(listed.systemLocation) == key) {
             *port = listed;
             port->systemLocation = path;
         }
@@ -169,9 +170,8 @@ public:
             *error = "no IO-Link sensor answered on " + device->identifier();
             return false;
         }
-        bool left = false;
         QObject::connect(device.get(), &IOLinkDevice::stateChanged,
-                         [this, &left] { left = left || device->getState() != "notConnected"; });
+                         [this] { left = left || device->getState() != "notConnected"; });
         device->connectToDevice();
         const bool done = waitUntil(
             [&] {
@@ -190,6 +190,8 @@ public:
 
     std::unique_ptr<IOLinkSerialDevice> device;
     QString lastAlert;
+    // The device has left notConnected since connect() began.
+    bool left = false;
 };
 
 bool takeIodd(QStringList &args, QString *path, Failure *failure)
@@ -374,22 +376,24 @@ int runProcessData(QStringList args, Failure *failure)
     int printed = 0;
     QElapsedTimer clock;
     // Connected after the device's own handling, so each frame is decoded when it is printed.
-    QObject::connect(device->getCommunicationHandler(), &CommunicationHandler::processDataReceived,
-                     device, [&] {
-                         IOLinkWrapper *model = device->getIOLinkWrapper();
-                         if (!model || printed >= frames) {
-                             return;
-                         }
-                         if (!clock.isValid()) {
-                             clock.start();
-                         }
-                         QJsonArray processData;
-                         for (const ProcessDataWrapper *wrapper : model->getProcessDataWrappers()) {
-                             processData.append(processDataJson(wrapper, *model));
-                         }
-                         printLineJson({{"time", clock.elapsed()}, {"processData", processData}});
-                         ++printed;
-                     });
+    const QMetaObject::Connection printing = QObject::connect(
+        device->getCommunicationHandler(), &CommunicationHandler::processDataReceived, device, [&] {
+            IOLinkWrapper *model = device->getIOLinkWrapper();
+            if (!model || printed >= frames) {
+                return;
+            }
+            if (!clock.isValid()) {
+                clock.start();
+            }
+            QJsonArray processData;
+            for (const ProcessDataWrapper *wrapper : model->getProcessDataWrappers()) {
+                processData.append(processDataJson(wrapper, *model));
+            }
+            printLineJson({{"time", clock.elapsed()}, {"processData", processData}});
+            ++printed;
+        });
+    // The frames still on their way while the device disconnects find nothing to print to.
+    const auto stopPrinting = qScopeGuard([&printing] { QObject::disconnect(printing); });
     if (!waitUntil([&] { return printed >= frames || device->getState() != "connected"; },
                    ConnectTimeoutMs) ||
         printed < frames) {
@@ -420,8 +424,8 @@ int runRecord(QStringList args, Failure *failure)
     if (!connected.connect(&error)) {
         return fail(failure, CommandLine::UnreadableInput, error);
     }
+    // The device records from the moment it is connected.
     ProcessDataHandler *handler = connected.device->processDataHandler();
-    handler->start();
     waitUntil([] { return false; }, seconds * 1000);
     handler->pause();
     QSaveFile file(out);
