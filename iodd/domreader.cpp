@@ -7,6 +7,7 @@
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 #include <QElapsedTimer>
+#include <QSet>
 
 namespace {
 
@@ -27,7 +28,24 @@ void keepResponsive()
     }
 }
 
+// Attribute values seen in the document being read: ids, text ids, numbers and flags repeat
+// many times (a text id in each reference and in its text), and one copy of each is enough.
+// Long values (the texts themselves) are rarely repeated and are kept as read.
+constexpr int maxSharedValueLength = 48;
+thread_local QSet<QString> sharedValues;
+
 } // namespace
+
+void readDocument(IOLinkKlasse *root, const QDomNode &node)
+{
+    // What was posted before the walk is served at its start, whatever the walk's pace.
+    if (QCoreApplication::instance()) {
+        QCoreApplication::processEvents();
+    }
+    readElement(root, node);
+    sharedValues.clear();
+    sharedValues.squeeze();
+}
 
 void readElement(IOLinkKlasse *object, const QDomNode &node)
 {
@@ -70,6 +88,14 @@ bool readAttributes(IOLinkKlasse *object, const QDomNode &node)
     for (int i = 0; i < object->attributes.size(); ++i) {
         AttributeDescriptor *descriptor = object->attributes.at(i);
         descriptor->value = domAttributes.namedItem(descriptor->name).nodeValue();
+        if (!descriptor->value.isEmpty() && descriptor->value.size() <= maxSharedValueLength) {
+            const auto shared = sharedValues.constFind(descriptor->value);
+            if (shared != sharedValues.constEnd()) {
+                descriptor->value = *shared;
+            } else {
+                sharedValues.insert(descriptor->value);
+            }
+        }
         if (descriptor->name.contains(QLatin1String("xsi:type"))) {
             applyDatatypeType(object, descriptor, descriptor->value);
         }

@@ -3,6 +3,9 @@
 class IOLinkKlasse;
 class QDomNode;
 
+// Reads a whole document into root (see readElement), serving pending events first.
+void readDocument(IOLinkKlasse *root, const QDomNode &node);
+
 // Fills object (its tagName already set) from the DOM element it stands for: every declared
 // child slot, in slot order, from the child elements with exactly its tag.
 void readElement(IOLinkKlasse *object, const QDomNode &node);

@@ -6,7 +6,6 @@
 #include "iodd/variableresolver.h"
 #include "iodd/xmlguard.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
@@ -141,11 +140,7 @@ void IODeviceT::loadDocument(const QString &path, DocumentKind kind)
         qWarning() << "IODD WARNING: cannot read" << path << loadError;
         return;
     }
-    // What was posted before the walk is served at its start, whatever the walk's pace.
-    if (QCoreApplication::instance()) {
-        QCoreApplication::processEvents();
-    }
-    readElement(root, roots.at(0));
+    readDocument(root, roots.at(0));
 
     if (kind == StandardDefinitions) {
         resolveDatatypeReferences(standardDefinitions);
