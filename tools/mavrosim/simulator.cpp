@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -413,6 +414,9 @@ void Simulator::acceptClient()
     if (client < 0) {
         return;
     }
+    // Confirmations written byte by byte (paced or split) must not wait for acknowledgements.
+    const int on = 1;
+    setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     masterFd = client;
     assembler.takePartial();
     std::lock_guard<std::mutex> lock(mutex);

@@ -5,6 +5,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <stdio.h>
 #include <string.h>
@@ -45,6 +46,14 @@ int mvc_osSocketOpen(MvcSocketKind kind, MvcSocket *handle)
     int fd = socket(AF_INET, (kind == MVC_SOCKET_UDP ? SOCK_DGRAM : SOCK_STREAM) | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         return lastError();
+    }
+    /* A telegram goes out as a header and a payload: without this the payload would wait
+     * for the peer's delayed acknowledgement of the header (some 40 ms). */
+    int on = 1;
+    if (kind == MVC_SOCKET_TCP && setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0) {
+        int error = lastError();
+        close(fd);
+        return error;
     }
     *handle = fd;
     return 0;
