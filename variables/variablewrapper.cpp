@@ -306,14 +306,22 @@ void VariableWrapper::decodeArrayElement(const QByteArray &data, Record *record,
     }
 }
 
+QByteArray VariableWrapper::toWholePayload() const
+{
+    if (!isComplex()) {
+        return toByteArray(0);
+    }
+    QByteArray payload(int(m_main.byteLength), '\0');
+    for (const Record &record : m_records) {
+        writeRecord(record, payload, record.bitOffset);
+    }
+    return payload;
+}
+
 QByteArray VariableWrapper::toByteArray(quint32 subindex) const
 {
     if (isComplex() && !m_subindexAccess) {
-        QByteArray payload(int(m_main.byteLength), '\0');
-        for (const Record &record : m_records) {
-            writeRecord(record, payload, record.bitOffset);
-        }
-        return payload;
+        return toWholePayload();
     }
     const Record *record = findBySubindex(subindex);
     if (!record) {

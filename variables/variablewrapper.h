@@ -51,6 +51,9 @@ public:
     void setValueFromData(const QByteArray &data, quint32 subindex, quint32 bitOffset);
     // The write payload of subindex; the whole record when it has no subindex access.
     QByteArray toByteArray(quint32 subindex) const;
+    // A record or array as a whole, every item at its bit offset: what a read of subindex 0
+    // brings. Simple variables give their one value.
+    QByteArray toWholePayload() const;
 
     quint32 getType(quint32 subindex) const;
     quint32 getBitLength(quint32 subindex) const;

@@ -22,3 +22,4 @@ int runShow(QStringList args, CommandLine::Failure *failure);
 int runDecode(QStringList args, CommandLine::Failure *failure);
 int runEncode(QStringList args, CommandLine::Failure *failure);
 int runMenus(QStringList args, CommandLine::Failure *failure);
+int runSensorFile(QStringList args, CommandLine::Failure *failure);

@@ -68,6 +68,17 @@ const Command commands[] = {
      "    with id, index and subindex (0: the whole variable). The --set values are stored\n"
      "    as if read from the device.",
      runMenus},
+    {"sensorfile", "sensorfile IODD [--out FILE]",
+     "    Writes the sensor file with which the simulated adapter (mavrosim --sensor FILE)\n"
+     "    plays a sensor of the IODD, to FILE or standard output: vendor name, product name\n"
+     "    and product id of its first variant and fallbacks for serial number and revisions;\n"
+     "    every variable at its index and subindexes with the IODD's default (zero without\n"
+     "    one) encoded as the sensor sends it, and its access rights; the system commands of\n"
+     "    V_SystemCommand; the process data input of the first ProcessData whose condition\n"
+     "    holds for the defaults, every number a ramp or a sine over its octets, and the\n"
+     "    length of its output. A record the simulator cannot rebuild from its subindexes\n"
+     "    (bit fields, gaps) also answers subindex 0 with the whole record.",
+     runSensorFile},
 };
 
 void printUsage()

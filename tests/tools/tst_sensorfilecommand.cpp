@@ -1,0 +1,206 @@
+// parvella-iodd sensorfile: the simulator plays the written sensor, and a master reads the
+// IODD's identity and defaults back from it.
+
+#include "../devicemodel/devicemodeltestsupport.h"
+#include "../mavrocomm/simulatedadapter.h"
+#include "toolrun.h"
+
+#include "catalogue/ioddentry.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString demoIodd =
+    QStringLiteral(PARVELLA_BINARY_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml");
+
+// The library's port numbers for this test's simulators.
+constexpr uint8_t port = 70;
+
+// The sensor of one IODD behind a simulated adapter, connected and in operation.
+class SimulatedSensor
+{
+public:
+    SimulatedSensor(const QString &iodd, const QString &folder)
+    {
+        const QString file = folder + QStringLiteral("/sensor.txt");
+        const ToolRun run = runTool({"sensorfile", iodd, "--out", file});
+        if (run.exitCode != 0) {
+            failure = "sensorfile failed: " + run.err;
+            return;
+        }
+        mavrosim::Options options = quickOptions();
+        std::string error;
+        if (!mavrosim::loadSensorFile(file.toStdString(), options.sensor, error)) {
+            failure = "the simulator refuses the sensor file: " + QByteArray::fromStdString(error);
+            return;
+        }
+        config = options.sensor;
+        adapter = std::make_unique<SimulatedAdapter>(port, options);
+        char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+        uint8_t state = 0;
+        if (!adapter->isStarted() || mst_Connect(port, port, text) != port ||
+            mst_SetOperatingMode(port, 5, 5, &state, text) != 0 || state != 5) {
+            failure = QByteArray("no sensor in operation: ") + text;
+        }
+    }
+
+    // The octets of a read, or the ISDU error as "error XXXX".
+    QByteArray read(uint16_t index, uint8_t subindex = 0) const
+    {
+        uint8_t data[256];
+        uint16_t isduError = 0;
+        char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+        const int16_t length =
+            mst_ReadOD(port, index, subindex, data, sizeof data, &isduError, text);
+        if (length < 0) {
+            return "error " + QByteArray::number(isduError, 16);
+        }
+        return QByteArray(reinterpret_cast<const char *>(data), length);
+    }
+
+    // 0, or the ISDU error of the write.
+    uint16_t write(uint16_t index, uint8_t subindex, const QByteArray &data) const
+    {
+        uint16_t isduError = 0;
+        char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+        mst_WriteOD(port, index, subindex, reinterpret_cast<const uint8_t *>(data.constData()),
+                    uint16_t(data.size()), &isduError, text);
+        return isduError;
+    }
+
+    QByteArray failure;
+    mavrosim::SensorConfig config;
+
+private:
+    std::unique_ptr<SimulatedAdapter> adapter;
+};
+
+} // namespace
+
+class TestSensorFileCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void identityReadsBack_data();
+    void identityReadsBack();
+    void demoDefaultsReadBackAsTheIoddSays_data();
+    void demoDefaultsReadBackAsTheIoddSays();
+    void demoSensorChecksWritesAndLaysOutItsProcessData();
+    void refusesWhatIsNoIodd();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestSensorFileCommand::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    if (!QFile::exists(demoIodd)) {
+        QSKIP("the demo IODD folder is not built");
+    }
+}
+
+void TestSensorFileCommand::identityReadsBack_data()
+{
+    QTest::addColumn<QString>("iodd");
+    QTest::newRow("demo") << demoIodd;
+    // The corpus rows need the corpus; without it only the demo sensor is checked.
+    for (const QString &path : DeviceModelTest::corpusFiles()) {
+        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+    }
+}
+
+// Vendor name and product id as the catalogue reads them, so that the program finds the
+// IODD for the simulated sensor.
+void TestSensorFileCommand::identityReadsBack()
+{
+    QFETCH(QString, iodd);
+    IODDEntry entry(QFileInfo(iodd), nullptr);
+    entry.read();
+
+    const SimulatedSensor sensor(iodd, m_dir.path());
+    QVERIFY2(sensor.failure.isEmpty(), sensor.failure.constData());
+    QCOMPARE(QString::fromUtf8(sensor.read(16)), entry.getVendorName());
+    const QString productId = QString::fromUtf8(sensor.read(19));
+    QVERIFY2(entry.isMatchingProductId(productId), qPrintable(productId));
+    const QString productName = QString::fromUtf8(sensor.read(18));
+    QVERIFY(!productName.isEmpty());
+    QVERIFY2(!productName.startsWith("error"), qPrintable(productName));
+}
+
+void TestSensorFileCommand::demoDefaultsReadBackAsTheIoddSays_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("subindex");
+    QTest::addColumn<QByteArray>("octets");
+    // The defaults written in the demo IODD, in the octets the sensor sends.
+    QTest::newRow("product name") << 18 << 0 << QByteArray("SmartSensor NV-SS24");
+    QTest::newRow("product id") << 19 << 0 << QByteArray("NV-SS24-M12");
+    QTest::newRow("application tag, a string default") << 24 << 0 << QByteArray("***");
+    QTest::newRow("mapping") << 202 << 0 << QByteArray::fromHex("01");
+    QTest::newRow("filter, a default besides a value range")
+        << 206 << 0 << QByteArray::fromHex("08");
+    QTest::newRow("zero offset, a signed default") << 210 << 0 << QByteArray::fromHex("0000");
+    QTest::newRow("switch point 1, record item default")
+        << 204 << 1 << QByteArray::fromHex("001388");
+    QTest::newRow("switch points, the whole record")
+        << 204 << 0 << QByteArray::fromHex("0013880027100014");
+    QTest::newRow("record item Boolean default") << 205 << 3 << QByteArray::fromHex("01");
+    QTest::newRow("emitter, a Boolean default") << 209 << 0 << QByteArray::fromHex("01");
+    QTest::newRow("vendor and device id in the direct parameters")
+        << 0 << 0 << QByteArray::fromHex("0000000011C3087FED10040100000000");
+}
+
+void TestSensorFileCommand::demoDefaultsReadBackAsTheIoddSays()
+{
+    QFETCH(int, index);
+    QFETCH(int, subindex);
+    QFETCH(QByteArray, octets);
+    const SimulatedSensor sensor(demoIodd, m_dir.path());
+    QVERIFY2(sensor.failure.isEmpty(), sensor.failure.constData());
+    QCOMPARE(sensor.read(uint16_t(index), uint8_t(subindex)).toHex(), octets.toHex());
+}
+
+void TestSensorFileCommand::demoSensorChecksWritesAndLaysOutItsProcessData()
+{
+    const SimulatedSensor sensor(demoIodd, m_dir.path());
+    QVERIFY2(sensor.failure.isEmpty(), sensor.failure.constData());
+    // Access rights and the value range of the IODD.
+    QCOMPARE(sensor.write(206, 0, QByteArray::fromHex("41")), uint16_t(0x8030));
+    QCOMPARE(sensor.write(206, 0, QByteArray::fromHex("10")), uint16_t(0));
+    QCOMPARE(sensor.read(206).toHex(), QByteArray("10"));
+    QCOMPARE(sensor.write(18, 0, "X"), uint16_t(0x8023));
+    // The system commands of the IODD; 0x82 brings the defaults back.
+    QCOMPARE(sensor.write(2, 0, QByteArray::fromHex("82")), uint16_t(0));
+    QCOMPARE(sensor.read(206).toHex(), QByteArray("08"));
+    QCOMPARE(sensor.write(2, 0, QByteArray::fromHex("A5")), uint16_t(0x8035));
+
+    // Four octets of input with mapping 1: the 24-bit process value moves, the status octet
+    // of bits stays.
+    QCOMPARE(int(sensor.config.pdIn.size()), 2);
+    QCOMPARE(sensor.config.pdIn[0].bits, 24);
+    QVERIFY(sensor.config.pdIn[0].kind != mavrosim::PdField::Kind::Constant);
+    QCOMPARE(sensor.config.pdIn[1].bits, 8);
+    QCOMPARE(sensor.config.pdIn[1].kind, mavrosim::PdField::Kind::Constant);
+    QCOMPARE(int(sensor.config.pdOutLength), 1);
+}
+
+void TestSensorFileCommand::refusesWhatIsNoIodd()
+{
+    QCOMPARE(runTool({"sensorfile"}).exitCode, 1);
+    QCOMPARE(runTool({"sensorfile", m_dir.filePath("absent.xml")}).exitCode, 2);
+    QFile notIodd(m_dir.filePath("other.xml"));
+    QVERIFY(notIodd.open(QIODevice::WriteOnly));
+    notIodd.write("<?xml version=\"1.0\"?><Other/>");
+    notIodd.close();
+    const ToolRun run = runTool({"sensorfile", notIodd.fileName(), "--out", m_dir.filePath("x")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(!QFile::exists(m_dir.filePath("x")));
+}
+
+QTEST_GUILESS_MAIN(TestSensorFileCommand)
+#include "tst_sensorfilecommand.moc"

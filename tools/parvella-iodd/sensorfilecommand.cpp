@@ -1,0 +1,491 @@
+#include "commands.h"
+#include "devicemodelloading.h"
+
+#include "devicemodel/iolinkwrapper.h"
+#include "iodd/iodevicet.h"
+#include "iodd/variable.h"
+#include "processdata/processdataitemwrapper.h"
+#include "processdata/processdatawrapper.h"
+#include "variables/recorditemwrapper.h"
+#include "variables/variablewrapper.h"
+
+#include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+// The simulator's limits: ISDU data and process data lengths of IO-Link.
+constexpr int maxIsduLength = 232;
+constexpr int maxProcessDataLength = 32;
+
+// Identity strings the IODD cannot give; a simulated sensor still answers them.
+const char *const fallbackSerialNumber = "SIM0000001";
+const char *const fallbackHardwareRevision = "HW 1.0";
+const char *const fallbackFirmwareRevision = "FW 1.0";
+
+QString translated(const IODeviceT &document, const QString &textId)
+{
+    if (textId.isEmpty()) {
+        return QString();
+    }
+    const QString text = document.translate(textId);
+    return text == QLatin1String("failed") ? QString() : text;
+}
+
+// A default of the IODD as the wrapper stores values of its datatype; octet strings keep
+// their raw octets.
+QVariant defaultVariant(const DatatypeValue &holder, quint32 byteLength)
+{
+    if (holder.code == OctetStringCode) {
+        const int length = int(qMin<quint32>(byteLength, DatatypeValue::capacity));
+        return QByteArray(reinterpret_cast<const char *>(holder.value.octets), length);
+    }
+    return datatypeValueToVariant(holder);
+}
+
+// The defaultValue attribute of the variable with this id, as the IODD writes it. The
+// resolved default holder of a number ends with its last single value or range bound, so it
+// does not tell the default.
+QString defaultText(const IODeviceT &document, const QString &id)
+{
+    const VariableCollectionT *collection = document.variableCollection();
+    for (const VariableT *variable : collection->variable.items()) {
+        if (variable->id.value == id) {
+            return variable->defaultValue.value;
+        }
+    }
+    for (const StdVariableRefT *reference : collection->stdVariableRef.items()) {
+        if (reference->id.value == id) {
+            return reference->defaultValue.value;
+        }
+    }
+    return QString();
+}
+
+// A variable of one value; the others are records and arrays.
+bool isSimple(const Variable &variable)
+{
+    return variable.value->code != OtherCode;
+}
+
+void storeDefaults(const IODeviceT &document, VariableWrapper *wrapper)
+{
+    const Variable *variable = wrapper->getVariable();
+    if (isSimple(*variable)) {
+        const QString text = defaultText(document, variable->id);
+        if (!text.isEmpty()) {
+            DatatypeValue holder = *variable->defaultValue;
+            convertText(text, &holder);
+            wrapper->setValue(defaultVariant(holder, wrapper->findBySubindex(0)->byteLength), 0);
+        }
+        return;
+    }
+    for (const myRecordItem *item : variable->recordItems) {
+        const VariableWrapper::Record *record = wrapper->findBySubindex(item->subindex);
+        if (item->hasDefault && record) {
+            wrapper->setValue(defaultVariant(*item->defaultValue, record->byteLength),
+                              item->subindex);
+        }
+    }
+}
+
+// One line of the sensor file per ISDU entry, composed from the wrapper's payloads.
+class IsduLines
+{
+public:
+    explicit IsduLines(QTextStream &out)
+        : m_out(out)
+    {
+    }
+
+    void addVariable(const VariableWrapper &wrapper)
+    {
+        const QString access = accessOf(wrapper);
+        const Variable *variable = wrapper.getVariable();
+        if (isSimple(*variable)) {
+            const VariableWrapper::Record &main = *wrapper.findBySubindex(0);
+            addEntry(wrapper.getIndex(), 0, access, main, wrapper.toByteArray(0),
+                     rangeOf(variable->datatype), true);
+            return;
+        }
+        const QByteArray whole = wrapper.toWholePayload();
+        QByteArray joined;
+        QList<const VariableWrapper::Record *> records;
+        for (const myRecordItem *item : variable->recordItems) {
+            if (const VariableWrapper::Record *record = wrapper.findBySubindex(item->subindex)) {
+                records.append(record);
+            }
+        }
+        std::sort(records.begin(), records.end(),
+                  [](const auto *a, const auto *b) { return a->subindex < b->subindex; });
+        for (const VariableWrapper::Record *record : records) {
+            joined += wrapper.toByteArray(record->subindex);
+        }
+        // The simulator reads subindex 0 as its subindexes one after the other; where that is
+        // not the record's own layout (bit fields, gaps, another order), or the record is only
+        // read whole, subindex 0 carries the whole record itself.
+        if (!wrapper.hasSubindexAccess() || joined != whole) {
+            addOctets(wrapper.getIndex(), 0, access, whole);
+        }
+        if (!wrapper.hasSubindexAccess()) {
+            return;
+        }
+        for (const VariableWrapper::Record *record : records) {
+            const myRecordItem *item = itemOf(*variable, record->subindex);
+            addEntry(wrapper.getIndex(), record->subindex, access, *record,
+                     wrapper.toByteArray(record->subindex),
+                     item ? rangeOf(item->datatype) : QString(), false);
+        }
+    }
+
+    // A standard string the IODD does not declare.
+    void addString(quint16 index, const QString &value)
+    {
+        m_out << "isdu " << index << " 0 ro string " << quoted(value.toUtf8()) << " max "
+              << qMax(64, value.toUtf8().size()) << '\n';
+    }
+
+private:
+    static QString accessOf(const VariableWrapper &wrapper)
+    {
+        if (!wrapper.isReadable()) {
+            return QStringLiteral("wo");
+        }
+        return wrapper.isWritable() ? QStringLiteral("rw") : QStringLiteral("ro");
+    }
+
+    static const myRecordItem *itemOf(const Variable &variable, quint32 subindex)
+    {
+        for (const myRecordItem *item : variable.recordItems) {
+            if (item->subindex == subindex) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+    // The one value range of a number without single values, which is what a device checks
+    // a write against; nothing where the IODD allows more than one span.
+    static QString rangeOf(const DatatypeInfo &datatype)
+    {
+        if (datatype.valueRanges.size() != 1 || !datatype.singleValues.isEmpty()) {
+            return QString();
+        }
+        const ValueRangeEntry *range = datatype.valueRanges.first();
+        if (range->lower.code != range->upper.code ||
+            (range->lower.code != UIntegerCode && range->lower.code != IntegerCode)) {
+            return QString();
+        }
+        return QStringLiteral(" range %1 %2")
+            .arg(datatypeValueToVariant(range->lower).toString(),
+                 datatypeValueToVariant(range->upper).toString());
+    }
+
+    static QByteArray quoted(const QByteArray &text)
+    {
+        QByteArray escaped = text;
+        escaped.replace('\\', "\\\\").replace('"', "\\\"");
+        return '"' + escaped + '"';
+    }
+
+    static bool isPlainText(const QByteArray &text)
+    {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+    }
+
+    void addEntry(quint16 index, quint32 subindex, const QString &access,
+                  const VariableWrapper::Record &record, const QByteArray &payload,
+                  const QString &range, bool topLevel)
+    {
+        if (!fits(index, payload.size())) {
+            return;
+        }
+        const int width = payload.size();
+        const bool whole = record.bitLength == quint32(width) * 8;
+        if (record.type == StringCode && topLevel) {
+            // A device sends a string up to its end, not padded to the longest it may hold.
+            const int zero = payload.indexOf('\0');
+            const QByteArray text = zero < 0 ? payload : payload.left(zero);
+            if (isPlainText(text)) {
+                m_out << "isdu " << index << ' ' << subindex << ' ' << access << " string "
+                      << quoted(text) << " max " << qMax<quint32>(record.byteLength, text.size())
+                      << '\n';
+                return;
+            }
+        } else if (whole && (record.type == UIntegerCode || record.type == IntegerCode) &&
+                   (width == 1 || width == 2 || width == 4 ||
+                    (width == 3 && record.type == UIntegerCode))) {
+            m_out << "isdu " << index << ' ' << subindex << ' ' << access << ' '
+                  << (record.type == UIntegerCode ? 'u' : 'i') << width * 8 << " 0x"
+                  << payload.toHex().toUpper() << range << '\n';
+            return;
+        }
+        addOctets(index, subindex, access, payload);
+    }
+
+    void addOctets(quint16 index, quint32 subindex, const QString &access,
+                   const QByteArray &payload)
+    {
+        if (!fits(index, payload.size())) {
+            return;
+        }
+        m_out << "isdu " << index << ' ' << subindex << ' ' << access << " octets "
+              << (payload.isEmpty() ? QByteArray("-") : payload.toHex().toUpper()) << '\n';
+    }
+
+    bool fits(quint16 index, int length)
+    {
+        if (length <= maxIsduLength) {
+            return true;
+        }
+        m_out << "# index " << index << " left out: " << length << " octets, more than an ISDU"
+              << " carries\n";
+        return false;
+    }
+
+    QTextStream &m_out;
+};
+
+// The process data input as the simulator's fields, first octet first: every octet of a
+// number moves (a ramp or a sine over the octets the number spans), the others are constant
+// zero. Booleans and Float32 values stay still.
+QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
+{
+    const int length = int((input.getBitLength() + 7) / 8);
+    if (length > maxProcessDataLength) {
+        *error = QStringLiteral("process data input of %1 octets, more than %2")
+                     .arg(length)
+                     .arg(maxProcessDataLength);
+        return QString();
+    }
+    // The octets each number spans, first octet first; numbers that share an octet move as one.
+    QList<QPair<int, int>> spans;
+    for (const RecordItemWrapper *item : input.getRecordItems()) {
+        const quint32 top = item->getBitOffset() + item->getBitLength() - 1;
+        if ((item->getType() != RecordItemWrapper::UInteger &&
+             item->getType() != RecordItemWrapper::Integer) ||
+            item->getBitLength() == 0 || top >= quint32(length) * 8) {
+            continue;
+        }
+        spans.append({length - 1 - int(top / 8), length - 1 - int(item->getBitOffset() / 8)});
+    }
+    std::sort(spans.begin(), spans.end());
+    QList<QPair<int, int>> moving;
+    for (const auto &span : spans) {
+        if (!moving.isEmpty() && span.first <= moving.last().second) {
+            moving.last().second = qMax(moving.last().second, span.second);
+        } else {
+            moving.append(span);
+        }
+    }
+    // The simulator's fields hold one to four octets.
+    QStringList fields;
+    const auto addFields = [&fields](int octets, const QString &kind) {
+        for (; octets > 0; octets -= 4) {
+            fields.append(kind.arg(qMin(octets, 4) * 8));
+        }
+    };
+    bool ramp = true;
+    int next = 0;
+    for (const auto &span : moving) {
+        addFields(span.first - next, QStringLiteral("const:%1=0"));
+        addFields(span.second - span.first + 1,
+                  ramp ? QStringLiteral("ramp:%1") : QStringLiteral("sine:%1"));
+        ramp = !ramp;
+        next = span.second + 1;
+    }
+    addFields(length - next, QStringLiteral("const:%1=0"));
+    return fields.join(',');
+}
+
+// The process data the sensor sends with its defaults: the first whose condition holds.
+const ProcessDataItemWrapper *processDataItem(const IOLinkWrapper &model, bool output)
+{
+    const ProcessDataItemWrapper *first = nullptr;
+    for (const ProcessDataWrapper *processData : model.getProcessDataWrappers()) {
+        for (const ProcessDataItemWrapper *item : processData->getItems()) {
+            if (item->isOutput() != output) {
+                continue;
+            }
+            if (item->conditionApplies()) {
+                return item;
+            }
+            first = first ? first : item;
+        }
+    }
+    return first;
+}
+
+// What a sensor of this IODD would answer about itself, where the IODD leaves it open.
+QMap<quint16, QString> identity(const IODeviceT &document)
+{
+    const DeviceIdentityT *device = document.profileBody.last()->deviceIdentity.last();
+    const Slot<DeviceVariantT> &variants = device->deviceVariantCollection.last()->deviceVariant;
+    const DeviceVariantT *variant =
+        variants.isEmpty() ? Slot<DeviceVariantT>::prototype() : variants.at(0);
+    QString productName = translated(document, variant->productName.last()->textId.value);
+    if (productName.isEmpty()) {
+        productName = translated(document, variant->name.last()->textId.value);
+    }
+    return {
+        {16, device->vendorName.value},
+        {17, translated(document, device->vendorText.last()->textId.value)},
+        {18, productName},
+        {19, variant->productId.value},
+        {20, translated(document, variant->productText.last()->textId.value)},
+        {21, QString::fromLatin1(fallbackSerialNumber)},
+        {22, QString::fromLatin1(fallbackHardwareRevision)},
+        {23, QString::fromLatin1(fallbackFirmwareRevision)},
+    };
+}
+
+// Vendor and device id in the direct parameter page, as the sensor reports them at start-up.
+void storeDirectParameterIds(const IODeviceT &document, VariableWrapper *page)
+{
+    const DeviceIdentityT *device = document.profileBody.last()->deviceIdentity.last();
+    const uint vendorId = device->vendorId.value.toUInt();
+    const uint deviceId = device->deviceId.value.toUInt();
+    // Subindex n holds the page's octet n - 1: vendor id at octets 7 and 8, device id at 9-11.
+    const QList<QPair<quint32, uint>> octets{{8, vendorId >> 8},
+                                             {9, vendorId & 0xFF},
+                                             {10, deviceId >> 16},
+                                             {11, (deviceId >> 8) & 0xFF},
+                                             {12, deviceId & 0xFF}};
+    for (const auto &octet : octets) {
+        const VariableWrapper::Record *record = page->findBySubindex(octet.first);
+        if (record && record->type == UIntegerCode && record->bitLength == 8) {
+            page->setValue(octet.second, octet.first);
+        }
+    }
+}
+
+// The single values of the system command variable: the commands the sensor accepts.
+QStringList systemCommands(const VariableWrapper *command)
+{
+    QStringList codes;
+    if (!command) {
+        return codes;
+    }
+    for (const SingleValueEntry *single : command->getVariable()->datatype.singleValues) {
+        codes.append(QStringLiteral("0x%1").arg(single->value.value.uinteger, 2, 16, QChar('0')));
+    }
+    return codes;
+}
+
+bool writeSensorFile(IOLinkWrapper &model, const QString &ioddPath, QTextStream &out,
+                     QString *error)
+{
+    const IODeviceT &document = *model.getDocument();
+    constexpr quint16 systemCommandIndex = 2;
+    constexpr quint16 directParameterIndex = 0;
+
+    // The last variable of an index is the one the device model keeps.
+    QMap<quint16, VariableWrapper *> byIndex;
+    for (VariableWrapper *wrapper : model.getVariableWrappers()) {
+        byIndex.insert(wrapper->getIndex(), wrapper);
+    }
+    for (VariableWrapper *wrapper : byIndex) {
+        storeDefaults(document, wrapper);
+    }
+    const QMap<quint16, QString> strings = identity(document);
+    for (auto it = strings.begin(); it != strings.end(); ++it) {
+        VariableWrapper *wrapper = byIndex.value(it.key());
+        const bool given = wrapper && !wrapper->getValue(0).toString().trimmed().isEmpty();
+        // Vendor name and product id name the IODD in the catalogue: they always come from its
+        // identity; the other strings keep a default of the IODD.
+        if (wrapper && (!given || it.key() == 16 || it.key() == 19) && !it.value().isEmpty()) {
+            wrapper->setValue(it.value(), 0);
+        }
+    }
+    if (VariableWrapper *page = byIndex.value(directParameterIndex)) {
+        storeDirectParameterIds(document, page);
+    }
+
+    const ProcessDataItemWrapper *input = processDataItem(model, false);
+    const ProcessDataItemWrapper *output = processDataItem(model, true);
+    const QString layout = input ? waveLayout(*input, error) : QString();
+    if (!error->isEmpty()) {
+        return false;
+    }
+    const int outputLength = output ? int((output->getBitLength() + 7) / 8) : 0;
+    if (outputLength > maxProcessDataLength) {
+        *error = QStringLiteral("process data output of %1 octets, more than %2")
+                     .arg(outputLength)
+                     .arg(maxProcessDataLength);
+        return false;
+    }
+
+    out << "# " << strings.value(16).simplified() << ' ' << strings.value(18).simplified()
+        << ", simulated from " << QFileInfo(ioddPath).fileName().simplified() << '\n'
+        << "# Written by parvella-iodd sensorfile; mavrosim --sensor FILE plays it.\n\n"
+        << "pd-in " << layout << '\n'
+        << "pd-out " << outputLength << '\n'
+        << "pd-period 10000\n";
+    const QStringList commands = systemCommands(byIndex.value(systemCommandIndex));
+    if (!commands.isEmpty()) {
+        out << "syscmd " << commands.join(' ') << '\n';
+    }
+    out << '\n';
+
+    IsduLines lines(out);
+    for (auto it = byIndex.begin(); it != byIndex.end(); ++it) {
+        if (it.key() == systemCommandIndex && !commands.isEmpty()) {
+            continue;
+        }
+        lines.addVariable(*it.value());
+    }
+    for (auto it = strings.begin(); it != strings.end(); ++it) {
+        if (!byIndex.contains(it.key())) {
+            lines.addString(it.key(), it.value());
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int runSensorFile(QStringList args, CommandLine::Failure *failure)
+{
+    const QString outPath = CommandLine::takeOption(args, "out", QString(), failure);
+    if (failure->code != CommandLine::Success) {
+        return failure->code;
+    }
+    if (args.size() != 1) {
+        *failure = {CommandLine::UsageError,
+                    args.isEmpty() ? QStringLiteral("expects IODD")
+                                   : "expects one IODD, not \"" + args.join("\" \"") + '"'};
+        return failure->code;
+    }
+
+    const CommandLine::QuietLog quiet;
+    QString error;
+    const std::unique_ptr<IOLinkWrapper> model =
+        loadDeviceModel(args.first(), QStringLiteral("en"), &error);
+    if (!model) {
+        *failure = {CommandLine::UnreadableInput, error};
+        return failure->code;
+    }
+    QString text;
+    QTextStream out(&text);
+    if (!writeSensorFile(*model, args.first(), out, &error)) {
+        *failure = {CommandLine::UnreadableInput, args.first() + ": " + error};
+        return failure->code;
+    }
+    out.flush();
+    if (outPath.isEmpty()) {
+        CommandLine::printLine(text.chopped(1));
+        return CommandLine::Success;
+    }
+    QSaveFile file(outPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        *failure = {CommandLine::UnreadableInput,
+                    outPath + QStringLiteral(": cannot be written: ") + file.errorString()};
+        return failure->code;
+    }
+    return CommandLine::Success;
+}
