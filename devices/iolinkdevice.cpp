@@ -233,9 +233,21 @@ void IOLinkDevice::onStateConnectingEntered()
 void IOLinkDevice::onStateSyncingEntered()
 {
     qDebug() << Q_FUNC_INFO << m_ioddPath;
-    // Loading the IODD turns the event loop: the link may go, or the device be deleted, meanwhile.
+    // Loading the IODD turns the event loop, and the device may be deleted meanwhile: that must
+    // not happen inside its state machine's own transition, so the model is built just after.
+    QMetaObject::invokeMethod(this, &IOLinkDevice::buildDeviceModel, Qt::QueuedConnection);
+}
+
+void IOLinkDevice::buildDeviceModel()
+{
+    if (m_state != syncingState || m_linkGoneWhileSyncing) {
+        return;
+    }
+    // The link may go, or the device be deleted, while the IODD loads; the load reads its own
+    // copy of the path.
     const QPointer<IOLinkDevice> self(this);
-    IOLinkWrapper *model = IOLinkWrapper::create(m_ioddPath, this, [self] {
+    const QString ioddPath = m_ioddPath;
+    IOLinkWrapper *model = IOLinkWrapper::create(ioddPath, this, [self] {
         return self && self->m_state == syncingState && !self->m_linkGoneWhileSyncing;
     });
     if (!self) {

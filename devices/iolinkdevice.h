@@ -121,6 +121,8 @@ protected:
     void setProductName(const QString &productName) { m_productName = productName; }
 
 private:
+    // Builds the model from the IODD, hands it to the handlers and starts the synchronisation.
+    void buildDeviceModel();
     void releaseDeviceModel();
     bool isProcessDataExpected() const;
 

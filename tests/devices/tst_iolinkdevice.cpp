@@ -65,6 +65,7 @@ private slots:
     void linkLostOnTheWay();
     void portWithoutSensorIsNamedAfterThePort();
     void deviceDeletedWhileConnecting();
+    void deviceDeletedWhileItsModelLoads();
     void portInUseIsNotProbed();
     void eventTexts_data();
     void eventTexts();
@@ -290,6 +291,39 @@ void TestIOLinkDevice::deviceDeletedWhileConnecting()
     model.disconnectCurrentDevice();
     // The rescan deletes the device while its worker still runs.
     model.startScan();
+    QVERIFY(device.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isScanning() && model.rowCount() == 1, 30000);
+    QVERIFY(!SerialPortRegistry::instance().isClaimed(port.number));
+    QCOMPARE(port.operatingMode(), 0);
+}
+
+void TestIOLinkDevice::deviceDeletedWhileItsModelLoads()
+{
+    SimulatedPort port(demoSensorOptions());
+    QVERIFY(port.isStarted());
+    offerPorts({port.path});
+    IODDListModel catalogue;
+    DevicesListModel model(&catalogue);
+    QVERIFY(scan(model));
+    QPointer<IOLinkDevice> device = model.itemAt(0)->getDevice();
+    // Two hops after syncing begins: the second is queued behind the start of the IODD load,
+    // so the device goes while its model loads.
+    bool deleted = false;
+    const auto deleteDevice = [&] {
+        deleted = true;
+        model.disconnectCurrentDevice();
+        model.startScan();
+    };
+    connect(device, &IOLinkDevice::stateChanged, this, [&] {
+        if (device->getState() == "syncing") {
+            QMetaObject::invokeMethod(
+                &model,
+                [&] { QMetaObject::invokeMethod(&model, deleteDevice, Qt::QueuedConnection); },
+                Qt::QueuedConnection);
+        }
+    });
+    model.connectToDevice(0);
+    QTRY_VERIFY_WITH_TIMEOUT(deleted, 30000);
     QVERIFY(device.isNull());
     QTRY_VERIFY_WITH_TIMEOUT(!model.isScanning() && model.rowCount() == 1, 30000);
     QVERIFY(!SerialPortRegistry::instance().isClaimed(port.number));
