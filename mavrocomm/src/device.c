@@ -4,8 +4,6 @@
 
 /* The adapter as an IO-Link device toward an external master, and the direct mode. */
 
-#define INTERFACE_MODE_DEVICE 2
-#define INTERFACE_MODE_DIRECT 0xFD
 #define IDENTIFICATION_SIZE 24
 #define SERIAL_NUMBER_OFFSET 2
 #define DIRECT_PAGE_SIZE 12
@@ -40,48 +38,20 @@ int16_t comm_ReadSerialNumber(uint16_t link, uint64_t *serialNumber, char *error
     return MAVROCOMM_OK;
 }
 
-static int16_t writeByteParameter(uint16_t link, uint8_t id, uint8_t value, char *errorText)
-{
-    return comm_WriteParameter(link, id, &value, 1, errorText);
-}
-
 int16_t dev_Connect(uint8_t firstPort, uint8_t lastPort, char *errorText)
 {
-    int16_t port = comm_FindInterface(firstPort, lastPort, errorText);
-    if (port < 0) {
-        return port;
-    }
-    int16_t result = comm_OpenPort((uint8_t)port, MVC_WORKING_TIMEOUT_MS, errorText);
-    if (result < 0) {
-        return result;
-    }
-    result = writeByteParameter((uint16_t)port, MVC_PARAM_INTERFACE_MODE, INTERFACE_MODE_DEVICE,
-                                errorText);
-    if (result < 0) {
-        return result;
-    }
-    return mvc_finish(port, errorText);
+    return mvc_connectPort(firstPort, lastPort, MVC_INTERFACE_MODE_DEVICE, 0, errorText);
 }
 
 int16_t dev_EthernetConnect(const EnetAdapter *adapter, uint16_t timeoutMs, char *errorText)
 {
-    int16_t link = enet_Open(adapter, timeoutMs, errorText);
-    if (link < 0) {
-        return link;
-    }
-    int16_t result = writeByteParameter((uint16_t)link, MVC_PARAM_INTERFACE_MODE,
-                                        INTERFACE_MODE_DEVICE, errorText);
-    if (result < 0) {
-        /* The caller gets no link number it could close, so the connection goes now. */
-        enet_Close((uint16_t)link, NULL);
-        return result;
-    }
-    return mvc_finish(link, errorText);
+    return mvc_connectTcp(adapter, timeoutMs, MVC_INTERFACE_MODE_DEVICE, 0, errorText);
 }
 
 int16_t dev_Disconnect(uint16_t link, char *errorText)
 {
-    int16_t written = writeByteParameter(link, MVC_PARAM_DEVICE_ISDU_RESPONSE_MOMENT, 0, errorText);
+    int16_t written =
+        mvc_writeByteParameter(link, MVC_PARAM_DEVICE_ISDU_RESPONSE_MOMENT, 0, errorText);
     /* The link is closed in any case; a failed write is what the caller hears of. */
     char closeText[MAVROCOMM_ERROR_TEXT_SIZE];
     int16_t closed = mvc_transportFor(link)->close(link, written < 0 ? closeText : errorText);
@@ -129,8 +99,17 @@ static int16_t encodeProcessData(uint8_t *inBytes, uint8_t length, const PdMessa
     return MAVROCOMM_OK;
 }
 
-static int16_t onRequestSizeRefused(char *errorText)
+/* The on-request data sizes, in the order of their preoperate M-sequence codes. */
+static const uint8_t onRequestSizes[4] = {1, 2, 8, 32};
+
+/* 0 to 3 for on-request sizes 1, 2, 8, 32; -4 with the message for any other. */
+static int16_t onRequestSizeIndex(uint8_t size, char *errorText)
 {
+    for (int16_t i = 0; i < 4; ++i) {
+        if (onRequestSizes[i] == size) {
+            return i;
+        }
+    }
     mvc_setError(errorText, "On-request data size can be only 1, 2, 8, 32");
     return MAVROCOMM_ERROR_INVALID_ARGUMENT;
 }
@@ -150,42 +129,18 @@ static int16_t operateCode(const DevConfig *config, uint8_t inOctets, uint8_t ou
         }
         return MAVROCOMM_OK;
     }
-    switch (size) {
-    case 1:
+    const int16_t index = onRequestSizeIndex(size, errorText);
+    if (index < 0) {
+        return index;
+    }
+    if (index == 0) {
         *code = inOctets <= 2 && outOctets <= 2 ? 0 : 4;
-        return MAVROCOMM_OK;
-    case 2:
+    } else if (index == 1) {
         *code = inOctets == 0 && outOctets == 0 ? 1 : 5;
-        return MAVROCOMM_OK;
-    case 8:
-        *code = 6;
-        return MAVROCOMM_OK;
-    case 32:
-        *code = 7;
-        return MAVROCOMM_OK;
-    default:
-        return onRequestSizeRefused(errorText);
+    } else {
+        *code = (uint8_t)(index + 4); /* 8 octets: 6, 32 octets: 7 */
     }
-}
-
-static int16_t preoperateCode(uint8_t size, uint8_t *code, char *errorText)
-{
-    switch (size) {
-    case 1:
-        *code = 0;
-        return MAVROCOMM_OK;
-    case 2:
-        *code = 1;
-        return MAVROCOMM_OK;
-    case 8:
-        *code = 2;
-        return MAVROCOMM_OK;
-    case 32:
-        *code = 3;
-        return MAVROCOMM_OK;
-    default:
-        return onRequestSizeRefused(errorText);
-    }
+    return MAVROCOMM_OK;
 }
 
 /* Time base in bits 6 to 7, multiplier in bits 0 to 5; the first base that covers t, with the
@@ -249,9 +204,10 @@ int16_t dev_SetConfig(uint16_t link, DevConfig *config, char *errorText)
         return result;
     }
     if ((result = operateCode(config, inOctets, outOctets, &operate, errorText)) < 0 ||
-        (result = preoperateCode(config->odSizePreoperate, &preoperate, errorText)) < 0) {
+        (result = onRequestSizeIndex(config->odSizePreoperate, errorText)) < 0) {
         return result;
     }
+    preoperate = (uint8_t)result;
     const uint16_t cycle = config->minCycleTime;
     if (cycle < MIN_CYCLE_TIME) {
         mvc_setError(errorText, "Min cycle time can not be less than %.1f ms",
@@ -308,8 +264,6 @@ int16_t dev_SetConfig(uint16_t link, DevConfig *config, char *errorText)
     return MAVROCOMM_OK;
 }
 
-static const uint8_t preoperateSizes[4] = {1, 2, 8, 32};
-
 int16_t dev_GetConfig(uint16_t link, DevConfig *config, char *errorText)
 {
     uint32_t value = 0;
@@ -356,7 +310,7 @@ int16_t dev_GetConfig(uint16_t link, DevConfig *config, char *errorText)
         mvc_setError(errorText, "Wrong operate m-sequence capability %d", operate);
         return MAVROCOMM_ERROR_PROTOCOL;
     }
-    config->odSizePreoperate = preoperateSizes[(page[1] >> 4) & 0x03];
+    config->odSizePreoperate = onRequestSizes[(page[1] >> 4) & 0x03];
     config->odSizeOperate = operateSizes[operate];
     config->isduSupported = page[1] & 0x01;
     config->revisionId = (MstRevisionId)page[2];
@@ -584,11 +538,12 @@ int16_t dm_Start(uint16_t link, uint8_t speed, char *errorText)
                      MAX_DIRECT_SPEED);
         return MAVROCOMM_ERROR_INVALID_ARGUMENT;
     }
-    int16_t result = writeByteParameter(link, MVC_PARAM_DIRECT_MODE_SPEED, speed, errorText);
+    int16_t result = mvc_writeByteParameter(link, MVC_PARAM_DIRECT_MODE_SPEED, speed, errorText);
     if (result < 0) {
         return result;
     }
-    return writeByteParameter(link, MVC_PARAM_INTERFACE_MODE, INTERFACE_MODE_DIRECT, errorText);
+    return mvc_writeByteParameter(link, MVC_PARAM_INTERFACE_MODE, MVC_INTERFACE_MODE_DIRECT,
+                                  errorText);
 }
 
 int16_t dm_Stop(uint16_t link, char *errorText)

@@ -28,6 +28,10 @@ extern "C" {
 /* A status confirmation: the status byte and up to 32 bytes of process data. */
 #define MVC_STATUS_CAPACITY 33
 
+#define MVC_INTERFACE_MODE_MASTER 1
+#define MVC_INTERFACE_MODE_DEVICE 2
+#define MVC_INTERFACE_MODE_DIRECT 0xFD
+
 #define MVC_SEARCH_TIMEOUT_MS 200
 #define MVC_WORKING_TIMEOUT_MS 1000
 
@@ -145,7 +149,19 @@ int16_t comm_WriteParameter(uint16_t link, uint8_t id, const uint8_t *value, uin
                             char *errorText);
 int16_t comm_FindInterface(uint8_t firstPort, uint8_t lastPort, char *errorText);
 
+/*
+ * Finds an adapter in the port range, opens it for work, sets the host link state 5 when
+ * announceHost (result ignored) and the interface mode. Result: the port number; a failed
+ * mode write is returned with the port left open.
+ */
+int16_t mvc_connectPort(uint8_t firstPort, uint8_t lastPort, uint8_t mode, int announceHost,
+                        char *errorText);
+/* The same over TCP; a failed mode write closes the connection again. */
+int16_t mvc_connectTcp(const EnetAdapter *adapter, uint16_t timeoutMs, uint8_t mode,
+                       int announceHost, char *errorText);
+
 /* Adapter parameters (transact.c), all with MVC_RETRIES. */
+int16_t mvc_writeByteParameter(uint16_t link, uint8_t id, uint8_t value, char *errorText);
 int16_t mvc_readParameter(uint16_t link, uint8_t id, uint8_t *value, uint16_t capacity,
                           char *errorText);
 /* Reads a parameter that must have exactly width bytes (else -6), high byte first. */

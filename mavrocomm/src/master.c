@@ -15,11 +15,6 @@
 #define MASTER_COMMAND_PD_OUT_OPERATE 0x98
 #define MASTER_COMMAND_DEVICE_OPERATE 0x99
 
-static int16_t writeByteParameter(uint16_t link, uint8_t id, uint8_t value, char *errorText)
-{
-    return comm_WriteParameter(link, id, &value, 1, errorText);
-}
-
 static int16_t readStatus(uint16_t link, uint8_t *buffer, char *errorText)
 {
     return mvc_readStatus(link, MVC_CMD_MASTER_STATUS, buffer, errorText);
@@ -40,20 +35,7 @@ int16_t mst_GetVersion(uint16_t *major, uint16_t *minor)
 
 int16_t mst_Connect(uint8_t firstPort, uint8_t lastPort, char *errorText)
 {
-    int16_t port = comm_FindInterface(firstPort, lastPort, errorText);
-    if (port < 0) {
-        return port;
-    }
-    int16_t result = comm_OpenPort((uint8_t)port, MVC_WORKING_TIMEOUT_MS, errorText);
-    if (result < 0) {
-        return result;
-    }
-    writeByteParameter((uint16_t)port, MVC_PARAM_HOST_LINK_STATE, 5, errorText);
-    result = writeByteParameter((uint16_t)port, MVC_PARAM_INTERFACE_MODE, 1, errorText);
-    if (result < 0) {
-        return result;
-    }
-    return mvc_finish(port, errorText);
+    return mvc_connectPort(firstPort, lastPort, MVC_INTERFACE_MODE_MASTER, 1, errorText);
 }
 
 int16_t mst_GetGadgetID(uint16_t link, uint8_t *gadgetId, char *errorText)
@@ -438,17 +420,17 @@ int16_t mst_ReadEvent(uint16_t link, uint8_t *qualifier, uint16_t *code, char *e
 
 int16_t mst_ResetParameters2Default(uint16_t link, char *errorText)
 {
-    return writeByteParameter(link, MVC_PARAM_DEFAULTS, 0, errorText);
+    return mvc_writeByteParameter(link, MVC_PARAM_DEFAULTS, 0, errorText);
 }
 
 int16_t mst_Reboot(uint16_t link, char *errorText)
 {
-    return writeByteParameter(link, MVC_PARAM_REBOOT, 0, errorText);
+    return mvc_writeByteParameter(link, MVC_PARAM_REBOOT, 0, errorText);
 }
 
 int16_t mst_Disconnect(uint16_t link, char *errorText)
 {
     mst_SetOperatingMode(link, 0, 0, NULL, errorText);
-    writeByteParameter(link, MVC_PARAM_HOST_LINK_STATE, 0, errorText);
+    mvc_writeByteParameter(link, MVC_PARAM_HOST_LINK_STATE, 0, errorText);
     return mvc_finish(mvc_transportFor(link)->close(link, errorText), errorText);
 }

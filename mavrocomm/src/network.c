@@ -211,21 +211,27 @@ void enet_DiscardInput(uint16_t link)
     }
 }
 
-int16_t mst_EthernetConnect(const EnetAdapter *adapter, uint16_t timeoutMs, char *errorText)
+int16_t mvc_connectTcp(const EnetAdapter *adapter, uint16_t timeoutMs, uint8_t mode,
+                       int announceHost, char *errorText)
 {
     int16_t link = enet_Open(adapter, timeoutMs, errorText);
     if (link < 0) {
         return link;
     }
-    uint8_t value = 5;
-    comm_WriteParameter((uint16_t)link, MVC_PARAM_HOST_LINK_STATE, &value, 1, errorText);
-    value = 1;
+    if (announceHost) {
+        mvc_writeByteParameter((uint16_t)link, MVC_PARAM_HOST_LINK_STATE, 5, errorText);
+    }
     int16_t result =
-        comm_WriteParameter((uint16_t)link, MVC_PARAM_INTERFACE_MODE, &value, 1, errorText);
+        mvc_writeByteParameter((uint16_t)link, MVC_PARAM_INTERFACE_MODE, mode, errorText);
     if (result < 0) {
         /* The caller gets no link number it could close, so the connection goes now. */
         enet_Close((uint16_t)link, NULL);
         return result;
     }
     return mvc_finish(link, errorText);
+}
+
+int16_t mst_EthernetConnect(const EnetAdapter *adapter, uint16_t timeoutMs, char *errorText)
+{
+    return mvc_connectTcp(adapter, timeoutMs, MVC_INTERFACE_MODE_MASTER, 1, errorText);
 }

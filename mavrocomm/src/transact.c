@@ -156,6 +156,32 @@ int16_t comm_WriteParameter(uint16_t link, uint8_t id, const uint8_t *value, uin
                          0, MVC_RETRIES, errorText);
 }
 
+int16_t mvc_writeByteParameter(uint16_t link, uint8_t id, uint8_t value, char *errorText)
+{
+    return comm_WriteParameter(link, id, &value, 1, errorText);
+}
+
+int16_t mvc_connectPort(uint8_t firstPort, uint8_t lastPort, uint8_t mode, int announceHost,
+                        char *errorText)
+{
+    int16_t port = comm_FindInterface(firstPort, lastPort, errorText);
+    if (port < 0) {
+        return port;
+    }
+    int16_t result = comm_OpenPort((uint8_t)port, MVC_WORKING_TIMEOUT_MS, errorText);
+    if (result < 0) {
+        return result;
+    }
+    if (announceHost) {
+        mvc_writeByteParameter((uint16_t)port, MVC_PARAM_HOST_LINK_STATE, 5, errorText);
+    }
+    result = mvc_writeByteParameter((uint16_t)port, MVC_PARAM_INTERFACE_MODE, mode, errorText);
+    if (result < 0) {
+        return result;
+    }
+    return mvc_finish(port, errorText);
+}
+
 int16_t mvc_readParameter(uint16_t link, uint8_t id, uint8_t *value, uint16_t capacity,
                           char *errorText)
 {
