@@ -79,11 +79,6 @@ private:
 
 namespace {
 
-bool debugEnabled()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
 bool isElement(const IoddStream &stream, const char *name)
 {
     return stream.name() == QLatin1String(name);
@@ -187,7 +182,7 @@ int IODDEntry::readDocumentInfo(IoddStream &reader)
         m_ioddVersion = attribute(reader, "version");
         ++count;
     }
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << "IODD file version:" << m_ioddReleaseDate << m_ioddVersion;
     }
     reader.skipCurrentElement();
@@ -228,7 +223,7 @@ void IODDEntry::readProductNameVariable(IoddStream &reader, ScanState &state)
                 if (attribute(reader, "id") == QLatin1String("V_ProductName") &&
                     !productName.trimmed().isEmpty()) {
                     m_productName = productName;
-                    if (debugEnabled()) {
+                    if (tracingEnabled()) {
                         qDebug() << "Product name:" << m_productName;
                     }
                     state.nameFound = true;
@@ -261,7 +256,7 @@ void IODDEntry::readPrimaryTexts(IoddStream &reader, ScanState &state)
 
 int IODDEntry::parseIds(IoddStream &reader)
 {
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << "-> Element" << reader.name();
     }
     int count = 0;
@@ -277,14 +272,14 @@ int IODDEntry::parseIds(IoddStream &reader)
         m_deviceId = decimalAttribute(reader, "deviceId");
         ++count;
     }
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << "IDs:" << m_vendorName << m_vendorId << m_deviceId;
     }
 
     while (reader.readNextStartElement()) {
         if (isElement(reader, "VendorLogo")) {
             m_vendorLogo = attribute(reader, "name");
-            if (debugEnabled()) {
+            if (tracingEnabled()) {
                 qDebug() << "vendor logo:" << m_vendorLogo;
             }
             ++count;
@@ -316,7 +311,7 @@ int IODDEntry::parseIds(IoddStream &reader)
                 }
                 m_variantIcons.insert(productId, icon);
                 m_variantSymbols.insert(productId, symbol);
-                if (debugEnabled()) {
+                if (tracingEnabled()) {
                     qDebug() << "device:" << productId << m_variantIcons << m_variantSymbols;
                 }
                 count += 2;
@@ -329,7 +324,7 @@ int IODDEntry::parseIds(IoddStream &reader)
         }
     }
 
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << "<- Element" << reader.name();
     }
     return count;
@@ -366,7 +361,7 @@ bool IODDEntry::isMatchingProductId(const QString &productId) const
     if (productId.isEmpty() || !m_variantIcons.contains(productId)) {
         return false;
     }
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << productId << "matches" << m_productName;
     }
     return true;

@@ -9,15 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool debugEnabled()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
-} // namespace
-
 IODDListModel::IODDListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -82,7 +73,7 @@ QHash<int, QByteArray> IODDListModel::roleNames() const
 
 QObject *IODDListModel::getEntry(int index) const
 {
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << index;
     }
     if (index < 0 || index >= m_entries.size()) {
@@ -102,7 +93,7 @@ QString IODDListModel::getIoddSearchPath() const
 
 void IODDListModel::setIoddSearchPath(const QString &path)
 {
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << path;
     }
     const QString current = getIoddSearchPath();
@@ -152,7 +143,7 @@ QString IODDListModel::getExistingSearchFolder() const
 
 void IODDListModel::onIoddFolderModified()
 {
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO;
     }
     parseIODDs();
@@ -206,7 +197,7 @@ QList<IODDEntry *> IODDListModel::readEntries(const QFileInfoList &files, QObjec
     QString folder;
     QStringList folderFiles;
     for (const QFileInfo &file : files) {
-        if (debugEnabled()) {
+        if (tracingEnabled()) {
             qDebug() << file;
         }
         // The files come folder by folder.

@@ -14,11 +14,6 @@
 
 namespace {
 
-bool tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
 enum class FollowUp
 {
     None,
@@ -76,7 +71,7 @@ CommunicationHandler::CommunicationHandler(QObject *parent)
     , m_queue(new CommunicationQueue(this))
 {
     registerCommunicationMetaTypes();
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << parent;
     }
 }
@@ -203,7 +198,7 @@ void CommunicationHandler::onCurrentTaskFinished(bool success, uint index, uint 
             }
             emit alertReceived(tr("Setting value succeeded for (%1, %2)").arg(index).arg(subindex));
         } else {
-            if (tracing()) {
+            if (tracingEnabled()) {
                 qDebug() << Q_FUNC_INFO << task->getVariableId() << index << subindex << ":"
                          << errorText;
             }
@@ -286,7 +281,7 @@ void CommunicationHandler::runSystemCommandFollowUp(const QByteArray &payload)
     if (followUp == FollowUp::None) {
         return;
     }
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << "Executing post-write action for system command:" << payload.toHex();
     }
     if (followUp == FollowUp::Upload) {
@@ -299,7 +294,7 @@ void CommunicationHandler::runSystemCommandFollowUp(const QByteArray &payload)
 void CommunicationHandler::onRequestUpload(VariableWrapper *var, uint subindex)
 {
     Q_UNUSED(var)
-    if (tracing() && m_currentTask) {
+    if (tracingEnabled() && m_currentTask) {
         qDebug() << Q_FUNC_INFO << m_currentTask->getVariableId() << m_currentTask->getIndex()
                  << subindex;
     }

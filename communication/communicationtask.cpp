@@ -7,15 +7,6 @@
 
 #include <QDebug>
 
-namespace {
-
-bool tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
-} // namespace
-
 CommunicationTask::CommunicationTask(VariableWrapper *variable, quint32 subindex, Command command,
                                      QObject *parent)
     : CommunicationTask(variable, subindex, command, QByteArray(), parent)
@@ -75,7 +66,7 @@ void CommunicationTask::finish(bool success, const QString &errorText)
 
 void CommunicationTask::start()
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << m_command << m_index << m_subindex;
     }
     if (!advance(Waiting, Started)) {
@@ -120,7 +111,7 @@ void CommunicationTask::onDataReceived(const QByteArray &data)
 
 void CommunicationTask::onDataWritten()
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO;
     }
     if (advance(Started, Finished)) {
@@ -136,7 +127,7 @@ void CommunicationTask::cancel()
 
 void CommunicationTask::onError(const QString &errorText)
 {
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO;
     }
     if (m_state.exchange(Finished) != Finished) {

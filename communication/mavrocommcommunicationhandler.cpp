@@ -13,11 +13,6 @@
 
 namespace {
 
-bool tracing()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
 constexpr int BufferSize = 1024;
 // A failed poll reports this ISDU code, so that it always counts as a lost connection.
 constexpr quint16 PollIsduError = 0xFFFF;
@@ -95,7 +90,7 @@ void MavroCommCommunicationHandler::readEntryData(int index, int subIndex)
     if (!checkLink(tr("IOLink not connected"))) {
         return;
     }
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << "Reading:" << index << subIndex;
     }
     QByteArray buffer(BufferSize, '\0');
@@ -118,7 +113,7 @@ void MavroCommCommunicationHandler::writeEntryData(int index, int subIndex, QByt
     if (!checkLink(tr("IOLink not connected"))) {
         return;
     }
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << "Writing:" << index << subIndex << "len:" << data.size()
                  << data.toHex();
     }
@@ -194,7 +189,7 @@ void MavroCommCommunicationHandler::writeProcessData(QByteArray data)
     if (!checkLink(tr("IOLink not connected"))) {
         return;
     }
-    if (tracing()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << "Writing PD:"
                  << "len:" << data.size() << data.toHex();
     }

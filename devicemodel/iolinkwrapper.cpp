@@ -21,11 +21,6 @@
 
 namespace {
 
-bool debugEnabled()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}
-
 // Makes the Language element of code the last one of texts, where the text lookup reads the
 // current language, and keeps the DocumentInfo and Stamp slots parallel to it.
 void moveLanguageLast(ExternalTextDocumentT *texts, const QString &code)
@@ -263,7 +258,7 @@ QObject *IOLinkWrapper::getMenu(const QString &id) const
     if (!menu) {
         menu = lastMenuWithId(roleMenuId(m_document->deviceFunction()->userInterface.last(), id));
     }
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << id << "returning menu" << menu;
     }
     return menu;
@@ -307,7 +302,7 @@ VariableWrapper *IOLinkWrapper::findVariableWrapper(const QString &id) const
 
 void IOLinkWrapper::syncReferencedVariables()
 {
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << m_variableWrappers.size() << "entries";
     }
     qInfo() << "Creating tasks to synchronise referenced variables.";
@@ -321,7 +316,7 @@ void IOLinkWrapper::syncReferencedVariables()
             qInfo() << "** NOT SYNCING unreferenced:" << variable->getId() << variable->getIndex();
             continue;
         }
-        if (debugEnabled()) {
+        if (tracingEnabled()) {
             qDebug() << "** SYNCING" << variable->getId() << variable->getIndex()
                      << "subindex access" << variable->hasSubindexAccess()
                      << "referenced subindexes" << referenced;
@@ -368,7 +363,7 @@ void IOLinkWrapper::onSyncTaskFinished(bool success, uint index, uint subindex, 
             }
         }
     }
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << "(" << index << subindex << ")" << m_syncTasks.size()
                  << " tasks left";
     }
@@ -435,7 +430,7 @@ void IOLinkWrapper::onReadRequest(QList<uint> indexes)
 
 QString IOLinkWrapper::translate(const QString &id) const
 {
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << id;
     }
     const QString text = m_document->translate(id);
@@ -448,7 +443,7 @@ QString IOLinkWrapper::translate(const QString &id) const
 
 QStringList IOLinkWrapper::translate(const QStringList &ids) const
 {
-    if (debugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << ids;
     }
     QStringList texts;

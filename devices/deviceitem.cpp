@@ -32,7 +32,7 @@ IODDEntry *DeviceItem::getIoddEntry() const
     }
     int matchCount = 0;
     m_ioddEntry = m_ioddModel->findEntry(m_productId, &matchCount);
-    if (ApplicationSettings::instance()->getDebugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << (m_ioddEntry ? "Found IODD Entry for" : "Not found IODD Entry for")
                  << m_productName << m_productId;
     }

@@ -140,7 +140,7 @@ QVariant DevicesListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-    if (ApplicationSettings::instance()->getDebugEnabled()) {
+    if (tracingEnabled()) {
         qDebug() << Q_FUNC_INFO << index.row() << roleNames().value(role) << "=" << value;
     }
     return value;

@@ -86,7 +86,7 @@ QString SensorIdentification::readIdString(quint16 link, quint16 index, quint8 s
         const int16_t result =
             mst_ReadOD(link, index, subindex, buffer, sizeof buffer, &isduError, errorText);
         if (result >= 0) {
-            if (ApplicationSettings::instance()->getDebugEnabled()) {
+            if (tracingEnabled()) {
                 qDebug() << "Reading ID:" << index << subindex << "successfully";
             }
             const auto *data = reinterpret_cast<const char *>(buffer);
