@@ -273,10 +273,13 @@ void TestMavrocommLink::splitConfirmationArrives()
 {
     SimulatedAdapter adapter(10);
     QVERIFY(adapter.isStarted());
-    // Gaps below the time-out between two bytes are no reason to give up.
+    // Gaps below the time-out between two bytes are no reason to give up. The time-out is
+    // well above the gap: a busy machine stretches every gap, and 24 payload bytes 15 ms
+    // apart came within 80 ms of the whole read's limit at the quick time-out.
     adapter.setFaults([](mavrosim::Faults &faults) { faults.splitGapMs = 15; });
     char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
-    QCOMPARE(comm_OpenPort(10, quickTimeoutMs, text), 0);
+    constexpr uint16_t patientTimeoutMs = 200;
+    QCOMPARE(comm_OpenPort(10, patientTimeoutMs, text), 0);
     const uint8_t identification = 0x05;
     uint8_t buffer[24];
     QCOMPARE(comm_Transact(10, 0x12, &identification, 1, buffer, sizeof buffer, 0, text),
