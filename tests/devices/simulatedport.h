@@ -6,6 +6,7 @@
 #include "devices/serialportregistry.h"
 #include "mavrocomm.h"
 #include "mavrosim/simulator.h"
+#include "tests/mavrocomm/simulatedadapter.h"
 
 #include <QString>
 #include <QtTest>
@@ -14,19 +15,10 @@
 #include <memory>
 #include <string>
 
-inline mavrosim::Options quickSimulatorOptions()
-{
-    mavrosim::Options options;
-    options.adapter.portDelayMs = 20;
-    options.adapter.isduBusyMs = 5;
-    options.adapter.pdOutDelayMs = 5;
-    return options;
-}
-
 // The demo sensor of demo/smartsensor.sensor, which answers every variable of the demo IODD.
 inline mavrosim::Options demoSensorOptions()
 {
-    mavrosim::Options options = quickSimulatorOptions();
+    mavrosim::Options options = quickOptions();
     std::string error;
     if (!mavrosim::loadSensorFile(PARVELLA_SOURCE_DIR "/demo/smartsensor.sensor", options.sensor,
                                   error)) {
@@ -58,7 +50,7 @@ inline void removeSensorEntry(mavrosim::Options &options, uint16_t index)
 class SimulatedPort
 {
 public:
-    explicit SimulatedPort(mavrosim::Options options = quickSimulatorOptions())
+    explicit SimulatedPort(mavrosim::Options options = quickOptions())
         : simulator(std::make_unique<mavrosim::Simulator>(std::move(options)))
     {
         std::string error;

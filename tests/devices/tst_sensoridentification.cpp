@@ -20,7 +20,7 @@ private slots:
 
 void TestSensorIdentification::readsTheIdentificationStrings()
 {
-    mavrosim::Options options = quickSimulatorOptions();
+    mavrosim::Options options = quickOptions();
     // Octets past a zero are not part of the string; the rest is Latin-1.
     setSensorString(options, 18, QByteArray("Capteur \xE9t\xE9\0junk", 17));
     SimulatedPort port(options);
@@ -47,7 +47,7 @@ void TestSensorIdentification::readsTheIdentificationStrings()
 
 void TestSensorIdentification::unreadableIndexIsTriedFourTimes()
 {
-    mavrosim::Options options = quickSimulatorOptions();
+    mavrosim::Options options = quickOptions();
     removeSensorEntry(options, 22);
     SimulatedPort port(options);
     QVERIFY(port.isStarted());
@@ -69,7 +69,7 @@ void TestSensorIdentification::unreadableIndexIsTriedFourTimes()
 
 void TestSensorIdentification::portWithoutSensorStaysUnidentified()
 {
-    mavrosim::Options options = quickSimulatorOptions();
+    mavrosim::Options options = quickOptions();
     options.hasSensor = false;
     SimulatedPort port(options);
     QVERIFY(port.isStarted());
