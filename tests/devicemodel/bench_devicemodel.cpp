@@ -3,12 +3,10 @@
 // keeps. Run by hand, not in CI:
 //   build/tests/devicemodel/bench_devicemodel [FILE via PARVELLA_BENCH_IODD]
 // Without PARVELLA_BENCH_IODD the largest file of the shared corpus is used.
-#include "app/applicationsettings.h"
 #include "devicemodel/iolinkwrapper.h"
 #include "iodd/iodevicet.h"
 #include "tests/iodd/benchsupport.h"
 
-#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -61,11 +59,5 @@ BENCHMARK(deviceModel)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(BenchSupport::quiet);
-    ApplicationSettings::instance();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::run(argc, argv);
 }

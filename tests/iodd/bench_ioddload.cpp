@@ -2,11 +2,9 @@
 // definitions, per language. Run by hand, not in CI:
 //   build/tests/iodd/bench_ioddload [--benchmark_filter=de] [FILE via PARVELLA_BENCH_IODD]
 // Without PARVELLA_BENCH_IODD the largest file of the shared corpus is used.
-#include "app/applicationsettings.h"
 #include "iodd/iodevicet.h"
 #include "tests/iodd/benchsupport.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 
@@ -82,11 +80,5 @@ BENCHMARK_CAPTURE(loadDocument, fr, "fr")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(BenchSupport::quiet);
-    ApplicationSettings::instance();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::run(argc, argv);
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "app/applicationsettings.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QString>
 #include <QtGlobal>
 
+#include <benchmark/benchmark.h>
 #include <cstdio>
 
-// What the load benchmarks share: the file they measure and a log that keeps to problems.
+// What the load benchmarks share: the file they measure, a log that keeps to problems and the
+// program that runs them.
 namespace BenchSupport {
 
 // PARVELLA_BENCH_IODD if set, else the largest file of the shared corpus.
@@ -38,6 +43,18 @@ inline void quiet(QtMsgType type, const QMessageLogContext &, const QString &mes
     if (type != QtDebugMsg && type != QtInfoMsg) {
         std::fprintf(stderr, "%s\n", qPrintable(message));
     }
+}
+
+// The benchmarks' main: the settings exist before the first load, as in the program.
+inline int run(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(quiet);
+    ApplicationSettings::instance();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace BenchSupport
