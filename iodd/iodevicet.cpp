@@ -265,9 +265,11 @@ QList<Variable *> IODeviceT::getVariables() const
 {
     QList<Variable *> result;
     const VariableCollectionT *variables = variableCollection();
+    result.reserve(variables->directParameterOverlay.size() + variables->stdVariableRef.size() +
+                   variables->stdDirectParameterRef.size() + variables->variable.size());
     auto take = [&result](const auto &slot) {
-        for (AbstractVariableT *element : slot.items()) {
-            result.append(&element->variable);
+        for (int i = 0; i < slot.size(); ++i) {
+            result.append(&slot.at(i)->variable);
         }
     };
     take(variables->directParameterOverlay);
