@@ -21,7 +21,10 @@ SerialPortDescription SerialPortDescription::fromPortInfo(const QSerialPortInfo 
 SerialPortDescription SerialPortDescription::fromDevicePath(const QString &devicePath)
 {
     SerialPortDescription port;
-    port.name = QFileInfo(devicePath).fileName();
+    // Named as Qt names the ports it lists: the path below /dev ("pts/3", not "3").
+    const QString devices = QStringLiteral("/dev/");
+    port.name = devicePath.startsWith(devices) ? devicePath.mid(devices.size())
+                                               : QFileInfo(devicePath).fileName();
     port.systemLocation = devicePath;
     return port;
 }

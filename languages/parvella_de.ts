@@ -63,14 +63,32 @@ Wert erneut lesen.</translation>
     </message>
 </context>
 <context>
+    <name>ConnectionDialog</name>
+    <message>
+        <location filename="../qml/desktop/ConnectionDialog.qml" line="+18"/>
+        <source>Connecting</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Updating Parameter </source>
+        <translation>Parameter aktualisieren </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Waiting For Device</source>
+        <translation>Warten auf Gerät</translation>
+    </message>
+</context>
+<context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+22"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+23"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella RAVavo Zured - Norvane GmbH</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+71"/>
         <source>File</source>
         <translation>Datei</translation>
     </message>
@@ -147,6 +165,42 @@ Wert erneut lesen.</translation>
         <location filename="../qml/desktop/CurrentProcessDataGroupBox.qml" line="+33"/>
         <source>Process data</source>
         <translation>Live Ansicht</translation>
+    </message>
+</context>
+<context>
+    <name>DevicesListView</name>
+    <message>
+        <location filename="../qml/desktop/DevicesListView.qml" line="+128"/>
+        <source>(Sensor not accessible)</source>
+        <translation>(Sensor nicht erreichbar)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>(Missing IODD)</source>
+        <translation>(Fehlende IODD)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>(Latest IODD)</source>
+        <translation>(Letzte IODD)</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+</context>
+<context>
+    <name>DevicesPane</name>
+    <message>
+        <location filename="../qml/desktop/DevicesPane.qml" line="+30"/>
+        <source>Devices</source>
+        <translation>Geräte</translation>
     </message>
 </context>
 <context>

@@ -63,14 +63,32 @@ Relire la valeur.</translation>
     </message>
 </context>
 <context>
+    <name>ConnectionDialog</name>
+    <message>
+        <location filename="../qml/desktop/ConnectionDialog.qml" line="+18"/>
+        <source>Connecting</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Updating Parameter </source>
+        <translation>Mise à jour des paramètres </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Waiting For Device</source>
+        <translation>En attente du périphérique</translation>
+    </message>
+</context>
+<context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+22"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+23"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella IO-Link Suite - Norvane GmbH</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+71"/>
         <source>File</source>
         <translation>Fichier</translation>
     </message>
@@ -147,6 +165,42 @@ Relire la valeur.</translation>
         <location filename="../qml/desktop/CurrentProcessDataGroupBox.qml" line="+33"/>
         <source>Process data</source>
         <translation>Vue en direct</translation>
+    </message>
+</context>
+<context>
+    <name>DevicesListView</name>
+    <message>
+        <location filename="../qml/desktop/DevicesListView.qml" line="+128"/>
+        <source>(Sensor not accessible)</source>
+        <translation>(Capteur non accessible)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>(Missing IODD)</source>
+        <translation>(IODD manquant)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>(Latest IODD)</source>
+        <translation>(Dernier IODD)</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Disconnect</source>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+</context>
+<context>
+    <name>DevicesPane</name>
+    <message>
+        <location filename="../qml/desktop/DevicesPane.qml" line="+30"/>
+        <source>Devices</source>
+        <translation>Appareils</translation>
     </message>
 </context>
 <context>

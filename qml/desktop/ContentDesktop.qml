@@ -5,6 +5,7 @@ import QtQuick.Controls.Material.impl 2.15
 import QtQuick.Layouts 1.15
 import QtQuick.Window 2.15
 import "weblinks.js" as WebLinks
+import "../common/portname.js" as PortName
 
 ApplicationWindow {
     id: window
@@ -59,10 +60,6 @@ ApplicationWindow {
         height = Math.max(minimumHeight, Math.min(900, Math.round(freeHeight * 0.9)))
         x = Screen.virtualX + Math.max(0, Math.round((freeWidth - width) / 2))
         y = Screen.virtualY + Math.max(0, Math.round((freeHeight - height) / 2))
-    }
-
-    function addressText(address) {
-        return address ? address.substring(0, 3) + " Port " + address.substring(3) : ""
     }
 
     header: Pane {
@@ -276,7 +273,7 @@ ApplicationWindow {
             }
             Label {
                 objectName: "footerDeviceAddress"
-                text: window.device ? window.addressText(window.device.address) : ""
+                text: window.device ? PortName.addressText(window.device.address) : ""
             }
             ProgressBar {
                 objectName: "footerSyncProgress"
@@ -292,6 +289,10 @@ ApplicationWindow {
         }
     }
 
+    ConnectionDialog {
+        id: connectionDialog
+        objectName: "connectionDialog"
+    }
     IODDDialog {
         id: ioddDialog
         objectName: "ioddDialog"

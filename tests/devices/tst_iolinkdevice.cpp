@@ -261,7 +261,9 @@ void TestIOLinkDevice::portWithoutSensorIsNamedAfterThePort()
     QVERIFY(scan(model));
     QCOMPARE(model.rowCount(), 1);
     const QModelIndex row = model.index(0);
-    QCOMPARE(row.data(DevicesListModel::NameRole).toString(), QFileInfo(port.path).fileName());
+    // Named as Qt names listed ports: the path below /dev ("pts/2").
+    QVERIFY(port.path.startsWith("/dev/"));
+    QCOMPARE(row.data(DevicesListModel::NameRole).toString(), port.path.mid(5));
     QVERIFY(!row.data(DevicesListModel::IsIOLinkDeviceRole).toBool());
     QVERIFY(!row.data(DevicesListModel::HasIODDRole).toBool());
     QVERIFY(!model.itemAt(0)->getDevice()->isIdentified());

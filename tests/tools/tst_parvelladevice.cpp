@@ -108,7 +108,8 @@ void TestParvellaDevice::listIdentifiesEveryPort()
     const QJsonObject other = run.lines.at(1);
     QCOMPARE(other.value("port").toString(), silent.path);
     QCOMPARE(other.value("identified").toBool(), false);
-    QCOMPARE(other.value("productName").toString(), QFileInfo(silent.path).fileName());
+    // A port without sensor is named after its path below /dev ("pts/3").
+    QCOMPARE(other.value("productName").toString(), QString(silent.path).remove(0, 5));
     QVERIFY(other.value("ioddPath").isNull());
 }
 

@@ -1,0 +1,261 @@
+#include "app/application.h"
+#include "app/applicationsettings.h"
+#include "communication/communicationtask.h"
+#include "devices/deviceslistmodel.h"
+#include "devices/iolinkdevice.h"
+#include "tests/devices/catalogue.h"
+#include "tests/devices/simulatedport.h"
+#include "tests/qml/viewtestsupport.h"
+
+#include <QQmlProperty>
+#include <QQuickStyle>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The real program against the simulated adapter with the demo sensor behind it: the device
+// list, the connection dialog, the pages of the connected sensor and a disconnect.
+class TestDevicesViews : public QObject
+{
+    Q_OBJECT
+
+public:
+    TestDevicesViews(Application *app, SimulatedPort *port)
+        : m_app(app)
+        , m_driver(app)
+        , m_port(port)
+    {
+    }
+
+private:
+    Application *m_app;
+    MainWindowDriver m_driver;
+    SimulatedPort *m_port;
+
+    DevicesListModel *devices() const { return m_app->getDevicesModel(); }
+
+    QList<QQuickItem *> rows() const
+    {
+        return MainWindowDriver::descendants(m_driver.item("devicesList"), "deviceRow");
+    }
+
+    QString rowText(QQuickItem *row, const char *objectName) const
+    {
+        QQuickItem *label = m_driver.item(objectName, row);
+        return label && label->isVisible() ? label->property("text").toString() : QString();
+    }
+
+    bool tabShown(const char *tab) const { return m_driver.find(tab)->property("shown").toBool(); }
+
+    // The sensor's stored octets of an index, as the simulator holds them.
+    QByteArray sensorValue(uint16_t index)
+    {
+        mavrosim::Bytes data;
+        m_port->sim().withAdapter(
+            [&](mavrosim::Adapter &adapter) { adapter.getSensor()->read(index, 0, data); });
+        return QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_port->isStarted());
+        m_app->initialize();
+        QVERIFY(m_driver.window());
+        QVERIFY(QTest::qWaitForWindowExposed(m_driver.window()));
+        m_driver.window()->resize(1400, 900);
+    }
+
+    void theFirstScanFindsTheSimulatedSensor()
+    {
+        // No user action: the list scans once after 100 ms.
+        QTRY_VERIFY_WITH_TIMEOUT(rows().size() == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!devices()->isScanning(), 20000);
+        QQuickItem *row = rows().first();
+        QTRY_COMPARE(rowText(row, "deviceName"), QStringLiteral("SmartSensor NV-SS24"));
+        QCOMPARE(rowText(row, "deviceAddress"), QString(m_port->path).remove("/dev/"));
+        QCOMPARE(rowText(row, "deviceMissingIodd"), QString());
+        QQuickItem *button = m_driver.item("deviceButton", row);
+        QTRY_VERIFY(button->isVisible() && button->isEnabled());
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Connect"));
+        QTRY_VERIFY(m_driver.find("deviceRefreshButton")->property("visible").toBool());
+        QVERIFY(m_driver.saveScreenshot("devices-list-en"));
+
+        // While a scan runs, the refresh button gives way to the busy indicator and the
+        // button is disabled.
+        QSignalSpy scanning(devices(), &DevicesListModel::scanningChanged);
+        m_driver.click(m_driver.item("deviceRefreshButton"));
+        QTRY_VERIFY(scanning.count() >= 1);
+        if (devices()->isScanning()) {
+            QVERIFY(m_driver.find("deviceScanBusy")->property("visible").toBool());
+            QVERIFY(!m_driver.find("deviceRefreshButton")->property("visible").toBool());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!devices()->isScanning(), 20000);
+        QTRY_COMPARE(rows().size(), 1);
+    }
+
+    void connectingShowsProgressThenTheSensorsPages()
+    {
+        QVERIFY(!tabShown("tabParameters"));
+        QObject *text = m_driver.find("connectionText");
+        QObject *dialog = m_driver.find("connectionDialog");
+        connect(text, SIGNAL(textChanged(QString)), this, SLOT(noteConnectionText()));
+        m_connectionTexts.clear();
+        bool dialogShown = false;
+        QMetaObject::Connection shown =
+            connect(dialog, SIGNAL(visibleChanged()), this, SLOT(noteDialogVisible()));
+        Q_UNUSED(shown);
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = m_driver.item("deviceButton", rows().first())) &&
+                    button->isEnabled());
+        m_driver.click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(devices()->getCurrentDevice() &&
+                                     devices()->getCurrentDevice()->getState() == "connected",
+                                 30000);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        dialogShown = m_dialogWasVisible;
+        QVERIFY(dialogShown);
+        qInfo() << "connection texts" << m_connectionTexts;
+        // The dialog opens with the wait, then counts the reads.
+        QCOMPARE(m_textWhenShown, QStringLiteral("Waiting For Device"));
+        QVERIFY(std::any_of(m_connectionTexts.begin(), m_connectionTexts.end(),
+                            [](const QString &t) { return t.startsWith("Updating Parameter "); }));
+
+        QTRY_VERIFY(tabShown("tabParameters"));
+        QVERIFY(tabShown("tabProcessData"));
+        QVERIFY(tabShown("tabSmartAdjust"));
+        QVERIFY(tabShown("tabDiagnosis"));
+        QCOMPARE(m_driver.find("footerDeviceState")->property("text").toString(),
+                 QStringLiteral("connected"));
+        QCOMPARE(m_driver.find("deviceButton", rows().first())->property("text").toString(),
+                 QStringLiteral("Disconnect"));
+
+        // The identification page of the demo sensor: its values, its picture, its menu.
+        QTRY_COMPARE(m_driver.find("idProductName")->property("value").toString(),
+                     QStringLiteral("SmartSensor NV-SS24"));
+        QTRY_COMPARE(m_driver.find("idPicture")->property("status").toInt(), 1); // Image.Ready
+        QTRY_VERIFY(m_driver.item("identificationMenuList")->property("count").toInt() > 0);
+        QVERIFY(m_driver.saveScreenshot("identification-connected-en"));
+    }
+
+    void aSliderMoveIsOneWriteThatReachesTheSensor()
+    {
+        m_driver.find("tabBar")->setProperty("currentIndex", 4);
+        QTest::qWait(300);
+        QObject *handler = devices()->getCurrentDevice()->getMenuEntryHandler();
+        QSignalSpy tasks(handler, SIGNAL(newCommunicationTask(CommunicationTask *)));
+        QQuickItem *parameters = m_driver.item("parametersPageList");
+        QQuickItem *field = nullptr;
+        for (QQuickItem *row : MainWindowDriver::descendants(parameters)) {
+            QObject *entry = row->property("entry").value<QObject *>();
+            if (entry && entry->property("id").toString() == "V_MeasurementFilter" &&
+                row->property("textRevision").isValid()) {
+                field = m_driver.item("numberField", row);
+                if (field) {
+                    break;
+                }
+            }
+        }
+        QVERIFY(field);
+        const QByteArray before = sensorValue(206);
+        field->forceActiveFocus();
+        field->setProperty("text", before.at(0) == 12 ? "13" : "12");
+        QTest::keyClick(m_driver.window(), Qt::Key_Return);
+        QTRY_COMPARE(tasks.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(sensorValue(206) != before, 10000);
+        QTest::qWait(300);
+        QCOMPARE(tasks.count(), 1);
+        QVERIFY(m_driver.saveScreenshot("parameters-connected-en"));
+
+        m_driver.find("tabBar")->setProperty("currentIndex", 5);
+        QTest::qWait(1500);
+        QVERIFY(m_driver.saveScreenshot("processdata-connected-en"));
+    }
+
+    void disconnectingGoesBackToTheFirstTabAndRescans()
+    {
+        QCOMPARE(m_driver.find("tabBar")->property("currentIndex").toInt(), 5);
+        QSignalSpy scanning(devices(), &DevicesListModel::scanningChanged);
+        m_driver.click(m_driver.item("deviceButton", rows().first()));
+        QTRY_VERIFY_WITH_TIMEOUT(!devices()->getCurrentDevice(), 20000);
+        QTRY_COMPARE(m_driver.find("tabBar")->property("currentIndex").toInt(), 0);
+        QVERIFY(!tabShown("tabParameters"));
+        QVERIFY(!tabShown("tabProcessData"));
+        // The rescan 100 ms after the disconnect.
+        QTRY_VERIFY_WITH_TIMEOUT(scanning.count() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!devices()->isScanning(), 20000);
+        QTRY_COMPARE(rows().size(), 1);
+        QVERIFY(m_driver.saveScreenshot("devices-after-disconnect"));
+    }
+
+    void theListInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("connect");
+        QTest::newRow("de") << "de" << QString::fromUtf8("Geräte") << "Verbinden";
+        QTest::newRow("fr") << "fr"
+                            << "Appareils"
+                            << "Connecter";
+        QTest::newRow("en") << "en"
+                            << "Devices"
+                            << "Connect";
+    }
+
+    void theListInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, connect);
+        ApplicationSettings::instance()->setLanguage(language);
+        QCOMPARE(m_driver.find("devicesTitle")->property("text").toString(), title);
+        QTRY_COMPARE(rows().size(), 1);
+        QCOMPARE(m_driver.find("deviceButton", rows().first())->property("text").toString(),
+                 connect);
+        QVERIFY(m_driver.saveScreenshot("devices-list-" + language));
+    }
+
+public slots:
+    void noteConnectionText()
+    {
+        m_connectionTexts << m_driver.find("connectionText")->property("text").toString();
+    }
+    void noteDialogVisible()
+    {
+        if (m_driver.find("connectionDialog")->property("visible").toBool() &&
+            !m_dialogWasVisible) {
+            m_dialogWasVisible = true;
+            m_textWhenShown = m_driver.find("connectionText")->property("text").toString();
+        }
+    }
+
+private:
+    QStringList m_connectionTexts;
+    bool m_dialogWasVisible = false;
+    QString m_textWhenShown;
+};
+
+int main(int argc, char *argv[])
+{
+    qputenv("PARVELLA_SYSTEM_PORTS", "0");
+    Application app(argc, argv);
+    QTemporaryDir home;
+    const QString catalogue = home.filePath("IODDs");
+    if (!copyDemoIodd(catalogue)) {
+        qCritical() << "the demo IODD folder is not built";
+        return 1;
+    }
+    SimulatedPort port(demoSensorOptions());
+    qputenv("PARVELLA_EXTRA_PORTS", port.path.toLocal8Bit());
+    {
+        QSettings store(QSettings::UserScope, app.organizationName(), app.applicationName());
+        store.setValue("app/language", "en");
+        store.setValue("iodd/searchPath", catalogue);
+        store.sync();
+    }
+    QQuickStyle::setStyle("Material");
+    TestDevicesViews test(&app, &port);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_devicesviews.moc"
