@@ -12,19 +12,22 @@
 namespace {
 
 // Large documents are read on the UI thread; it stays responsive if pending events are served
-// every few milliseconds (at every element they cost more than a tenth of a load). The first
-// element of a walk on a thread serves them at once.
+// every few milliseconds (at every element they cost more than a tenth of a load).
 constexpr qint64 eventInterval = 5;
+thread_local QElapsedTimer sinceEvents;
+
+void serveEvents()
+{
+    if (QCoreApplication::instance()) {
+        QCoreApplication::processEvents();
+    }
+    sinceEvents.start();
+}
 
 void keepResponsive()
 {
-    thread_local QElapsedTimer sinceEvents;
-    if (!QCoreApplication::instance()) {
-        return;
-    }
     if (!sinceEvents.isValid() || sinceEvents.elapsed() >= eventInterval) {
-        QCoreApplication::processEvents();
-        sinceEvents.start();
+        serveEvents();
     }
 }
 
@@ -39,9 +42,7 @@ thread_local QSet<QString> sharedValues;
 void readDocument(IOLinkKlasse *root, const QDomNode &node)
 {
     // What was posted before the walk is served at its start, whatever the walk's pace.
-    if (QCoreApplication::instance()) {
-        QCoreApplication::processEvents();
-    }
+    serveEvents();
     readElement(root, node);
     sharedValues.clear();
     sharedValues.squeeze();
