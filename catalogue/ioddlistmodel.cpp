@@ -16,6 +16,11 @@ IODDListModel::IODDListModel(QObject *parent)
     if (QFileInfo(path).isDir()) {
         m_watcher.addPath(path);
     }
+    for (const QString &extra : extraSearchPaths()) {
+        if (QFileInfo(extra).isDir()) {
+            m_watcher.addPath(extra);
+        }
+    }
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
             &IODDListModel::onIoddFolderModified);
     parseIODDs();
@@ -97,7 +102,7 @@ void IODDListModel::setIoddSearchPath(const QString &path)
         qDebug() << Q_FUNC_INFO << path;
     }
     const QString current = getIoddSearchPath();
-    if (m_watcher.directories().contains(current)) {
+    if (m_watcher.directories().contains(current) && !extraSearchPaths().contains(current)) {
         m_watcher.removePath(current);
     }
     if (QFileInfo(path).isDir()) {
@@ -118,7 +123,14 @@ void IODDListModel::parseIODDs()
         entry->deleteLater();
     }
     m_entries.clear();
-    m_entries = readEntries(listIoddFiles(path), this, &m_reportedOtherDocuments);
+    QFileInfoList files = listIoddFiles(path);
+    for (const QString &extra : extraSearchPaths()) {
+        if (QDir(extra) != QDir(path)) {
+            qInfo() << "Parsing IODD files in:" << extra;
+            files << listIoddFiles(extra);
+        }
+    }
+    m_entries = readEntries(files, this, &m_reportedOtherDocuments);
     endResetModel();
     emit countChanged();
     qInfo() << "Parsing IODD files completed. IODDS found:" << m_entries.size();
@@ -152,6 +164,12 @@ void IODDListModel::onIoddFolderModified()
 IODDEntry *IODDListModel::findEntry(const QString &productId, int *matchCount) const
 {
     return findBestEntry(m_entries, productId, matchCount);
+}
+
+QStringList IODDListModel::extraSearchPaths()
+{
+    return qEnvironmentVariable("PARVELLA_EXTRA_IODD_FOLDERS")
+        .split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
 QFileInfoList IODDListModel::listIoddFiles(const QString &searchPath)

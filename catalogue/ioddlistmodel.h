@@ -12,6 +12,10 @@ class IODDEntry;
 // The catalogue of the IODD files in the search folder and its immediate subfolders, one
 // entry per XML file in scan order. It rescans when the folder itself changes and tells which
 // IODD describes a sensor with a given product ID.
+//
+// The folders in the environment variable PARVELLA_EXTRA_IODD_FOLDERS (colon-separated) are
+// scanned after the search folder in the same way, for this run only: the stored search folder
+// stays as it is (the simulated demo sensor brings its IODD so).
 class IODDListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -57,6 +61,8 @@ public:
     // The IODD files of a search folder in scan order: the subfolders in descending name order,
     // then the folder itself. Empty for a missing or unreadable folder.
     static QFileInfoList listIoddFiles(const QString &searchPath);
+    // The folders of PARVELLA_EXTRA_IODD_FOLDERS, in the order given.
+    static QStringList extraSearchPaths();
     // The scan of IODD files, as the catalogue makes it.
     static IODDEntry *readEntry(const QFileInfo &file, QObject *parent);
     // XML documents of another kind are left out, each logged once: only the first time it

@@ -324,6 +324,26 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(model->getCount(), 3, 5000);
     }
 
+    void extraFoldersJoinForThisRunOnly()
+    {
+        const QString user = m_dir->filePath("user");
+        const QString demo = m_dir->filePath("demo");
+        QVERIFY(writeFile(user + "/mine.xml", iodd("mine", "FX-100", "2021-05-01")));
+        QVERIFY(writeFile(demo + "/sub/demo.xml", iodd("demo", "NV-1", "2026-12-22")));
+        QVERIFY(writeFile(demo + "/other.xml", iodd("other", "FX-100", "2019-01-01")));
+        qputenv("PARVELLA_EXTRA_IODD_FOLDERS", (":" + demo + ":" + user).toLocal8Bit());
+        const auto model = modelOver(user);
+        qunsetenv("PARVELLA_EXTRA_IODD_FOLDERS");
+        // The user's folder first; the one given twice is scanned once.
+        QCOMPARE(productNames(*model), QStringList({"mine", "demo", "other"}));
+        QCOMPARE(ApplicationSettings::instance()->getIoddSearchPath(), user);
+        QCOMPARE(model->getIoddSearchPath(), user);
+        int matches = 0;
+        QCOMPARE(model->findEntry("NV-1", &matches)->getProductName(), QString("demo"));
+        QCOMPARE(model->findEntry("FX-100", &matches)->getProductName(), QString("mine"));
+        QCOMPARE(matches, 2);
+    }
+
     void rescansOnChangesInTheFolderButNotInSubfolders()
     {
         const QString root = m_dir->path();
