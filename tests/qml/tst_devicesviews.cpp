@@ -167,6 +167,23 @@ private slots:
         QCOMPARE(tasks.count(), 1);
         QVERIFY(m_driver.saveScreenshot("parameters-connected-en"));
 
+        // The sensor takes at most 20 (see main): 30 passes the IODD's limits, is refused,
+        // alerted and read again, and the field shows the old value.
+        const QByteArray kept = sensorValue(206);
+        QSignalSpy alerts(devices()->getCurrentDevice(), &IOLinkDevice::alertTextChanged);
+        field->forceActiveFocus();
+        field->setProperty("text", "30");
+        QTest::keyClick(m_driver.window(), Qt::Key_Return);
+        QTRY_COMPARE(tasks.count(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!alerts.isEmpty(), 10000);
+        const QString alert = alerts.last().at(0).toString();
+        QVERIFY2(alert.endsWith("Value read again."), qPrintable(alert));
+        QTRY_VERIFY(m_driver.find("alertNotification")->property("visible").toBool());
+        QCOMPARE(m_driver.find("alertText")->property("text").toString(), alert);
+        QTRY_COMPARE(field->property("text").toString(), QString::number(int(kept.at(0))));
+        QCOMPARE(sensorValue(206), kept);
+        QVERIFY(m_driver.saveScreenshot("parameters-refused-write"));
+
         m_driver.find("tabBar")->setProperty("currentIndex", 5);
         QTest::qWait(1500);
         QVERIFY(m_driver.saveScreenshot("processdata-connected-en"));
@@ -245,7 +262,14 @@ int main(int argc, char *argv[])
         qCritical() << "the demo IODD folder is not built";
         return 1;
     }
-    SimulatedPort port(demoSensorOptions());
+    mavrosim::Options options = demoSensorOptions();
+    // A narrower range on the sensor than in its IODD, for a write that the sensor refuses.
+    for (mavrosim::IsduEntry &entry : options.sensor.entries) {
+        if (entry.index == 206) {
+            entry.maximum = 20;
+        }
+    }
+    SimulatedPort port(options);
     qputenv("PARVELLA_EXTRA_PORTS", port.path.toLocal8Bit());
     {
         QSettings store(QSettings::UserScope, app.organizationName(), app.applicationName());

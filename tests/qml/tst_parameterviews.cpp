@@ -441,6 +441,44 @@ private slots:
         QVERIFY(m_driver.saveScreenshot("smartadjust-" + language));
     }
 
+    // The pages show another maker's IODD, whose menus come from its role menu sets.
+    void anotherMakersIoddFillsThePages()
+    {
+        const QStringList files = DeviceModelTest::corpusFiles();
+        if (files.isEmpty()) {
+            QSKIP("no IODD corpus");
+        }
+        std::unique_ptr<IOLinkWrapper> other;
+        for (const QString &file : files) {
+            if (!file.contains("/ifm/") && !file.contains("/balluff/")) {
+                continue;
+            }
+            other = std::make_unique<IOLinkWrapper>(file);
+            auto *identification = qobject_cast<MenuWrapper *>(other->getMenu("M_Identification"));
+            auto *parameters = qobject_cast<MenuWrapper *>(other->getMenu("M_Parameter"));
+            if (identification && parameters && !identification->getEntries().isEmpty() &&
+                !parameters->getEntries().isEmpty()) {
+                qInfo() << "shown:" << file;
+                break;
+            }
+            other.reset();
+        }
+        QVERIFY(other);
+        answerEveryRead(other.get());
+        showModel(other.get());
+        showPage(0);
+        QTRY_VERIFY(list("identificationMenu")->property("count").toInt() > 0);
+        QVERIFY(m_driver.saveScreenshot("identification-corpus"));
+        showPage(4);
+        QTRY_VERIFY(list("parametersPage")->property("count").toInt() > 0);
+        QVERIFY(m_driver.saveScreenshot("parameters-corpus"));
+        // Without a model the lists empty; then the demo again for the tests after this one.
+        showModel(nullptr);
+        QTRY_COMPARE(list("parametersPage")->property("count").toInt(), 0);
+        showModel(m_model.get());
+        QTRY_VERIFY(list("parametersPage")->property("count").toInt() > 0);
+    }
+
     void theArrayShowsEveryElementWithItsEvent()
     {
         showPage(3);
