@@ -26,22 +26,16 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <iterator>
 #include <memory>
 
+using CommandLine::Command;
 using CommandLine::Failure;
 
 namespace {
 
 // Connecting waits up to ten seconds for the port, then reads every parameter.
 constexpr int ConnectTimeoutMs = 120000;
-
-struct Command
-{
-    const char *name;
-    const char *synopsis;
-    const char *help;
-    int (*run)(QStringList args, Failure *failure);
-};
 
 int fail(Failure *failure, CommandLine::ExitCode code, const QString &reason)
 {
@@ -473,24 +467,6 @@ const Command commands[] = {
      runRecord},
 };
 
-void printUsage()
-{
-    CommandLine::printLine(QStringLiteral(
-        "Usage: parvella-device COMMAND [ARGUMENTS]\n\n"
-        "Talks to IO-Link sensors behind mavroInterface adapters with the same code as the\n"
-        "Parvella program. A PORT is a device path (a pseudo-terminal too). The catalogue for\n"
-        "matching is the program's stored IODD folder unless --iodd-folder DIR names another;\n"
-        "the stored settings are never changed.\n\nCommands:"));
-    for (const Command &command : commands) {
-        CommandLine::printLine(QStringLiteral("  ") + command.synopsis + '\n' +
-                               QString::fromUtf8(command.help));
-    }
-    CommandLine::printLine(QStringLiteral(
-        "\n--verbose, with any command, shows the program's own log lines on standard error.\n"
-        "\nExit codes: 0 success, 1 usage error, 2 a device or file error (the reason is\n"
-        "printed on standard error)."));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -501,36 +477,16 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("parvellaapp"));
     registerCommunicationMetaTypes();
 
-    QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.first() == "--help" || args.first() == "-h" ||
-        args.first() == "help") {
-        printUsage();
-        return args.isEmpty() ? CommandLine::UsageError : CommandLine::Success;
-    }
-    if (args.removeAll(QStringLiteral("--verbose")) > 0) {
-        CommandLine::setVerbose(true);
-    }
-    const QString name = args.isEmpty() ? QString() : args.takeFirst();
-    for (const Command &command : commands) {
-        if (name != QLatin1String(command.name)) {
-            continue;
-        }
-        if (args.contains("--help")) {
-            CommandLine::printLine(QStringLiteral("Usage: parvella-device ") + command.synopsis +
-                                   '\n' + QString::fromUtf8(command.help));
-            return CommandLine::Success;
-        }
-        const QuietLog quiet;
-        Failure failure{CommandLine::Success, QString()};
-        const int code = command.run(args, &failure);
-        if (failure.code != CommandLine::Success) {
-            CommandLine::printError(QStringLiteral("parvella-device ") + name + ": " +
-                                    failure.reason);
-            return failure.code;
-        }
-        return code;
-    }
-    CommandLine::printError(QStringLiteral("parvella-device: unknown command \"") + name +
-                            QStringLiteral("\"; see parvella-device --help"));
-    return CommandLine::UsageError;
+    // The program's own log lines stay off standard error unless --verbose asks for them.
+    const QuietLog quiet;
+    const CommandLine::Tool tool{
+        "parvella-device",
+        "Talks to IO-Link sensors behind mavroInterface adapters with the same code as the\n"
+        "Parvella program. A PORT is a device path (a pseudo-terminal too). The catalogue for\n"
+        "matching is the program's stored IODD folder unless --iodd-folder DIR names another;\n"
+        "the stored settings are never changed.",
+        "Exit codes: 0 success, 1 usage error, 2 a device or file error (the reason is\n"
+        "printed on standard error).",
+        commands, std::size(commands)};
+    return CommandLine::runTool(tool, QCoreApplication::arguments().mid(1));
 }

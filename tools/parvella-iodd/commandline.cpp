@@ -174,4 +174,59 @@ QString takeLanguage(QStringList &args, Failure *failure)
     return language;
 }
 
+namespace {
+
+void printUsage(const Tool &tool)
+{
+    printLine(QStringLiteral("Usage: ") + tool.name + " COMMAND [ARGUMENTS]\n\n" +
+              QString::fromUtf8(tool.about) + "\n\nCommands:");
+    for (size_t i = 0; i < tool.commandCount; ++i) {
+        const Command &command = tool.commands[i];
+        printLine(QStringLiteral("  ") + command.synopsis + '\n' + QString::fromUtf8(command.help));
+    }
+    printLine(QStringLiteral("\n--verbose, with any command, shows the program's own log lines on "
+                             "standard error.\n\n") +
+              QString::fromUtf8(tool.exitCodes));
+}
+
+} // namespace
+
+int runTool(const Tool &tool, QStringList args)
+{
+    if (args.isEmpty() || args.first() == "--help" || args.first() == "-h" ||
+        args.first() == "help") {
+        printUsage(tool);
+        return args.isEmpty() ? UsageError : Success;
+    }
+    if (args.removeAll(QStringLiteral("--verbose")) > 0) {
+        setVerbose(true);
+    }
+    if (args.isEmpty()) {
+        printUsage(tool);
+        return UsageError;
+    }
+    const QString name = args.takeFirst();
+    for (size_t i = 0; i < tool.commandCount; ++i) {
+        const Command &command = tool.commands[i];
+        if (name != QLatin1String(command.name)) {
+            continue;
+        }
+        if (args.contains("--help")) {
+            printLine(QStringLiteral("Usage: ") + tool.name + ' ' + command.synopsis + '\n' +
+                      QString::fromUtf8(command.help));
+            return Success;
+        }
+        Failure failure{Success, QString()};
+        const int code = command.run(args, &failure);
+        if (failure.code != Success) {
+            printError(QString::fromUtf8(tool.name) + ' ' + name + ": " + failure.reason);
+            return failure.code;
+        }
+        return code;
+    }
+    printError(QString::fromUtf8(tool.name) + ": unknown command \"" + name + "\"; see " +
+               tool.name + " --help");
+    return UsageError;
+}
+
 } // namespace CommandLine

@@ -7,7 +7,10 @@
 #include <QVariant>
 #include <QtGlobal>
 
-// What the commands of parvella-iodd share: exit codes, output and argument helpers.
+#include <cstddef>
+
+// What the commands of parvella-iodd and parvella-device share: exit codes, output, argument
+// helpers and the command table's runner.
 namespace CommandLine {
 
 enum ExitCode
@@ -52,6 +55,35 @@ QString takeOption(QStringList &args, const QString &name, const QString &fallba
 QString takeLanguage(QStringList &args, Failure *failure);
 // Takes every occurrence of "--name VALUE" out of args.
 QStringList takeRepeatedOption(QStringList &args, const QString &name, Failure *failure);
+
+// A command of a tool: the name that selects it, the synopsis and help its usage shows, and
+// what runs it: run takes the arguments after the name and returns the process exit code, or
+// fills failure and returns its code.
+struct Command
+{
+    const char *name;
+    const char *synopsis;
+    const char *help;
+    int (*run)(QStringList args, Failure *failure);
+};
+
+// A command-line tool made of commands: its name, the paragraph that describes it and the one
+// that ends its usage (the exit codes), and its commands in the order the usage lists them.
+struct Tool
+{
+    const char *name;
+    const char *about;
+    const char *exitCodes;
+    const Command *commands;
+    size_t commandCount;
+};
+
+// Runs the tool on its arguments (without the program name) and returns the exit code. No
+// arguments, or "--help", "-h" or "help" first, print the usage; "--verbose" anywhere lets the
+// program's own log lines through; "COMMAND ... --help" prints that command's help; otherwise
+// the command named first runs, and its failure is printed as "TOOL COMMAND: reason". An
+// unknown command is a usage error.
+int runTool(const Tool &tool, QStringList args);
 
 // While it exists, the program's own log lines (the loader's progress, the warnings about an
 // IODD's faults) stay off standard error, which is for the command's own messages; with

@@ -4,17 +4,7 @@
 
 #include <QStringList>
 
-// Each command takes the arguments after its name and returns the process exit code, or fills
-// failure and returns its code.
-using CommandFunction = int (*)(QStringList args, CommandLine::Failure *failure);
-
-struct Command
-{
-    const char *name;
-    const char *synopsis;
-    const char *help;
-    CommandFunction run;
-};
+using CommandLine::Command;
 
 int runScan(QStringList args, CommandLine::Failure *failure);
 int runMatch(QStringList args, CommandLine::Failure *failure);

@@ -81,24 +81,6 @@ const Command commands[] = {
      runSensorFile},
 };
 
-void printUsage()
-{
-    CommandLine::printLine(QStringLiteral(
-        "Usage: parvella-iodd COMMAND [ARGUMENTS]\n\n"
-        "Reads IODD files (IO-Link device descriptions) with the same code as the Parvella\n"
-        "program and prints what it finds as JSON.\n\nCommands:"));
-    for (const Command &command : commands) {
-        if (command.name) {
-            CommandLine::printLine(QStringLiteral("  ") + command.synopsis + '\n' +
-                                   QString::fromUtf8(command.help));
-        }
-    }
-    CommandLine::printLine(QStringLiteral(
-        "\n--verbose, with any command, shows the program's own log lines on standard error.\n"
-        "\nExit codes: 0 success, 1 usage error, 2 a file or folder that cannot be read or\n"
-        "does not fit the request (the reason is printed on standard error)."));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -106,38 +88,12 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Norvane Messtechnik GmbH"));
 
-    QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.first() == "--help" || args.first() == "-h" ||
-        args.first() == "help") {
-        printUsage();
-        return args.isEmpty() ? CommandLine::UsageError : CommandLine::Success;
-    }
-    if (args.removeAll(QStringLiteral("--verbose")) > 0) {
-        CommandLine::setVerbose(true);
-    }
-    if (args.isEmpty()) {
-        printUsage();
-        return CommandLine::UsageError;
-    }
-    const QString name = args.takeFirst();
-    for (const Command &command : commands) {
-        if (command.name && name == QLatin1String(command.name)) {
-            if (args.contains("--help")) {
-                CommandLine::printLine(QStringLiteral("Usage: parvella-iodd ") + command.synopsis +
-                                       '\n' + QString::fromUtf8(command.help));
-                return CommandLine::Success;
-            }
-            CommandLine::Failure failure{CommandLine::Success, QString()};
-            const int code = command.run(args, &failure);
-            if (failure.code != CommandLine::Success) {
-                CommandLine::printError(QStringLiteral("parvella-iodd ") + name + ": " +
-                                        failure.reason);
-                return failure.code;
-            }
-            return code;
-        }
-    }
-    CommandLine::printError(QStringLiteral("parvella-iodd: unknown command \"") + name +
-                            QStringLiteral("\"; see parvella-iodd --help"));
-    return CommandLine::UsageError;
+    const CommandLine::Tool tool{
+        "parvella-iodd",
+        "Reads IODD files (IO-Link device descriptions) with the same code as the Parvella\n"
+        "program and prints what it finds as JSON.",
+        "Exit codes: 0 success, 1 usage error, 2 a file or folder that cannot be read or\n"
+        "does not fit the request (the reason is printed on standard error).",
+        commands, std::size(commands)};
+    return CommandLine::runTool(tool, QCoreApplication::arguments().mid(1));
 }
