@@ -113,17 +113,17 @@ public:
             return;
         }
         const QByteArray whole = wrapper.toWholePayload();
+        QList<const myRecordItem *> items;
         QByteArray joined;
-        QList<const VariableWrapper::Record *> records;
         for (const myRecordItem *item : variable->recordItems) {
-            if (const VariableWrapper::Record *record = wrapper.findBySubindex(item->subindex)) {
-                records.append(record);
+            if (wrapper.findBySubindex(item->subindex)) {
+                items.append(item);
             }
         }
-        std::sort(records.begin(), records.end(),
+        std::sort(items.begin(), items.end(),
                   [](const auto *a, const auto *b) { return a->subindex < b->subindex; });
-        for (const VariableWrapper::Record *record : records) {
-            joined += wrapper.toByteArray(record->subindex);
+        for (const myRecordItem *item : items) {
+            joined += wrapper.toByteArray(item->subindex);
         }
         // The simulator reads subindex 0 as its subindexes one after the other; where that is
         // not the record's own layout (bit fields, gaps, another order), or the record is only
@@ -134,11 +134,10 @@ public:
         if (!wrapper.hasSubindexAccess()) {
             return;
         }
-        for (const VariableWrapper::Record *record : records) {
-            const myRecordItem *item = itemOf(*variable, record->subindex);
-            addEntry(wrapper.getIndex(), record->subindex, access, *record,
-                     wrapper.toByteArray(record->subindex),
-                     item ? rangeOf(item->datatype) : QString(), false);
+        for (const myRecordItem *item : items) {
+            addEntry(wrapper.getIndex(), item->subindex, access,
+                     *wrapper.findBySubindex(item->subindex), wrapper.toByteArray(item->subindex),
+                     rangeOf(item->datatype), false);
         }
     }
 
@@ -156,16 +155,6 @@ private:
             return QStringLiteral("wo");
         }
         return wrapper.isWritable() ? QStringLiteral("rw") : QStringLiteral("ro");
-    }
-
-    static const myRecordItem *itemOf(const Variable &variable, quint32 subindex)
-    {
-        for (const myRecordItem *item : variable.recordItems) {
-            if (item->subindex == subindex) {
-                return item;
-            }
-        }
-        return nullptr;
     }
 
     // The one value range of a number without single values, which is what a device checks
