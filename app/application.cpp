@@ -91,6 +91,12 @@ void Application::setLanguage(const QString &language)
         qInfo() << "No Qt translation for" << language << "in" << qtFolder;
     }
     installTranslator(&m_qtTranslator);
+    // The connected sensor's texts come from its IODD in the language of its model.
+    if (m_devicesModel) {
+        if (IOLinkDevice *device = m_devicesModel->getCurrentDevice()) {
+            device->setLanguage(language);
+        }
+    }
     if (m_engine) {
         m_engine->retranslate();
     }

@@ -184,6 +184,32 @@ private slots:
         QCOMPARE(sensorValue(206), kept);
         QVERIFY(m_driver.saveScreenshot("parameters-refused-write"));
 
+        // A language switch relabels the sensor's entries from its IODD at once.
+        QQuickItem *filterRow = field;
+        while (filterRow && !filterRow->property("textRevision").isValid()) {
+            filterRow = filterRow->parentItem();
+        }
+        QVERIFY(filterRow);
+        const auto label = [&] {
+            for (QQuickItem *item : MainWindowDriver::descendants(filterRow)) {
+                const QString text = item->property("text").toString();
+                if (text == "Averaging depth" || text == "Mittelungstiefe" ||
+                    text == "Profondeur de moyennage") {
+                    return text;
+                }
+            }
+            return QString();
+        };
+        QCOMPARE(label(), QStringLiteral("Averaging depth"));
+        for (const QString &language : {"de", "fr"}) {
+            ApplicationSettings::instance()->setLanguage(language);
+            QTRY_COMPARE(label(), language == "de" ? QStringLiteral("Mittelungstiefe")
+                                                   : QStringLiteral("Profondeur de moyennage"));
+            QVERIFY(m_driver.saveScreenshot("parameters-connected-" + language));
+        }
+        ApplicationSettings::instance()->setLanguage("en");
+        QTRY_COMPARE(label(), QStringLiteral("Averaging depth"));
+
         m_driver.find("tabBar")->setProperty("currentIndex", 5);
         QTest::qWait(1500);
         QVERIFY(m_driver.saveScreenshot("processdata-connected-en"));
