@@ -8,7 +8,8 @@
  *
  * The adapter is reached through a link: a COM port (link numbers 0 to 127) or a TCP
  * connection (128 to 255). Every operation is one or more request/confirmation telegram
- * exchanges, in places with a polling wait on the status (every 50 ms).
+ * exchanges, in places with a polling wait on the status (every 2 ms during the first 50 ms of
+ * the wait, then every 50 ms).
  *
  * Error handling
  *   Every function returns a signed 16-bit result: 0 or a count on success, one of the

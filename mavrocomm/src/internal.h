@@ -178,8 +178,9 @@ typedef int (*MvcStatusCondition)(uint8_t status, const void *context);
 /* One status transaction into a buffer of MVC_STATUS_CAPACITY; no byte at all gives -6. */
 int16_t mvc_readStatus(uint16_t link, uint8_t command, uint8_t *buffer, char *errorText);
 /*
- * Polls the status every 50 ms until the condition holds (0), the deadline passes (1), or a
- * status read fails (its result). The deadline is checked before each poll.
+ * Polls the status every 2 ms during the first 50 ms, then every 50 ms, until the condition
+ * holds (0), the deadline passes (1), or a status read fails (its result). The deadline is
+ * checked before each poll.
  */
 int16_t mvc_waitForStatus(uint16_t link, uint8_t command, int64_t timeoutMs,
                           MvcStatusCondition condition, const void *context, char *errorText);

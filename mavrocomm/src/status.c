@@ -4,6 +4,13 @@
 
 /* The status reads and waits of the master and of the device side. */
 
+/*
+ * Most operations end within a few milliseconds, and a 50 ms pause would make each of them
+ * last 50 ms, so a wait starts with short pauses; after that it polls at the slow pace so that
+ * a long wait does not flood the adapter.
+ */
+#define QUICK_POLL_INTERVAL_MS 2
+#define QUICK_PHASE_MS 50
 #define POLL_INTERVAL_MS 50
 
 int16_t mvc_readStatus(uint16_t link, uint8_t command, uint8_t *buffer, char *errorText)
@@ -21,6 +28,7 @@ int16_t mvc_waitForStatus(uint16_t link, uint8_t command, int64_t timeoutMs,
                           MvcStatusCondition condition, const void *context, char *errorText)
 {
     MvcDeadline deadline = mvc_deadlineIn(timeoutMs);
+    MvcDeadline quickPhase = mvc_deadlineIn(QUICK_PHASE_MS);
     for (;;) {
         if (mvc_deadlineExpired(deadline)) {
             return 1;
@@ -33,7 +41,7 @@ int16_t mvc_waitForStatus(uint16_t link, uint8_t command, int64_t timeoutMs,
         if (condition(buffer[0], context)) {
             return 0;
         }
-        mvc_sleepMs(POLL_INTERVAL_MS);
+        mvc_sleepMs(mvc_deadlineExpired(quickPhase) ? POLL_INTERVAL_MS : QUICK_POLL_INTERVAL_MS);
     }
 }
 

@@ -55,10 +55,16 @@ void TestMavrocommWaits::isduRequestTimesOut()
     options.adapter.isduBusyMs = 7000;
     ConnectedAdapter c(72, true, options);
     QVERIFY2(c.ready, c.text);
+    c.adapter.sim().clearExchanges();
     uint8_t data[256];
     uint16_t isduError = 0;
     QCOMPARE(mst_ReadOD(72, 16, 0, data, sizeof data, &isduError, c.text), int16_t{-1});
     QCOMPARE(QString(c.text), QString("ISDU request timeout (5 sec)."));
+    // Only the start of a wait polls quickly (at most 26 reads in its first 50 ms), the rest
+    // at most every 50 ms (100 reads in 5 s); a wait polling quickly throughout would send
+    // thousands of status reads to the adapter.
+    const auto exchanges = static_cast<int>(c.adapter.sim().getExchanges().size());
+    QVERIFY2(exchanges <= 130, qPrintable(QString::number(exchanges)));
 }
 
 void TestMavrocommWaits::processDataOutputTimesOut()
