@@ -60,10 +60,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_port->isStarted());
-        m_app->initialize();
-        QVERIFY(m_driver.window());
-        QVERIFY(QTest::qWaitForWindowExposed(m_driver.window()));
-        m_driver.window()->resize(1400, 900);
+        m_driver.openMainWindow();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
     }
 
     void theFirstScanFindsTheSimulatedSensor()
@@ -297,13 +297,7 @@ int main(int argc, char *argv[])
     }
     SimulatedPort port(options);
     qputenv("PARVELLA_EXTRA_PORTS", port.path.toLocal8Bit());
-    {
-        QSettings store(QSettings::UserScope, app.organizationName(), app.applicationName());
-        store.setValue("app/language", "en");
-        store.setValue("iodd/searchPath", catalogue);
-        store.sync();
-    }
-    QQuickStyle::setStyle("Material");
+    prepareProgram(app, catalogue);
     TestDevicesViews test(&app, &port);
     return QTest::qExec(&test, argc, argv);
 }

@@ -167,14 +167,11 @@ private:
 private slots:
     void initTestCase()
     {
-        m_app->initialize();
-        QVERIFY(m_driver.window());
-        QVERIFY(QTest::qWaitForWindowExposed(m_driver.window()));
-        m_driver.window()->resize(1400, 900);
-        // The IODD dialog opened by itself over the empty folder; its modal overlay would take
-        // the first clicks while it closes.
-        QMetaObject::invokeMethod(m_driver.find("ioddDialog"), "close");
-        QTRY_VERIFY(!m_driver.find("ioddDialog")->property("visible").toBool());
+        m_driver.openMainWindow();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        m_driver.closeIoddDialog();
 
         m_model = std::make_unique<IOLinkWrapper>(m_ioddPath);
         QVERIFY(m_model->getMenu("M_Parameter"));
@@ -545,13 +542,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    {
-        QSettings store(QSettings::UserScope, app.organizationName(), app.applicationName());
-        store.setValue("app/language", "en");
-        store.setValue("iodd/searchPath", home.path() + "/IODDs");
-        store.sync();
-    }
-    QQuickStyle::setStyle("Material");
+    prepareProgram(app, home.path() + "/IODDs");
     TestParameterViews test(&app, ioddPath);
     return QTest::qExec(&test, argc, argv);
 }

@@ -6,8 +6,21 @@
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QtTest>
+
+// Settings for a test run of the program, written before its start: English, this IODD
+// folder, the Material style.
+inline void prepareProgram(const Application &app, const QString &ioddFolder)
+{
+    QSettings store(QSettings::UserScope, app.organizationName(), app.applicationName());
+    store.setValue("app/language", "en");
+    store.setValue("iodd/searchPath", ioddFolder);
+    store.sync();
+    QQuickStyle::setStyle("Material");
+}
 
 // Finding and driving the items of the real main window.
 class MainWindowDriver
@@ -16,6 +29,25 @@ public:
     explicit MainWindowDriver(Application *app)
         : m_app(app)
     {
+    }
+
+    // Builds the program's UI and shows its window at a size that holds every page. A test
+    // calls it from initTestCase and stops when it failed.
+    void openMainWindow()
+    {
+        m_app->initialize();
+        QVERIFY(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        window()->resize(1400, 900);
+        QTRY_COMPARE(window()->width(), 1400);
+    }
+
+    // Closes the IODD dialog that opened by itself over an empty IODD folder; its modal overlay
+    // would take the first clicks while it closes.
+    void closeIoddDialog()
+    {
+        QMetaObject::invokeMethod(find("ioddDialog"), "close");
+        QTRY_VERIFY(!find("ioddDialog")->property("visible").toBool());
     }
 
     QQuickWindow *window() const
