@@ -4,7 +4,8 @@ import QtQuick.Controls 2.15
 // A command button; all command buttons share the width of the longest name.
 MenuEntryBase {
     id: root
-    shownHeight: 60
+    // Room for a name that wraps onto a second line.
+    shownHeight: Math.max(60, button.height + 12)
 
     Button {
         id: button
@@ -12,7 +13,10 @@ MenuEntryBase {
         x: 16
         anchors.verticalCenter: parent.verticalCenter
         width: root.e.maxNameLength * font.pixelSize * 0.6
-        height: 48
+        // The black face covers the whole button, so that a wrapped name stays on it.
+        topInset: 0
+        bottomInset: 0
+        height: Math.max(40, contentItem.implicitHeight + topPadding + bottomPadding)
         font.bold: true
         contentItem: Label {
             text: root.t(root.e.nameId)
