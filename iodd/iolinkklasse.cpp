@@ -50,9 +50,9 @@ const QString &ChildSlot::tag() const
 QList<IOLinkKlasse *> ChildSlot::elements() const
 {
     QList<IOLinkKlasse *> result;
-    result.reserve(m_entries.size());
-    for (const Entry &entry : m_entries) {
-        result.append(entry.element);
+    result.reserve(size());
+    for (int i = 0; i < size(); ++i) {
+        result.append(element(i));
     }
     return result;
 }
@@ -67,16 +67,25 @@ IOLinkKlasse *ChildSlot::appendNew()
 
 void ChildSlot::append(IOLinkKlasse *element)
 {
-    m_entries.append({element, false});
+    appendEntry({element, false});
+}
+
+void ChildSlot::appendEntry(const Entry &entry)
+{
+    if (!m_first.element) {
+        m_first = entry;
+    } else {
+        m_more.append(entry);
+    }
 }
 
 void ChildSlot::borrowAsLast(IOLinkKlasse *element)
 {
-    if (m_entries.isEmpty()) {
-        m_entries.append({element, true});
+    if (isEmpty()) {
+        appendEntry({element, true});
         return;
     }
-    Entry &last = m_entries.last();
+    Entry &last = entry(size() - 1);
     if (!last.borrowed) {
         delete last.element;
     }
@@ -89,27 +98,28 @@ void ChildSlot::borrowAll(const ChildSlot &other)
         return;
     }
     clear();
-    m_entries.reserve(other.m_entries.size());
-    for (const Entry &entry : other.m_entries) {
-        m_entries.append({entry.element, true});
+    m_more.reserve(qMax(0, other.size() - 1));
+    for (int i = 0; i < other.size(); ++i) {
+        appendEntry({other.element(i), true});
     }
 }
 
 void ChildSlot::swapElements(int i, int j)
 {
-    if (i >= 0 && j >= 0 && i < m_entries.size() && j < m_entries.size()) {
-        std::swap(m_entries[i], m_entries[j]);
+    if (i >= 0 && j >= 0 && i < size() && j < size()) {
+        std::swap(entry(i), entry(j));
     }
 }
 
 void ChildSlot::clear()
 {
-    for (const Entry &entry : qAsConst(m_entries)) {
-        if (!entry.borrowed) {
-            delete entry.element;
+    for (int i = 0; i < size(); ++i) {
+        if (!isBorrowed(i)) {
+            delete element(i);
         }
     }
-    m_entries.clear();
+    m_first = {nullptr, false};
+    m_more.clear();
 }
 
 IOLinkKlasse::~IOLinkKlasse() = default;

@@ -44,10 +44,10 @@ public:
     // The accepted child tag, shared by every element the slot creates.
     const QString &tag() const;
 
-    int size() const { return m_entries.size(); }
-    bool isEmpty() const { return m_entries.isEmpty(); }
-    IOLinkKlasse *element(int i) const { return m_entries.at(i).element; }
-    bool isBorrowed(int i) const { return m_entries.at(i).borrowed; }
+    int size() const { return m_first.element ? 1 + m_more.size() : 0; }
+    bool isEmpty() const { return !m_first.element; }
+    IOLinkKlasse *element(int i) const { return entry(i).element; }
+    bool isBorrowed(int i) const { return entry(i).borrowed; }
     QList<IOLinkKlasse *> elements() const;
 
     // A new, empty element of the slot's class and tag, appended and owned.
@@ -71,10 +71,15 @@ private:
         IOLinkKlasse *element;
         bool borrowed;
     };
+    const Entry &entry(int i) const { return i == 0 ? m_first : m_more.at(i - 1); }
+    Entry &entry(int i) { return i == 0 ? m_first : m_more[i - 1]; }
+    void appendEntry(const Entry &entry);
     void clear();
 
     const char *m_tag;
-    QVector<Entry> m_entries;
+    // Most slots hold one element or none: the first one lives in the slot itself.
+    Entry m_first{nullptr, false};
+    QVector<Entry> m_more;
 };
 
 // A slot whose elements are of one class.
