@@ -179,13 +179,19 @@ void TestSensorFileCommand::demoSensorChecksWritesAndLaysOutItsProcessData()
     QCOMPARE(sensor.read(206).toHex(), QByteArray("08"));
     QCOMPARE(sensor.write(2, 0, QByteArray::fromHex("A5")), uint16_t(0x8035));
 
-    // Four octets of input with mapping 1: the 24-bit process value moves, the status octet
-    // of bits stays.
-    QCOMPARE(int(sensor.config.pdIn.size()), 2);
-    QCOMPARE(sensor.config.pdIn[0].bits, 24);
-    QVERIFY(sensor.config.pdIn[0].kind != mavrosim::PdField::Kind::Constant);
-    QCOMPARE(sensor.config.pdIn[1].bits, 8);
-    QCOMPARE(sensor.config.pdIn[1].kind, mavrosim::PdField::Kind::Constant);
+    // Four octets of input with mapping 1: the 24-bit process value moves within its valid
+    // range 0 to 100000 over the period, the octet of switching bits stays.
+    const mavrosim::Sensor played(sensor.config);
+    QSet<quint32> values;
+    for (int ms = 0; ms < sensor.config.pdPeriodMs; ms += 250) {
+        const mavrosim::Bytes frame = played.getProcessDataInput(ms);
+        QCOMPARE(int(frame.size()), 4);
+        const quint32 value = quint32(frame[0]) << 16 | quint32(frame[1]) << 8 | frame[2];
+        QVERIFY2(value <= 100000, qPrintable(QString::number(value)));
+        QCOMPARE(int(frame[3]), 0);
+        values.insert(value);
+    }
+    QVERIFY(values.size() > 10);
     QCOMPARE(int(sensor.config.pdOutLength), 1);
 }
 

@@ -75,7 +75,8 @@ const Command commands[] = {
      "    every variable at its index and subindexes with the IODD's default (zero without\n"
      "    one) encoded as the sensor sends it, and its access rights; the system commands of\n"
      "    V_SystemCommand; the process data input of the first ProcessData whose condition\n"
-     "    holds for the defaults, every number a ramp or a sine over its octets, and the\n"
+     "    holds for the defaults, every number a ramp or a sine over its octets (over the\n"
+     "    low octets that stay within a valid range that ends below its width), and the\n"
      "    length of its output. A record the simulator cannot rebuild from its subindexes\n"
      "    (bit fields, gaps) also answers subindex 0 with the whole record.",
      runSensorFile},

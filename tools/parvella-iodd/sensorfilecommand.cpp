@@ -15,6 +15,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -240,9 +241,9 @@ private:
     QTextStream &m_out;
 };
 
-// The process data input as the simulator's fields, first octet first: every octet of a
-// number moves (a ramp or a sine over the octets the number spans), the others are constant
-// zero. Booleans and Float32 values stay still.
+// The process data input as the simulator's fields, first octet first: the octets of a number
+// move (a ramp or a sine over the octets the number spans), the others are constant zero.
+// Booleans and Float32 values stay still.
 QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
 {
     const int length = int((input.getBitLength() + 7) / 8);
@@ -253,7 +254,14 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
         return QString();
     }
     // The octets each number spans, first octet first; numbers that share an octet move as one.
-    QList<QPair<int, int>> spans;
+    struct Span
+    {
+        int first;
+        int last;
+        // The one number of the span; null where numbers share octets.
+        const RecordItemWrapper *item;
+    };
+    QList<Span> spans;
     for (const RecordItemWrapper *item : input.getRecordItems()) {
         const quint32 top = item->getBitOffset() + item->getBitLength() - 1;
         if ((item->getType() != RecordItemWrapper::UInteger &&
@@ -261,16 +269,31 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
             item->getBitLength() == 0 || top >= quint32(length) * 8) {
             continue;
         }
-        spans.append({length - 1 - int(top / 8), length - 1 - int(item->getBitOffset() / 8)});
+        spans.append({length - 1 - int(top / 8), length - 1 - int(item->getBitOffset() / 8), item});
     }
-    std::sort(spans.begin(), spans.end());
-    QList<QPair<int, int>> moving;
-    for (const auto &span : spans) {
-        if (!moving.isEmpty() && span.first <= moving.last().second) {
-            moving.last().second = qMax(moving.last().second, span.second);
+    std::sort(spans.begin(), spans.end(),
+              [](const Span &a, const Span &b) { return a.first < b.first; });
+    QList<Span> moving;
+    for (const Span &span : spans) {
+        if (!moving.isEmpty() && span.first <= moving.last().last) {
+            moving.last().last = qMax(moving.last().last, span.last);
+            moving.last().item = nullptr;
         } else {
             moving.append(span);
         }
+    }
+    // A number whose valid range ends below its width moves in as many low octets as stay
+    // within the range (at least one), the octets above stay zero: the views then show it.
+    for (Span &span : moving) {
+        if (!span.item || span.item->getBitOffset() % 8 != 0 || span.item->getLow() > 0) {
+            continue;
+        }
+        int octets = 1;
+        while (octets < span.last - span.first + 1 &&
+               std::ldexp(1.0, 8 * (octets + 1)) - 1.0 <= span.item->getHigh()) {
+            ++octets;
+        }
+        span.first = span.last - octets + 1;
     }
     // The simulator's fields hold one to four octets.
     QStringList fields;
@@ -281,12 +304,12 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
     };
     bool ramp = true;
     int next = 0;
-    for (const auto &span : moving) {
+    for (const Span &span : moving) {
         addFields(span.first - next, QStringLiteral("const:%1=0"));
-        addFields(span.second - span.first + 1,
+        addFields(span.last - span.first + 1,
                   ramp ? QStringLiteral("ramp:%1") : QStringLiteral("sine:%1"));
         ramp = !ramp;
-        next = span.second + 1;
+        next = span.last + 1;
     }
     addFields(length - next, QStringLiteral("const:%1=0"));
     return fields.join(',');
