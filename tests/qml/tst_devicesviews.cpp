@@ -39,6 +39,27 @@ private:
         return MainWindowDriver::descendants(m_driver.item("devicesList"), "deviceRow");
     }
 
+    // The row of the demo sensor (the other simulated sensor has no IODD).
+    QQuickItem *demoRow() const
+    {
+        for (QQuickItem *row : rows()) {
+            if (rowText(row, "deviceName") == QLatin1String("SmartSensor NV-SS24")) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+
+    QQuickItem *otherRow() const
+    {
+        for (QQuickItem *row : rows()) {
+            if (row != demoRow()) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+
     QString rowText(QQuickItem *row, const char *objectName) const
     {
         QQuickItem *label = m_driver.item(objectName, row);
@@ -69,12 +90,17 @@ private slots:
     void theFirstScanFindsTheSimulatedSensor()
     {
         // No user action: the list scans once after 100 ms.
-        QTRY_VERIFY_WITH_TIMEOUT(rows().size() == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows().size() == 2, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!devices()->isScanning(), 20000);
-        QQuickItem *row = rows().first();
-        QTRY_COMPARE(rowText(row, "deviceName"), QStringLiteral("SmartSensor NV-SS24"));
+        QTRY_VERIFY(demoRow());
+        QQuickItem *row = demoRow();
         QCOMPARE(rowText(row, "deviceAddress"), QString(m_port->path).remove("/dev/"));
         QCOMPARE(rowText(row, "deviceMissingIodd"), QString());
+        // A sensor no IODD of the folder describes: said so, and nothing to connect.
+        QQuickItem *other = otherRow();
+        QVERIFY(other);
+        QCOMPARE(rowText(other, "deviceMissingIodd"), QStringLiteral("(Missing IODD)"));
+        QVERIFY(!m_driver.item("deviceButton", other)->isVisible());
         QQuickItem *button = m_driver.item("deviceButton", row);
         QTRY_VERIFY(button->isVisible() && button->isEnabled());
         QCOMPARE(button->property("text").toString(), QStringLiteral("Connect"));
@@ -91,7 +117,7 @@ private slots:
             QVERIFY(!m_driver.find("deviceRefreshButton")->property("visible").toBool());
         }
         QTRY_VERIFY_WITH_TIMEOUT(!devices()->isScanning(), 20000);
-        QTRY_COMPARE(rows().size(), 1);
+        QTRY_COMPARE(rows().size(), 2);
     }
 
     void connectingShowsProgressThenTheSensorsPages()
@@ -106,8 +132,7 @@ private slots:
             connect(dialog, SIGNAL(visibleChanged()), this, SLOT(noteDialogVisible()));
         Q_UNUSED(shown);
         QQuickItem *button = nullptr;
-        QTRY_VERIFY((button = m_driver.item("deviceButton", rows().first())) &&
-                    button->isEnabled());
+        QTRY_VERIFY((button = m_driver.item("deviceButton", demoRow())) && button->isEnabled());
         m_driver.click(button);
         QTRY_VERIFY_WITH_TIMEOUT(devices()->getCurrentDevice() &&
                                      devices()->getCurrentDevice()->getState() == "connected",
@@ -127,7 +152,7 @@ private slots:
         QVERIFY(tabShown("tabDiagnosis"));
         QCOMPARE(m_driver.find("footerDeviceState")->property("text").toString(),
                  QStringLiteral("connected"));
-        QCOMPARE(m_driver.find("deviceButton", rows().first())->property("text").toString(),
+        QCOMPARE(m_driver.find("deviceButton", demoRow())->property("text").toString(),
                  QStringLiteral("Disconnect"));
 
         // The identification page of the demo sensor: its values, its picture, its menu.
@@ -219,7 +244,7 @@ private slots:
     {
         QCOMPARE(m_driver.find("tabBar")->property("currentIndex").toInt(), 5);
         QSignalSpy scanning(devices(), &DevicesListModel::scanningChanged);
-        m_driver.click(m_driver.item("deviceButton", rows().first()));
+        m_driver.click(m_driver.item("deviceButton", demoRow()));
         QTRY_VERIFY_WITH_TIMEOUT(!devices()->getCurrentDevice(), 20000);
         QTRY_COMPARE(m_driver.find("tabBar")->property("currentIndex").toInt(), 0);
         QVERIFY(!tabShown("tabParameters"));
@@ -227,7 +252,7 @@ private slots:
         // The rescan 100 ms after the disconnect.
         QTRY_VERIFY_WITH_TIMEOUT(scanning.count() >= 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!devices()->isScanning(), 20000);
-        QTRY_COMPARE(rows().size(), 1);
+        QTRY_COMPARE(rows().size(), 2);
         QVERIFY(m_driver.saveScreenshot("devices-after-disconnect"));
     }
 
@@ -252,9 +277,8 @@ private slots:
         QFETCH(QString, connect);
         ApplicationSettings::instance()->setLanguage(language);
         QCOMPARE(m_driver.find("devicesTitle")->property("text").toString(), title);
-        QTRY_COMPARE(rows().size(), 1);
-        QCOMPARE(m_driver.find("deviceButton", rows().first())->property("text").toString(),
-                 connect);
+        QTRY_COMPARE(rows().size(), 2);
+        QCOMPARE(m_driver.find("deviceButton", demoRow())->property("text").toString(), connect);
         QVERIFY(m_driver.saveScreenshot("devices-list-" + language));
     }
 
@@ -296,7 +320,12 @@ int main(int argc, char *argv[])
         }
     }
     SimulatedPort port(options);
-    qputenv("PARVELLA_EXTRA_PORTS", port.path.toLocal8Bit());
+    // A second sensor whose product id no IODD of the folder knows.
+    mavrosim::Options unknown = demoSensorOptions();
+    setSensorString(unknown, 19, "NV-XX99-UNKNOWN");
+    setSensorString(unknown, 18, "Unknown sensor");
+    SimulatedPort unknownPort(unknown);
+    qputenv("PARVELLA_EXTRA_PORTS", (port.path + ':' + unknownPort.path).toLocal8Bit());
     prepareProgram(app, catalogue);
     TestDevicesViews test(&app, &port);
     return QTest::qExec(&test, argc, argv);
