@@ -75,6 +75,13 @@ start() {
         fail "PARVELLA_EXTRA_PORTS does not name the simulator's terminal: '$link'"
     grep -qx "PARVELLA_EXTRA_IODD_FOLDERS=$build/demo" <<<"$environment" ||
         fail "the demo IODD folder is not offered to the program"
+    # The simulator takes commands through the run folder's pipe, from one writer after another.
+    local run_folder="${link%/*}"
+    echo "event 0xE4 0x1800" >"$run_folder/control"
+    echo "status" >"$run_folder/control"
+    wait_for 'grep -q "^requests" "$run_folder/mavrosim.log"' &&
+        grep -q "^event queued" "$run_folder/mavrosim.log" ||
+        fail "the simulator did not answer the commands sent through the run folder"
 }
 
 # The launcher ends with the expected code, and nothing it started is left.
