@@ -96,6 +96,8 @@ private slots:
         QQuickItem *row = demoRow();
         QCOMPARE(rowText(row, "deviceAddress"), QString(m_port->path).remove("/dev/"));
         QCOMPARE(rowText(row, "deviceMissingIodd"), QString());
+        // Two releases of its IODD in the folder (see main): the latest is used, and said.
+        QTRY_COMPARE(rowText(row, "deviceLatestIodd"), QStringLiteral("(Latest IODD)"));
         // A sensor no IODD of the folder describes: said so, and nothing to connect.
         QQuickItem *other = otherRow();
         QVERIFY(other);
@@ -159,6 +161,13 @@ private slots:
         QTRY_COMPARE(m_driver.find("idProductName")->property("value").toString(),
                      QStringLiteral("SmartSensor NV-SS24"));
         QTRY_COMPARE(m_driver.find("idPicture")->property("status").toInt(), 1); // Image.Ready
+        QVERIFY(m_driver.item("idMultipleIodds")->isVisible());
+        QCOMPARE(m_driver.find("idMultipleIodds")->property("title").toString(),
+                 QStringLiteral("Multiple IODDs found"));
+        QCOMPARE(m_driver.find("idMultipleIodds")->property("value").toString(),
+                 QStringLiteral("Using latest version"));
+        QCOMPARE(m_driver.find("idIoddVersion")->property("value").toString(),
+                 QStringLiteral("V1.0.0, 2027-01-15"));
         QTRY_VERIFY(m_driver.item("identificationMenuList")->property("count").toInt() > 0);
         QVERIFY(m_driver.saveScreenshot("identification-connected-en"));
     }
@@ -308,7 +317,7 @@ int main(int argc, char *argv[])
     Application app(argc, argv);
     QTemporaryDir home;
     const QString catalogue = home.filePath("IODDs");
-    if (!copyDemoIodd(catalogue)) {
+    if (!copyDemoIodd(catalogue) || !copyDemoIodd(catalogue + "/newer", "2027-01-15")) {
         qCritical() << "the demo IODD folder is not built";
         return 1;
     }
