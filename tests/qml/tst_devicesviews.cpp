@@ -145,6 +145,7 @@ private slots:
         qInfo() << "connection texts" << m_connectionTexts;
         // The dialog opens with the wait, then counts the reads.
         QCOMPARE(m_textWhenShown, QStringLiteral("Waiting For Device"));
+        QVERIFY(m_dialogShot);
         QVERIFY(std::any_of(m_connectionTexts.begin(), m_connectionTexts.end(),
                             [](const QString &t) { return t.startsWith("Updating Parameter "); }));
 
@@ -294,7 +295,15 @@ private slots:
 public slots:
     void noteConnectionText()
     {
-        m_connectionTexts << m_driver.find("connectionText")->property("text").toString();
+        const QString text = m_driver.find("connectionText")->property("text").toString();
+        m_connectionTexts << text;
+        // One picture of the dialog half way through the reads.
+        if (!m_dialogShot && text.startsWith("Updating Parameter 10 / ")) {
+            m_dialogShot = true;
+            QDir().mkpath(PARVELLA_SCREENSHOT_DIR);
+            m_driver.window()->grabWindow().save(PARVELLA_SCREENSHOT_DIR
+                                                 "/connection-dialog-en.png");
+        }
     }
     void noteDialogVisible()
     {
@@ -309,6 +318,7 @@ private:
     QStringList m_connectionTexts;
     bool m_dialogWasVisible = false;
     QString m_textWhenShown;
+    bool m_dialogShot = false;
 };
 
 int main(int argc, char *argv[])
