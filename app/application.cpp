@@ -65,13 +65,12 @@ void Application::initialize()
 
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->addImportPath(QStringLiteral("qrc:/qml/common/"));
-    m_engine->addImportPath(settings->isMobile() ? QStringLiteral("qrc:/qml/mobile/")
-                                                 : QStringLiteral("qrc:/qml/desktop/"));
+    // The program carries the desktop layout only, so it is the root whatever isMobile() says.
+    m_engine->addImportPath(QStringLiteral("qrc:/qml/desktop/"));
     qDebug() << "qmlengine import paths" << m_engine->importPathList();
 
-    const QString rootUrl = settings->isMobile() ? m_mobileRootUrl : m_desktopRootUrl;
     qDebug() << "load engine";
-    m_engine->load(QUrl(rootUrl));
+    m_engine->load(QUrl(QStringLiteral("qrc:/qml/desktop/ContentDesktop.qml")));
     qDebug() << "loaded engine";
 }
 

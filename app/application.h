@@ -38,7 +38,5 @@ private:
     QTranslator m_qtTranslator;
     DevicesListModel *m_devicesModel = nullptr;
     DevicesFilterModel *m_devicesFilterModel = nullptr;
-    const QString m_mobileRootUrl = QStringLiteral("qrc:/qml/mobile/ContentMobile.qml");
-    const QString m_desktopRootUrl = QStringLiteral("qrc:/qml/desktop/ContentDesktop.qml");
     IODDListModel *m_ioddModel = nullptr;
 };
