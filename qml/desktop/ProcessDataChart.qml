@@ -15,6 +15,7 @@ Item {
     readonly property int digits: info ? info.digits : 0
     readonly property var uiLocale: Qt.locale(settings.language)
     readonly property alias valueSeries: valueSeries
+    readonly property alias xAxis: xAxis
     readonly property alias yAxis: yAxis
     readonly property alias boolAxis: boolAxis
 

@@ -207,6 +207,8 @@ private slots:
         QObject *dialog = m_driver.find("chartSettingsDialog", first);
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(m_driver.find("xMaxSpinBox", first)->property("value").toInt(), 30);
+        QCOMPARE(first->property("xAxis").value<QObject *>()->property("format").toString(),
+                 QStringLiteral("ss.zz"));
         QVERIFY(m_driver.saveScreenshot("processdata-chart-settings"));
         m_driver.find("xMaxSpinBox", first)->setProperty("value", 120);
         m_driver.find("yMaxSpinBox", first)->setProperty("value", 9000);
@@ -215,6 +217,9 @@ private slots:
         for (QQuickItem *chart : charts()) {
             QObject *info = infoOf(chart);
             QCOMPARE(info->property("maxX").toDateTime().toMSecsSinceEpoch(), 120000);
+            // Two minutes of axis read as minutes and seconds.
+            QCOMPARE(chart->property("xAxis").value<QObject *>()->property("format").toString(),
+                     QStringLiteral("mm:ss"));
         }
         QCOMPARE(infoOf(first)->property("maxY").toDouble(), 900.0);
 
