@@ -95,7 +95,7 @@ void MavroCommCommunicationHandler::readEntryData(int index, int subIndex)
     }
     QByteArray buffer(BufferSize, '\0');
     // Stays 0 unless the sensor answered with an ISDU error: other failures are ordinary
-    // communication errors.
+    // communication errors as long as the adapter still answers.
     uint16_t isduError = 0;
     const int16_t result = mst_ReadOD(uint16_t(m_link), uint16_t(index), uint8_t(subIndex),
                                       bytes(buffer), BufferSize, &isduError, m_errorText);
@@ -210,13 +210,24 @@ void MavroCommCommunicationHandler::reportError(int libraryError, quint16 isduEr
                            .arg(m_port.systemLocation, text)
                            .arg(isduError));
     const QString detail = text + QStringLiteral(" (code: %1)").arg(isduError);
-    if (isLostConnection(libraryError, isduError)) {
+    if (isLostConnection(libraryError, isduError) || (isduError == 0 && !linkAnswers())) {
         qCritical() << "Serial device disconnected:" << libraryError << isduError;
         emit connectionError(tr("IOLink lost connection") + QStringLiteral(":\n\n") + detail);
         abandonTasks(tr("IOLink lost connection"));
     } else {
         emit errorOccurred(tr("IOLink communication error") + QStringLiteral(":\n\n") + detail);
     }
+}
+
+// A failure without an ISDU code is either a request the sensor did not serve or an adapter
+// that hung up; a status read, as the poll makes it, tells the two apart.
+bool MavroCommCommunicationHandler::linkAnswers()
+{
+    QByteArray buffer(BufferSize, '\0');
+    uint8_t status = 0;
+    const int16_t count =
+        mst_GetStatus(uint16_t(m_link), &status, bytes(buffer), BufferSize, m_errorText);
+    return count >= 0 && (status & PortStateMask) == OperatingPortState;
 }
 
 void MavroCommCommunicationHandler::startRecentWrite()

@@ -46,6 +46,7 @@ public slots:
 private:
     bool checkLink(const QString &notConnectedText);
     void reportError(int libraryError, quint16 isduError);
+    bool linkAnswers();
     void startRecentWrite();
     QString errorText() const;
 

@@ -1,6 +1,7 @@
 #include "tests/communication/handlerfixture.h"
 
 #include <QPointer>
+#include <QSemaphore>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -13,6 +14,9 @@ Q_DECLARE_METATYPE(std::function<void(mavrosim::Faults &)>)
 namespace {
 
 using Faults = mavrosim::Faults;
+
+// The adapter's command that starts an ISDU read.
+constexpr int IsduReadStartCommand = 0x26;
 
 const QByteArray threshold1234 = QByteArray::fromHex("04d2");
 
@@ -73,6 +77,7 @@ private slots:
     void faultsWhileTasksRun_data();
     void faultsWhileTasksRun();
     void hangUpAbandonsEveryTask();
+    void hangUpDuringReadsIsALostConnection();
     void deletedTasksDoNotStopTheQueue();
     void cancelsRacingTheQueue();
     void deviceModelGoesDuringItsSynchronisation();
@@ -513,14 +518,18 @@ void TestCommunicationHandler::faultsWhileTasksRun_data()
 }
 
 // A transfer that fails for the link's sake fails its task; the queue goes on, and the link
-// answers the next task.
+// answers the next task. The faults hit the read request only: the adapter still answers the
+// status read that tells a failed request from a lost link.
 void TestCommunicationHandler::faultsWhileTasksRun()
 {
     QFETCH(std::function<void(Faults &)>, fault);
     auto r = rig();
     QVERIFY(r->isReady());
     LogCapture quiet;
-    r->adapter.adapter.setFaults(fault);
+    r->adapter.adapter.setFaults([fault](Faults &faults) {
+        fault(faults);
+        faults.onlyCommand = IsduReadStartCommand;
+    });
     r->read(variable("V_Threshold"), 0, "faulty");
     QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished faulty"), 1, 20000);
     r->adapter.adapter.setFaults([](Faults &faults) { faults = Faults(); });
@@ -555,14 +564,61 @@ void TestCommunicationHandler::hangUpAbandonsEveryTask()
     QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished behind"), 1, 20000);
     QVERIFY(r->waitIdle());
 
-    QCOMPARE(r->log.entries("finished first").first().arguments.at(0).toBool(), false);
+    QCOMPARE(r->log.entries("finished first").first().arguments,
+             (QVariantList{false, "IOLink lost connection"}));
     QCOMPARE(r->log.entries("finished poll").first().arguments,
              (QVariantList{false, "IOLink lost connection"}));
     QCOMPARE(r->log.entries("finished behind").first().arguments,
              (QVariantList{false, "IOLink lost connection"}));
     const QString lost = r->log.entries("connectionError").first().arguments.at(0).toString();
     QVERIFY2(lost.startsWith("IOLink lost connection:\n\n"), qPrintable(lost));
-    QVERIFY2(lost.endsWith(" (code: 65535)"), qPrintable(lost));
+    // The read that met the hang-up reports it, not the poll behind it.
+    QVERIFY2(lost.endsWith(" (code: 0)"), qPrintable(lost));
+}
+
+// A read that fails without an ISDU code because the adapter hung up is a lost connection:
+// the reads behind it fail at once instead of one by one. A sensor's ISDU error is not.
+void TestCommunicationHandler::hangUpDuringReadsIsALostConnection()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    LogCapture quiet;
+    r->read(variable("V_Missing"), 0, "refused");
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished refused"), 1, 10000);
+    QVERIFY(r->waitIdle());
+    QCOMPARE(r->log.entries("finished refused").first().arguments.at(0).toBool(), false);
+    QCOMPARE(r->log.count("error"), 1);
+    QCOMPARE(r->log.count("connectionError"), 0);
+
+    // Every read waits in the queue before the first starts: the worker is held until all
+    // are handed over, and a first task that needs no adapter finishes only after that.
+    QSemaphore handedOver;
+    QMetaObject::invokeMethod(r->handler, [&handedOver] { handedOver.acquire(); });
+    r->add(new CommunicationTask(nullptr, CommunicationTask::WriteMasterPassword, "pw"));
+    const QStringList ids = {"V_Threshold", "V_Mode", "V_Tag", "V_Temperature", "V_Window"};
+    for (const QString &id : ids) {
+        r->read(variable(id), 0, id);
+    }
+    // The first read's request goes through, the adapter hangs up in its middle.
+    const auto after = int(r->sim().getRequestCount()) + 2;
+    r->adapter.adapter.setFaults([after](Faults &faults) { faults.disconnectAfter = after; });
+    handedOver.release();
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished V_Window"), 1, 20000);
+    QVERIFY(r->waitIdle());
+
+    QVERIFY(r->sim().isDisconnected());
+    QCOMPARE(r->log.count("connectionError"), 1);
+    const QString lost = r->log.entries("connectionError").first().arguments.at(0).toString();
+    QVERIFY2(lost.startsWith("IOLink lost connection:\n\n"), qPrintable(lost));
+    QVERIFY2(lost.endsWith(" (code: 0)"), qPrintable(lost));
+    // Only the sensor's refusal was an ordinary error.
+    QCOMPARE(r->log.count("error"), 1);
+    for (const QString &id : ids) {
+        QCOMPARE(r->log.entries("finished " + id).first().arguments,
+                 (QVariantList{false, "IOLink lost connection"}));
+    }
+    // One alert for the refusal and one for the read that met the hang-up, not one a read.
+    QCOMPARE(r->log.count("alert"), 2);
 }
 
 // The device model cancels the tasks it has handed over (they may still be on their way to

@@ -194,11 +194,17 @@ void TestIOLinkDevice::linkLostOnTheWay_data()
     QTest::addColumn<QString>("lostIn");
     QTest::addColumn<bool>("hangUp");
     QTest::addColumn<int>("requestsLeft");
-    // The adapter hangs up a few requests after the device enters the state.
-    QTest::newRow("hang-up while synchronising") << "syncing" << true << 6;
-    QTest::newRow("hang-up while polling") << "connected" << true << 20;
+    QTest::addColumn<QStringList>("expectedStates");
+    // The adapter hangs up a few requests after the device enters the state. A synchronisation
+    // cut short never passes through connected.
+    QTest::newRow("hang-up while synchronising")
+        << "syncing" << true << 6 << QStringList({"connecting", "syncing", "notConnected"});
+    QTest::newRow("hang-up while polling")
+        << "connected" << true << 20
+        << QStringList({"connecting", "syncing", "connected", "notConnected"});
     // The user (or the list) disconnects while the model synchronises.
-    QTest::newRow("disconnect while synchronising") << "syncing" << false << 0;
+    QTest::newRow("disconnect while synchronising")
+        << "syncing" << false << 0 << QStringList({"connecting", "syncing", "notConnected"});
 }
 
 void TestIOLinkDevice::linkLostOnTheWay()
@@ -206,6 +212,7 @@ void TestIOLinkDevice::linkLostOnTheWay()
     QFETCH(QString, lostIn);
     QFETCH(bool, hangUp);
     QFETCH(int, requestsLeft);
+    QFETCH(QStringList, expectedStates);
     SimulatedPort port(demoSensorOptions());
     QVERIFY(port.isStarted());
     offerPorts({port.path});
@@ -231,9 +238,7 @@ void TestIOLinkDevice::linkLostOnTheWay()
     model.connectToDevice(0);
     QTRY_VERIFY_WITH_TIMEOUT(states.contains(lostIn), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(states.last(), QStringLiteral("notConnected"), 30000);
-    if (!hangUp) {
-        QCOMPARE(states, QStringList({"connecting", "syncing", "notConnected"}));
-    }
+    QCOMPARE(states, expectedStates);
     QCOMPARE(port.sim().isDisconnected(), hangUp);
     // Released as if the user had disconnected; the model is gone and nothing is left queued.
     QCOMPARE(model.getCurrentDevice(), nullptr);
