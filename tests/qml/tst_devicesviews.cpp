@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 // The real program against the simulated adapter with the demo sensor behind it: the device
 // list, the connection dialog, the pages of the connected sensor and a disconnect.
 class TestDevicesViews : public QObject
@@ -69,12 +71,61 @@ private:
     bool tabShown(const char *tab) const { return m_driver.find(tab)->property("shown").toBool(); }
 
     // The sensor's stored octets of an index, as the simulator holds them.
-    QByteArray sensorValue(uint16_t index)
+    QByteArray sensorValue(uint16_t index, uint8_t subindex = 0)
     {
         mavrosim::Bytes data;
         m_port->sim().withAdapter(
-            [&](mavrosim::Adapter &adapter) { adapter.getSensor()->read(index, 0, data); });
+            [&](mavrosim::Adapter &adapter) { adapter.getSensor()->read(index, subindex, data); });
         return QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size()));
+    }
+
+    // ISDU write requests for an index that the simulated adapter took since the exchanges
+    // were last cleared (a start refused as busy and sent again is not a second write).
+    int isduWrites(uint16_t index) const
+    {
+        int count = 0;
+        for (const mavrosim::Exchange &exchange : m_port->sim().getExchanges()) {
+            const mavrosim::Bytes &request = exchange.request;
+            const mavrosim::Bytes &confirmation = exchange.confirmation;
+            if (request.size() >= 6 && request[2] == 0x24 &&
+                (request[3] | request[4] << 8) == index && confirmation.size() >= 3 &&
+                (confirmation[1] & 0xC0) == 0x40) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    // The entry component of the first visible row of a list whose entry has this text id.
+    QQuickItem *rowWithText(QQuickItem *list, const QString &textId) const
+    {
+        for (QQuickItem *row : MainWindowDriver::descendants(list)) {
+            QObject *entry = row->property("entry").value<QObject *>();
+            if (entry && row->property("textRevision").isValid() &&
+                entry->property("textId").toString() == textId && row->isVisible()) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+
+    void scrollTo(QQuickItem *list, QQuickItem *row)
+    {
+        const QPointF inList = row->mapToItem(list, QPointF(0, 0));
+        const qreal contentY = list->property("contentY").toReal();
+        list->setProperty("contentY", qMax(0.0, contentY + inList.y() - 40));
+        QTest::qWait(100);
+    }
+
+    // Clears the simulator's exchanges, runs the action and checks that exactly one ISDU write
+    // of the index reached the simulated adapter, and no second one follows.
+    void expectOneWrite(uint16_t index, const std::function<void()> &action)
+    {
+        m_port->sim().clearExchanges();
+        action();
+        QTRY_COMPARE_WITH_TIMEOUT(isduWrites(index), 1, 10000);
+        QTest::qWait(300);
+        QCOMPARE(isduWrites(index), 1);
     }
 
 private slots:
@@ -248,6 +299,120 @@ private slots:
         m_driver.find("tabBar")->setProperty("currentIndex", 5);
         QTest::qWait(1500);
         QVERIFY(m_driver.saveScreenshot("processdata-connected-en"));
+    }
+
+    void everyKindOfEntryIsOneWriteOnTheSensor()
+    {
+        m_driver.find("tabBar")->setProperty("currentIndex", 4);
+        QQuickItem *parameters = m_driver.item("parametersPageList");
+        QTRY_VERIFY(rowWithText(parameters, "TN_V_MeasurementFilter"));
+
+        // Slider: a drag and its release (inside the sensor's narrower range).
+        QQuickItem *sliderRow = rowWithText(parameters, "TN_V_MeasurementFilter");
+        QQuickItem *slider = m_driver.item("slider", sliderRow);
+        QVERIFY(slider && slider->isEnabled());
+        const QByteArray filterBefore = sensorValue(206);
+        expectOneWrite(206, [&] {
+            const qreal start = filterBefore.at(0) < 10 ? 0.25 : 0.05;
+            const QPointF from =
+                slider->mapToScene(QPointF(slider->width() * start, slider->height() / 2));
+            const QPointF to =
+                slider->mapToScene(QPointF(slider->width() * (start + 0.05), slider->height() / 2));
+            QTest::mousePress(m_driver.window(), Qt::LeftButton, Qt::NoModifier, from.toPoint());
+            for (int step = 1; step <= 10; ++step) {
+                QTest::mouseMove(m_driver.window(), (from + (to - from) * step / 10.0).toPoint(),
+                                 10);
+            }
+            QTest::mouseRelease(m_driver.window(), Qt::LeftButton, Qt::NoModifier, to.toPoint());
+        });
+        const int moved = int(slider->property("value").toDouble());
+        QTRY_COMPARE(int(sensorValue(206).at(0)), moved);
+        QVERIFY(sensorValue(206) != filterBefore);
+
+        // Selection: another item chosen with the keyboard.
+        QQuickItem *selectionRow = rowWithText(parameters, "TN_V_ProcessDataMapping");
+        QQuickItem *combo = m_driver.item("selectionComboBox", selectionRow);
+        QVERIFY(combo);
+        const QByteArray mappingBefore = sensorValue(202);
+        expectOneWrite(202, [&] {
+            combo->forceActiveFocus();
+            QTest::keyClick(m_driver.window(), combo->property("currentIndex").toInt() == 0
+                                                   ? Qt::Key_Down
+                                                   : Qt::Key_Up);
+        });
+        QTRY_VERIFY(sensorValue(202) != mappingBefore);
+
+        // Check box: one click.
+        QQuickItem *boolRow = rowWithText(parameters, "TN_V_EmitterEnabled");
+        QQuickItem *checkBox = m_driver.item("boolCheckBox", boolRow);
+        QVERIFY(checkBox);
+        const QByteArray emitterBefore = sensorValue(209);
+        expectOneWrite(209, [&] { m_driver.click(checkBox); });
+        QTRY_VERIFY(sensorValue(209) != emitterBefore);
+        QCOMPARE(checkBox->property("checked").toBool(), sensorValue(209).at(0) != 0);
+
+        // Number edit: Return with a number.
+        QQuickItem *numberRow = rowWithText(parameters, "TN_RI_CalibrationOffset");
+        QQuickItem *numberField = m_driver.item("numberField", numberRow);
+        QVERIFY(numberField);
+        scrollTo(parameters, numberRow);
+        const QByteArray calibrationBefore = sensorValue(208);
+        expectOneWrite(208, [&] {
+            numberField->forceActiveFocus();
+            numberField->setProperty("text", "1.25");
+            QTest::keyClick(m_driver.window(), Qt::Key_Return);
+        });
+        QTRY_COMPARE(sensorValue(208, 2), QByteArray::fromHex("3FA00000")); // 1.25
+        QCOMPARE(sensorValue(208, 1), calibrationBefore.left(4));
+
+        // A system command button in the service menu.
+        QQuickItem *service = rowWithText(parameters, "TN_M_Service");
+        QVERIFY(service);
+        scrollTo(parameters, service);
+        QQuickItem *pane = m_driver.item("subMenuPane", service);
+        if (!pane->property("expanded").toBool()) {
+            m_driver.click(m_driver.item("foldingArrow", pane));
+        }
+        QQuickItem *subList = nullptr;
+        QTRY_VERIFY((subList = m_driver.item("subMenuList", service)) != nullptr);
+        QQuickItem *command = nullptr;
+        QTRY_VERIFY((command = m_driver.item("commandButton",
+                                             rowWithText(subList, "STD_TN_V_SystemCommand"))));
+        QTRY_VERIFY(command->height() > 0 && command->width() > 0);
+        scrollTo(parameters, command);
+        expectOneWrite(2, [&] { m_driver.click(command); });
+        QVERIFY(m_driver.saveScreenshot("parameters-connected-service"));
+
+        // Text: past its limit nothing goes out; a text that fits is one write.
+        m_driver.find("tabBar")->setProperty("currentIndex", 0);
+        QQuickItem *identification = m_driver.item("identificationMenuList");
+        QTRY_VERIFY(rowWithText(identification, "TN_V_LocationTag"));
+        QQuickItem *tagRow = rowWithText(identification, "TN_V_LocationTag");
+        const int maxLength =
+            tagRow->property("entry").value<QObject *>()->property("maxLength").toInt();
+        QCOMPARE(maxLength, 32);
+        QQuickItem *tagField = m_driver.item("textEditField", tagRow);
+        scrollTo(identification, tagRow);
+        const QByteArray tagBefore = sensorValue(215);
+        m_port->sim().clearExchanges();
+        tagField->forceActiveFocus();
+        tagField->setProperty("text", QString(maxLength + 3, QLatin1Char('x')));
+        QTest::keyClick(m_driver.window(), Qt::Key_Return);
+        QTRY_VERIFY(m_driver.find("textEditTooLong", tagRow)->property("visible").toBool());
+        QCOMPARE(tagField->property("selectionStart").toInt(), maxLength);
+        QCOMPARE(tagField->property("selectionEnd").toInt(), maxLength + 3);
+        QTest::qWait(500);
+        QCOMPARE(isduWrites(215), 0);
+        QCOMPARE(sensorValue(215), tagBefore);
+        QVERIFY(m_driver.saveScreenshot("identification-connected-too-long"));
+        expectOneWrite(215, [&] {
+            tagField->setProperty("text", "Hall 3");
+            QTest::keyClick(m_driver.window(), Qt::Key_Return);
+        });
+        // Its fixed length of 32 octets, padded.
+        QTRY_COMPARE(sensorValue(215), QByteArray("Hall 3").leftJustified(maxLength, '\0'));
+
+        m_driver.find("tabBar")->setProperty("currentIndex", 5);
     }
 
     void disconnectingGoesBackToTheFirstTabAndRescans()
