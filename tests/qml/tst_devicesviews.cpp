@@ -431,6 +431,32 @@ private slots:
         QVERIFY(m_driver.saveScreenshot("devices-after-disconnect"));
     }
 
+    void aFailingConnectionClosesTheDialogAndRescans()
+    {
+        QObject *dialog = m_driver.find("connectionDialog");
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = m_driver.item("deviceButton", demoRow())) && button->isEnabled());
+        // From now on the adapter answers nothing: the connection cannot come about.
+        m_port->setFaults(
+            [](mavrosim::Faults &faults) { faults.silent = mavrosim::Faults::always; });
+        QSignalSpy scanning(devices(), &DevicesListModel::scanningChanged);
+        m_dialogWasVisible = false;
+        m_driver.click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(m_dialogWasVisible, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 60000);
+        QTRY_VERIFY(!devices()->getCurrentDevice());
+        QVERIFY(!tabShown("tabParameters"));
+        QTRY_VERIFY_WITH_TIMEOUT(scanning.count() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!devices()->isScanning(), 60000);
+        QVERIFY(m_driver.saveScreenshot("devices-after-failed-connection"));
+
+        // The adapter answers again: a refresh finds the sensor as before.
+        m_port->setFaults([](mavrosim::Faults &faults) { faults = mavrosim::Faults(); });
+        m_driver.click(m_driver.item("deviceRefreshButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(demoRow() && rows().size() == 2 && !devices()->isScanning(),
+                                 30000);
+    }
+
     void theListInEveryLanguage_data()
     {
         QTest::addColumn<QString>("language");
