@@ -3,10 +3,15 @@
 #include "communication/communicationtask.h"
 #include "devices/deviceslistmodel.h"
 #include "devices/iolinkdevice.h"
+#include "processdata/processdatahandler.h"
 #include "tests/devices/catalogue.h"
 #include "tests/devices/simulatedport.h"
 #include "tests/qml/viewtestsupport.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QQmlProperty>
 #include <QQuickStyle>
 #include <QSignalSpy>
@@ -413,6 +418,58 @@ private slots:
         QTRY_COMPARE(sensorValue(215), QByteArray("Hall 3").leftJustified(maxLength, '\0'));
 
         m_driver.find("tabBar")->setProperty("currentIndex", 5);
+    }
+
+    void theExportIsSavedToTheChosenFile()
+    {
+        QCOMPARE(m_driver.find("tabBar")->property("currentIndex").toInt(), 5);
+        auto *processData = qobject_cast<ProcessDataHandler *>(
+            devices()->getCurrentDevice()->getProcessDataHandler());
+        QVERIFY(processData);
+        QTRY_VERIFY_WITH_TIMEOUT(processData->property("running").toBool(), 10000);
+        const auto exportText = [processData] { return processData->getExportText(); };
+        // A few values recorded, then paused, so that the export stays as it is.
+        QTRY_VERIFY_WITH_TIMEOUT(exportText().count('\n') > 3, 20000);
+        m_driver.click(m_driver.item("startPauseButton"));
+        QTRY_VERIFY(!processData->property("running").toBool());
+        const QString exported = exportText();
+
+        m_driver.click(m_driver.item("saveButton"));
+        QFileDialog *chooser = nullptr;
+        QTRY_VERIFY((chooser = visibleFileDialog()) != nullptr);
+        QTemporaryDir folder;
+        chooser->setDirectory(folder.path());
+        auto *name = chooser->findChild<QLineEdit *>("fileNameEdit");
+        QVERIFY(name);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, "distance.csv");
+        QDir().mkpath(PARVELLA_SCREENSHOT_DIR);
+        QVERIFY(chooser->grab().save(PARVELLA_SCREENSHOT_DIR "/processdata-save-dialog.png"));
+        auto *buttons = chooser->findChild<QDialogButtonBox *>("buttonBox");
+        QPushButton *save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        QVERIFY(save && save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(!chooser->isVisible());
+
+        QFile file(folder.filePath("distance.csv"));
+        QTRY_VERIFY(file.exists());
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(QString::fromUtf8(file.readAll()), exported);
+
+        m_driver.click(m_driver.item("startPauseButton"));
+        QTRY_VERIFY(processData->property("running").toBool());
+    }
+
+    static QFileDialog *visibleFileDialog()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *fileDialog = qobject_cast<QFileDialog *>(widget);
+            if (fileDialog && fileDialog->isVisible()) {
+                return fileDialog;
+            }
+        }
+        return nullptr;
     }
 
     void disconnectingGoesBackToTheFirstTabAndRescans()
