@@ -3,6 +3,7 @@
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
 #include "tests/catalogue/ioddfixture.h"
+#include "tests/qml/viewtestsupport.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -69,18 +70,6 @@ private:
         const QImage image = window()->grabWindow();
         return !image.isNull() &&
                image.save(QStringLiteral(PARVELLA_SCREENSHOT_DIR "/") + name + ".png");
-    }
-
-    // Qt's folder dialog, a window of its own, once it is shown.
-    static QFileDialog *visibleFileDialog()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *fileDialog = qobject_cast<QFileDialog *>(widget);
-            if (fileDialog && fileDialog->isVisible()) {
-                return fileDialog;
-            }
-        }
-        return nullptr;
     }
 
     QFileDialog *openFolderChooser(const char *button)

@@ -461,17 +461,6 @@ private slots:
         QTRY_VERIFY(processData->property("running").toBool());
     }
 
-    static QFileDialog *visibleFileDialog()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *fileDialog = qobject_cast<QFileDialog *>(widget);
-            if (fileDialog && fileDialog->isVisible()) {
-                return fileDialog;
-            }
-        }
-        return nullptr;
-    }
-
     void disconnectingGoesBackToTheFirstTabAndRescans()
     {
         QCOMPARE(m_driver.find("tabBar")->property("currentIndex").toInt(), 5);

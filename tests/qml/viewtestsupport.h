@@ -2,7 +2,9 @@
 
 #include "app/application.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -20,6 +22,18 @@ inline void prepareProgram(const Application &app, const QString &ioddFolder)
     store.setValue("iodd/searchPath", ioddFolder);
     store.sync();
     QQuickStyle::setStyle("Material");
+}
+
+// Qt's file dialog that a QML FileDialog shows, a window of its own, once it is shown.
+inline QFileDialog *visibleFileDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *fileDialog = qobject_cast<QFileDialog *>(widget);
+        if (fileDialog && fileDialog->isVisible()) {
+            return fileDialog;
+        }
+    }
+    return nullptr;
 }
 
 // Finding and driving the items of the real main window.
