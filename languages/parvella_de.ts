@@ -308,172 +308,172 @@ Wert erneut lesen.</translation>
     <message>
         <location filename="../devices/iolinkserialdevice.cpp" line="+25"/>
         <source>No Device (communication)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Gerät (Kommunikation)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Startup parametrization error – check parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler bei der Anlaufparametrierung – Parameter prüfen</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Incorrect VendorID – Inspection Level mismatch</source>
-        <translation type="unfinished"></translation>
+        <translation>Falsche VendorID – Prüfebene stimmt nicht überein</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Incorrect DeviceID – Inspection Level mismatch</source>
-        <translation type="unfinished"></translation>
+        <translation>Falsche DeviceID – Prüfebene stimmt nicht überein</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Short circuit at C/Q – check wire connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Kurzschluss an C/Q – Verdrahtung prüfen</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Overtemperature – check Master temperature and load</source>
-        <translation type="unfinished"></translation>
+        <translation>Übertemperatur – Temperatur und Last des Masters prüfen</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Short circuit at L+ – check wire connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Kurzschluss an L+ – Verdrahtung prüfen</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Overcurrent at L+ – check power supply (e.g. L1+)</source>
-        <translation type="unfinished"></translation>
+        <translation>Überstrom an L+ – Spannungsversorgung prüfen (z. B. L1+)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Backup inconsistency – memory out of range (2048 octets)</source>
-        <translation type="unfinished"></translation>
+        <translation>Backup inkonsistent – Speicher überschritten (2048 Oktette)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Backup inconsistency – identity fault</source>
-        <translation type="unfinished"></translation>
+        <translation>Backup inkonsistent – Identitätsfehler</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Backup inconsistency – Data Storage unspecific error</source>
-        <translation type="unfinished"></translation>
+        <translation>Backup inkonsistent – unspezifischer Fehler der Datenhaltung</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Backup inconsistency – upload fault</source>
-        <translation type="unfinished"></translation>
+        <translation>Backup inkonsistent – Fehler beim Hochladen</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Parameter inconsistency – download fault</source>
-        <translation type="unfinished"></translation>
+        <translation>Parameter inkonsistent – Fehler beim Herunterladen</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>P24 (Class B) missing or undervoltage</source>
-        <translation type="unfinished"></translation>
+        <translation>P24 (Class B) fehlt oder Unterspannung</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Short circuit at P24 (Class B) – check wire connection (e.g. L2+)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kurzschluss an P24 (Class B) – Verdrahtung prüfen (z. B. L2+)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Short circuit at I/Q – check wiring</source>
-        <translation type="unfinished"></translation>
+        <translation>Kurzschluss an I/Q – Verdrahtung prüfen</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Short circuit at C/Q (if digital output) – check wiring</source>
-        <translation type="unfinished"></translation>
+        <translation>Kurzschluss an C/Q (als Digitalausgang) – Verdrahtung prüfen</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Overcurrent at I/Q – check load</source>
-        <translation type="unfinished"></translation>
+        <translation>Überstrom an I/Q – Last prüfen</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Overcurrent at C/Q (if digital output) – check load</source>
-        <translation type="unfinished"></translation>
+        <translation>Überstrom an C/Q (als Digitalausgang) – Last prüfen</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Invalid cycle time</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Zykluszeit</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Revision fault – incompatible protocol version</source>
-        <translation type="unfinished"></translation>
+        <translation>Revisionsfehler – inkompatible Protokollversion</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>ISDU batch failed – parameter inconsistency?</source>
-        <translation type="unfinished"></translation>
+        <translation>ISDU-Block fehlgeschlagen – Parameter inkonsistent?</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>DL: Device plugged in – PD stop</source>
-        <translation type="unfinished"></translation>
+        <translation>DL: Gerät eingesteckt – PD gestoppt</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Device communication lost</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerätekommunikation verloren</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Data Storage identification mismatch</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenhaltung: Identifikation stimmt nicht überein</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Data Storage buffer overflow</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenhaltung: Pufferüberlauf</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Data Storage parameter access denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenhaltung: Parameterzugriff verweigert</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Port status changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Portstatus geändert</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Data Storage upload completed and new data object available</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenhaltung: Hochladen abgeschlossen, neues Datenobjekt verfügbar</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Incorrect Event signalling</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlerhafte Ereignismeldung</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Data Storage upload request</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenhaltung: Anforderung zum Hochladen</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Single Shot</source>
-        <translation type="unfinished"></translation>
+        <translation>Einmalig</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Disappear</source>
-        <translation type="unfinished"></translation>
+        <translation>Gegangen</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Appear</source>
-        <translation type="unfinished"></translation>
+        <translation>Gekommen</translation>
     </message>
     <message>
         <location line="+43"/>
@@ -491,7 +491,9 @@ Wert erneut lesen.</translation>
         <source>Event: %1
 Code: %2
 Mode: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Ereignis: %1
+Code: %2
+Modus: %3</translation>
     </message>
 </context>
 <context>

@@ -308,172 +308,172 @@ Relire la valeur.</translation>
     <message>
         <location filename="../devices/iolinkserialdevice.cpp" line="+25"/>
         <source>No Device (communication)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pas d&apos;appareil (communication)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Startup parametrization error – check parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de paramétrage au démarrage – vérifier les paramètres</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Incorrect VendorID – Inspection Level mismatch</source>
-        <translation type="unfinished"></translation>
+        <translation>VendorID incorrect – niveau d&apos;inspection non concordant</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Incorrect DeviceID – Inspection Level mismatch</source>
-        <translation type="unfinished"></translation>
+        <translation>DeviceID incorrect – niveau d&apos;inspection non concordant</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Short circuit at C/Q – check wire connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Court-circuit sur C/Q – vérifier le câblage</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Overtemperature – check Master temperature and load</source>
-        <translation type="unfinished"></translation>
+        <translation>Surchauffe – vérifier la température et la charge du maître</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Short circuit at L+ – check wire connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Court-circuit sur L+ – vérifier le câblage</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Overcurrent at L+ – check power supply (e.g. L1+)</source>
-        <translation type="unfinished"></translation>
+        <translation>Surintensité sur L+ – vérifier l&apos;alimentation (p. ex. L1+)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Backup inconsistency – memory out of range (2048 octets)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarde incohérente – mémoire dépassée (2048 octets)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Backup inconsistency – identity fault</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarde incohérente – erreur d&apos;identité</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Backup inconsistency – Data Storage unspecific error</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarde incohérente – erreur non spécifique du stockage des données</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Backup inconsistency – upload fault</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarde incohérente – erreur de chargement ascendant</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Parameter inconsistency – download fault</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres incohérents – erreur de téléchargement</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>P24 (Class B) missing or undervoltage</source>
-        <translation type="unfinished"></translation>
+        <translation>P24 (classe B) absente ou sous-tension</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Short circuit at P24 (Class B) – check wire connection (e.g. L2+)</source>
-        <translation type="unfinished"></translation>
+        <translation>Court-circuit sur P24 (classe B) – vérifier le câblage (p. ex. L2+)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Short circuit at I/Q – check wiring</source>
-        <translation type="unfinished"></translation>
+        <translation>Court-circuit sur I/Q – vérifier le câblage</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Short circuit at C/Q (if digital output) – check wiring</source>
-        <translation type="unfinished"></translation>
+        <translation>Court-circuit sur C/Q (en sortie numérique) – vérifier le câblage</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Overcurrent at I/Q – check load</source>
-        <translation type="unfinished"></translation>
+        <translation>Surintensité sur I/Q – vérifier la charge</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Overcurrent at C/Q (if digital output) – check load</source>
-        <translation type="unfinished"></translation>
+        <translation>Surintensité sur C/Q (en sortie numérique) – vérifier la charge</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Invalid cycle time</source>
-        <translation type="unfinished"></translation>
+        <translation>Temps de cycle non valide</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Revision fault – incompatible protocol version</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de révision – version de protocole incompatible</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>ISDU batch failed – parameter inconsistency?</source>
-        <translation type="unfinished"></translation>
+        <translation>Lot ISDU échoué – paramètres incohérents ?</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>DL: Device plugged in – PD stop</source>
-        <translation type="unfinished"></translation>
+        <translation>DL : appareil branché – arrêt des PD</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Device communication lost</source>
-        <translation type="unfinished"></translation>
+        <translation>Communication avec l&apos;appareil perdue</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Data Storage identification mismatch</source>
-        <translation type="unfinished"></translation>
+        <translation>Stockage des données : identification non concordante</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Data Storage buffer overflow</source>
-        <translation type="unfinished"></translation>
+        <translation>Stockage des données : dépassement de tampon</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Data Storage parameter access denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Stockage des données : accès aux paramètres refusé</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Port status changed</source>
-        <translation type="unfinished"></translation>
+        <translation>État du port modifié</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Data Storage upload completed and new data object available</source>
-        <translation type="unfinished"></translation>
+        <translation>Stockage des données : chargement ascendant terminé, nouvel objet de données disponible</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Incorrect Event signalling</source>
-        <translation type="unfinished"></translation>
+        <translation>Signalisation d&apos;événement incorrecte</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Data Storage upload request</source>
-        <translation type="unfinished"></translation>
+        <translation>Stockage des données : demande de chargement ascendant</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Single Shot</source>
-        <translation type="unfinished"></translation>
+        <translation>Unique</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Disappear</source>
-        <translation type="unfinished"></translation>
+        <translation>Disparu</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Appear</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparu</translation>
     </message>
     <message>
         <location line="+43"/>
@@ -491,7 +491,9 @@ Relire la valeur.</translation>
         <source>Event: %1
 Code: %2
 Mode: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Événement : %1
+Code : %2
+Mode : %3</translation>
     </message>
 </context>
 <context>

@@ -69,7 +69,7 @@ private slots:
     void portInUseIsNotProbed();
     void eventTexts_data();
     void eventTexts();
-    void onlyUndefinedIsTranslated();
+    void eventTextsAreTranslated();
 
 private:
     QTemporaryDir m_dir;
@@ -403,7 +403,7 @@ void TestIOLinkDevice::eventTexts()
     QCOMPARE(alerts.at(0).at(0).toString(), alert);
 }
 
-void TestIOLinkDevice::onlyUndefinedIsTranslated()
+void TestIOLinkDevice::eventTextsAreTranslated()
 {
     QTranslator german;
     QVERIFY(german.load(":/languages/parvella_de.qm"));
@@ -416,9 +416,9 @@ void TestIOLinkDevice::onlyUndefinedIsTranslated()
     device.onEventReceived(0x7777, 0);
     device.onEventReceived(0xFF26, 3);
     QCOMPARE(alerts.at(0).at(0).toString(),
-             QStringLiteral("Event: Unbestimmt\nCode: 0x7777\nMode: Unbestimmt"));
+             QStringLiteral("Ereignis: Unbestimmt\nCode: 0x7777\nModus: Unbestimmt"));
     QCOMPARE(alerts.at(1).at(0).toString(),
-             QStringLiteral("Event: Port status changed\nCode: 0xFF26\nMode: Appear"));
+             QStringLiteral("Ereignis: Portstatus geändert\nCode: 0xFF26\nModus: Gekommen"));
 }
 
 QTEST_MAIN(TestIOLinkDevice)
