@@ -101,27 +101,6 @@ private:
         return count;
     }
 
-    // The entry component of the first visible row of a list whose entry has this text id.
-    QQuickItem *rowWithText(QQuickItem *list, const QString &textId) const
-    {
-        for (QQuickItem *row : MainWindowDriver::descendants(list)) {
-            QObject *entry = row->property("entry").value<QObject *>();
-            if (entry && row->property("textRevision").isValid() &&
-                entry->property("textId").toString() == textId && row->isVisible()) {
-                return row;
-            }
-        }
-        return nullptr;
-    }
-
-    void scrollTo(QQuickItem *list, QQuickItem *row)
-    {
-        const QPointF inList = row->mapToItem(list, QPointF(0, 0));
-        const qreal contentY = list->property("contentY").toReal();
-        list->setProperty("contentY", qMax(0.0, contentY + inList.y() - 40));
-        QTest::qWait(100);
-    }
-
     // Clears the simulator's exchanges, runs the action and checks that exactly one ISDU write
     // of the index reached the simulated adapter, and no second one follows.
     void expectOneWrite(uint16_t index, const std::function<void()> &action)
@@ -310,10 +289,10 @@ private slots:
     {
         m_driver.find("tabBar")->setProperty("currentIndex", 4);
         QQuickItem *parameters = m_driver.item("parametersPageList");
-        QTRY_VERIFY(rowWithText(parameters, "TN_V_MeasurementFilter"));
+        QTRY_VERIFY(MainWindowDriver::rowWithText(parameters, "TN_V_MeasurementFilter"));
 
         // Slider: a drag and its release (inside the sensor's narrower range).
-        QQuickItem *sliderRow = rowWithText(parameters, "TN_V_MeasurementFilter");
+        QQuickItem *sliderRow = MainWindowDriver::rowWithText(parameters, "TN_V_MeasurementFilter");
         QQuickItem *slider = m_driver.item("slider", sliderRow);
         QVERIFY(slider && slider->isEnabled());
         const QByteArray filterBefore = sensorValue(206);
@@ -335,7 +314,8 @@ private slots:
         QVERIFY(sensorValue(206) != filterBefore);
 
         // Selection: another item chosen with the keyboard.
-        QQuickItem *selectionRow = rowWithText(parameters, "TN_V_ProcessDataMapping");
+        QQuickItem *selectionRow =
+            MainWindowDriver::rowWithText(parameters, "TN_V_ProcessDataMapping");
         QQuickItem *combo = m_driver.item("selectionComboBox", selectionRow);
         QVERIFY(combo);
         const QByteArray mappingBefore = sensorValue(202);
@@ -348,7 +328,7 @@ private slots:
         QTRY_VERIFY(sensorValue(202) != mappingBefore);
 
         // Check box: one click.
-        QQuickItem *boolRow = rowWithText(parameters, "TN_V_EmitterEnabled");
+        QQuickItem *boolRow = MainWindowDriver::rowWithText(parameters, "TN_V_EmitterEnabled");
         QQuickItem *checkBox = m_driver.item("boolCheckBox", boolRow);
         QVERIFY(checkBox);
         const QByteArray emitterBefore = sensorValue(209);
@@ -357,10 +337,11 @@ private slots:
         QCOMPARE(checkBox->property("checked").toBool(), sensorValue(209).at(0) != 0);
 
         // Number edit: Return with a number.
-        QQuickItem *numberRow = rowWithText(parameters, "TN_RI_CalibrationOffset");
+        QQuickItem *numberRow =
+            MainWindowDriver::rowWithText(parameters, "TN_RI_CalibrationOffset");
         QQuickItem *numberField = m_driver.item("numberField", numberRow);
         QVERIFY(numberField);
-        scrollTo(parameters, numberRow);
+        MainWindowDriver::scrollTo(parameters, numberRow);
         const QByteArray calibrationBefore = sensorValue(208);
         expectOneWrite(208, [&] {
             numberField->forceActiveFocus();
@@ -371,9 +352,9 @@ private slots:
         QCOMPARE(sensorValue(208, 1), calibrationBefore.left(4));
 
         // A system command button in the service menu.
-        QQuickItem *service = rowWithText(parameters, "TN_M_Service");
+        QQuickItem *service = MainWindowDriver::rowWithText(parameters, "TN_M_Service");
         QVERIFY(service);
-        scrollTo(parameters, service);
+        MainWindowDriver::scrollTo(parameters, service);
         QQuickItem *pane = m_driver.item("subMenuPane", service);
         if (!pane->property("expanded").toBool()) {
             m_driver.click(m_driver.item("foldingArrow", pane));
@@ -381,23 +362,24 @@ private slots:
         QQuickItem *subList = nullptr;
         QTRY_VERIFY((subList = m_driver.item("subMenuList", service)) != nullptr);
         QQuickItem *command = nullptr;
-        QTRY_VERIFY((command = m_driver.item("commandButton",
-                                             rowWithText(subList, "STD_TN_V_SystemCommand"))));
+        QTRY_VERIFY(
+            (command = m_driver.item("commandButton", MainWindowDriver::rowWithText(
+                                                          subList, "STD_TN_V_SystemCommand"))));
         QTRY_VERIFY(command->height() > 0 && command->width() > 0);
-        scrollTo(parameters, command);
+        MainWindowDriver::scrollTo(parameters, command);
         expectOneWrite(2, [&] { m_driver.click(command); });
         QVERIFY(m_driver.saveScreenshot("parameters-connected-service"));
 
         // Text: past its limit nothing goes out; a text that fits is one write.
         m_driver.find("tabBar")->setProperty("currentIndex", 0);
         QQuickItem *identification = m_driver.item("identificationMenuList");
-        QTRY_VERIFY(rowWithText(identification, "TN_V_LocationTag"));
-        QQuickItem *tagRow = rowWithText(identification, "TN_V_LocationTag");
+        QTRY_VERIFY(MainWindowDriver::rowWithText(identification, "TN_V_LocationTag"));
+        QQuickItem *tagRow = MainWindowDriver::rowWithText(identification, "TN_V_LocationTag");
         const int maxLength =
             tagRow->property("entry").value<QObject *>()->property("maxLength").toInt();
         QCOMPARE(maxLength, 32);
         QQuickItem *tagField = m_driver.item("textEditField", tagRow);
-        scrollTo(identification, tagRow);
+        MainWindowDriver::scrollTo(identification, tagRow);
         const QByteArray tagBefore = sensorValue(215);
         m_port->sim().clearExchanges();
         tagField->forceActiveFocus();

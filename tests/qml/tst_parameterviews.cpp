@@ -119,19 +119,6 @@ private:
 
     QQuickItem *list(const char *page) const { return m_driver.item(QString(page) + "List"); }
 
-    // The entry component of the first row of a list whose entry has this text id.
-    QQuickItem *rowWithText(QQuickItem *list, const QString &textId) const
-    {
-        for (QQuickItem *row : MainWindowDriver::descendants(list)) {
-            QObject *entry = row->property("entry").value<QObject *>();
-            if (entry && row->property("textRevision").isValid() &&
-                entry->property("textId").toString() == textId && row->isVisible()) {
-                return row;
-            }
-        }
-        return nullptr;
-    }
-
     QQuickItem *control(QQuickItem *row, const char *objectName) const
     {
         return row ? m_driver.item(objectName, row) : nullptr;
@@ -147,14 +134,6 @@ private:
         qDeleteAll(m_writes);
         m_writes.clear();
         return count;
-    }
-
-    void scrollTo(QQuickItem *list, QQuickItem *row)
-    {
-        const QPointF inList = row->mapToItem(list, QPointF(0, 0));
-        const qreal contentY = list->property("contentY").toReal();
-        list->setProperty("contentY", qMax(0.0, contentY + inList.y() - 40));
-        QTest::qWait(100);
     }
 
     void setLanguage(const QString &language)
@@ -212,10 +191,10 @@ private slots:
     {
         showPage(4);
         QQuickItem *parameters = list("parametersPage");
-        QTRY_VERIFY(rowWithText(parameters, "TN_V_MeasurementFilter"));
+        QTRY_VERIFY(MainWindowDriver::rowWithText(parameters, "TN_V_MeasurementFilter"));
 
         // Slider: a drag and its release is one write.
-        QQuickItem *sliderRow = rowWithText(parameters, "TN_V_MeasurementFilter");
+        QQuickItem *sliderRow = MainWindowDriver::rowWithText(parameters, "TN_V_MeasurementFilter");
         QQuickItem *slider = control(sliderRow, "slider");
         QVERIFY(slider && slider->isEnabled());
         const QPointF from =
@@ -251,7 +230,7 @@ private slots:
         QCOMPARE(takeWrites(), 1);
 
         // Check box: one click, one write, and the box follows the entry.
-        QQuickItem *boolRow = rowWithText(parameters, "TN_V_EmitterEnabled");
+        QQuickItem *boolRow = MainWindowDriver::rowWithText(parameters, "TN_V_EmitterEnabled");
         QQuickItem *checkBox = control(boolRow, "boolCheckBox");
         QVERIFY(checkBox);
         const bool wasTicked = checkBox->property("checked").toBool();
@@ -266,7 +245,8 @@ private slots:
         QTRY_COMPARE(checkBox->property("checked").toBool(), wasTicked);
 
         // Selection: choosing another item with the keyboard is one write.
-        QQuickItem *selectionRow = rowWithText(parameters, "TN_V_ProcessDataMapping");
+        QQuickItem *selectionRow =
+            MainWindowDriver::rowWithText(parameters, "TN_V_ProcessDataMapping");
         QQuickItem *combo = control(selectionRow, "selectionComboBox");
         QVERIFY(combo);
         QObject *mapping = selectionRow->property("entry").value<QObject *>();
@@ -281,10 +261,11 @@ private slots:
         QCOMPARE(takeWrites(), 1);
 
         // Number edit: Return with a number is one write; out of the limits nothing.
-        QQuickItem *numberRow = rowWithText(parameters, "TN_RI_CalibrationOffset");
+        QQuickItem *numberRow =
+            MainWindowDriver::rowWithText(parameters, "TN_RI_CalibrationOffset");
         QQuickItem *numberField = control(numberRow, "numberField");
         QVERIFY(numberField);
-        scrollTo(parameters, numberRow);
+        MainWindowDriver::scrollTo(parameters, numberRow);
         numberField->forceActiveFocus();
         numberField->setProperty("text", "1.25");
         QTest::keyClick(m_driver.window(), Qt::Key_Return);
@@ -305,13 +286,13 @@ private slots:
     {
         showPage(0);
         QQuickItem *identification = list("identificationMenu");
-        QTRY_VERIFY(rowWithText(identification, "TN_V_LocationTag"));
-        QQuickItem *row = rowWithText(identification, "TN_V_LocationTag");
+        QTRY_VERIFY(MainWindowDriver::rowWithText(identification, "TN_V_LocationTag"));
+        QQuickItem *row = MainWindowDriver::rowWithText(identification, "TN_V_LocationTag");
         QObject *entry = row->property("entry").value<QObject *>();
         const int maxLength = entry->property("maxLength").toInt();
         QVERIFY(maxLength > 0);
         QQuickItem *field = control(row, "textEditField");
-        scrollTo(identification, row);
+        MainWindowDriver::scrollTo(identification, row);
         field->forceActiveFocus();
         field->setProperty("text", QString(maxLength + 3, QLatin1Char('x')));
         QTest::keyClick(m_driver.window(), Qt::Key_Return);
@@ -340,12 +321,12 @@ private slots:
     {
         showPage(4);
         QQuickItem *parameters = list("parametersPage");
-        QTRY_VERIFY(rowWithText(parameters, "TN_M_Service"));
-        QQuickItem *service = rowWithText(parameters, "TN_M_Service");
+        QTRY_VERIFY(MainWindowDriver::rowWithText(parameters, "TN_M_Service"));
+        QQuickItem *service = MainWindowDriver::rowWithText(parameters, "TN_M_Service");
         QQuickItem *pane = m_driver.item("subMenuPane", service);
         QVERIFY(pane);
         QVERIFY(!pane->property("expanded").toBool());
-        scrollTo(parameters, service);
+        MainWindowDriver::scrollTo(parameters, service);
         QObject *entry = service->property("entry").value<QObject *>();
         // The arrow opens it and keeps the state in the entry.
         m_driver.click(m_driver.item("foldingArrow", pane));
@@ -355,18 +336,18 @@ private slots:
         QTRY_VERIFY((subList = m_driver.item("subMenuList", service)) != nullptr);
         // The parameter menu inside its own service menu: a line that cannot open.
         QQuickItem *inner = nullptr;
-        QTRY_VERIFY((inner = rowWithText(subList, "TN_M_Parameter")) != nullptr);
+        QTRY_VERIFY((inner = MainWindowDriver::rowWithText(subList, "TN_M_Parameter")) != nullptr);
         QQuickItem *innerPane = m_driver.item("subMenuPane", inner);
         QVERIFY(!innerPane->property("foldable").toBool());
         QVERIFY(!innerPane->property("expanded").toBool());
         QVERIFY(!m_driver.item("subMenuList", inner));
         QCOMPARE(innerPane->property("height").toInt(), 32);
         // The command buttons in it: a click is one write.
-        QQuickItem *command =
-            control(rowWithText(subList, "STD_TN_V_SystemCommand"), "commandButton");
+        QQuickItem *command = control(
+            MainWindowDriver::rowWithText(subList, "STD_TN_V_SystemCommand"), "commandButton");
         QVERIFY(command);
         QTRY_VERIFY(command->height() > 0 && command->width() > 0);
-        scrollTo(parameters, command);
+        MainWindowDriver::scrollTo(parameters, command);
         m_driver.click(command);
         QTRY_COMPARE(m_writes.size(), 1);
         QCOMPARE(takeWrites(), 1);
@@ -405,25 +386,28 @@ private slots:
         // with "Dec.1" one decimal.
         showPage(0);
         QQuickItem *identification = list("identificationMenu");
-        QQuickItem *general = rowWithText(identification, "TN_M_General_Information");
+        QQuickItem *general =
+            MainWindowDriver::rowWithText(identification, "TN_M_General_Information");
         QVERIFY(general);
         QQuickItem *pane = m_driver.item("subMenuPane", general);
         if (!pane->property("expanded").toBool()) {
-            scrollTo(identification, general);
+            MainWindowDriver::scrollTo(identification, general);
             m_driver.click(m_driver.item("foldingArrow", pane));
         }
         QQuickItem *temperatureRow = nullptr;
-        QTRY_VERIFY((temperatureRow = rowWithText(general, "TN_V_DeviceTemperature")) != nullptr);
+        QTRY_VERIFY((temperatureRow = MainWindowDriver::rowWithText(
+                         general, "TN_V_DeviceTemperature")) != nullptr);
         QTRY_COMPARE(
             m_driver.find("singleDisplayValue", temperatureRow)->property("text").toString(),
             temperature);
-        scrollTo(identification, temperatureRow);
+        MainWindowDriver::scrollTo(identification, temperatureRow);
         QVERIFY(m_driver.saveScreenshot("identification-" + language));
 
         showPage(3);
         QQuickItem *diagnosis = list("diagnosisPage");
-        QTRY_VERIFY(rowWithText(diagnosis, "STD_TN_V_DetailedDeviceStatus"));
-        QQuickItem *array = rowWithText(diagnosis, "STD_TN_V_DetailedDeviceStatus");
+        QTRY_VERIFY(MainWindowDriver::rowWithText(diagnosis, "STD_TN_V_DetailedDeviceStatus"));
+        QQuickItem *array =
+            MainWindowDriver::rowWithText(diagnosis, "STD_TN_V_DetailedDeviceStatus");
         QQuickItem *arrayPane = m_driver.item("arrayPane", array);
         QVERIFY(!arrayPane->property("expanded").toBool() || language != "en");
         if (!arrayPane->property("expanded").toBool()) {
@@ -480,7 +464,8 @@ private slots:
     {
         showPage(3);
         QQuickItem *diagnosis = list("diagnosisPage");
-        QQuickItem *array = rowWithText(diagnosis, "STD_TN_V_DetailedDeviceStatus");
+        QQuickItem *array =
+            MainWindowDriver::rowWithText(diagnosis, "STD_TN_V_DetailedDeviceStatus");
         QVERIFY(array);
         QObject *entry = array->property("entry").value<QObject *>();
         const QList<QObject *> elements = entry->property("byteArray").value<QList<QObject *>>();

@@ -101,6 +101,28 @@ public:
         return found;
     }
 
+    // The entry component of the first visible row of a list whose entry has this text id.
+    static QQuickItem *rowWithText(QQuickItem *list, const QString &textId)
+    {
+        for (QQuickItem *row : descendants(list)) {
+            QObject *entry = row->property("entry").value<QObject *>();
+            if (entry && row->property("textRevision").isValid() &&
+                entry->property("textId").toString() == textId && row->isVisible()) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+
+    // Scrolls a list so that one of its rows stands near its top.
+    static void scrollTo(QQuickItem *list, QQuickItem *row)
+    {
+        const QPointF inList = row->mapToItem(list, QPointF(0, 0));
+        const qreal contentY = list->property("contentY").toReal();
+        list->setProperty("contentY", qMax(0.0, contentY + inList.y() - 40));
+        QTest::qWait(100);
+    }
+
     QPoint centreOf(QQuickItem *item) const
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
