@@ -377,6 +377,14 @@ QString IODDEntry::getFirstDeviceSymbolPath() const
     return m_variantSymbols.isEmpty() ? QString() : m_variantSymbols.first();
 }
 
+IoddStamp IODDEntry::getStamp() const
+{
+    if (!m_stamp) {
+        m_stamp = IoddStamp::checkFile(m_ioddPath);
+    }
+    return *m_stamp;
+}
+
 QString IODDEntry::getDeviceIconPath(const QString &productId) const
 {
     return m_variantIcons.value(productId, getFirstDeviceIconPath());

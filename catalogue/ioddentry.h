@@ -1,10 +1,14 @@
 #pragma once
 
+#include "iodd/ioddstamp.h"
+
 #include <QFileInfo>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class IoddStream;
 
@@ -24,6 +28,7 @@ class IODDEntry : public QObject
     Q_PROPERTY(QStringList files READ getFiles CONSTANT)
     Q_PROPERTY(int deviceId READ getDeviceId CONSTANT)
     Q_PROPERTY(int vendorId READ getVendorId CONSTANT)
+    Q_PROPERTY(IoddStamp stamp READ getStamp CONSTANT)
 
 public:
     IODDEntry(const QFileInfo &file, QObject *parent);
@@ -47,6 +52,10 @@ public:
     Q_INVOKABLE QString getFirstDeviceIconPath() const;
     Q_INVOKABLE QString getFirstDeviceSymbolPath() const;
     Q_INVOKABLE QStringList getFiles() const { return m_files; }
+
+    // The check of the file's Stamp, made when first asked for: it reads the whole file, which
+    // the scan does not.
+    IoddStamp getStamp() const;
 
     QString getDeviceIconPath(const QString &productId) const;
     QString getDeviceSymbolPath(const QString &productId) const;
@@ -97,4 +106,5 @@ private:
     QString m_undefined;
     QString m_readError;
     QString m_rootElement;
+    mutable std::optional<IoddStamp> m_stamp;
 };

@@ -2,6 +2,7 @@
 
 #include "app/applicationsettings.h"
 #include "catalogue/ioddentry.h"
+#include "catalogue/ioddpackageimport.h"
 
 #include <QDebug>
 #include <QDir>
@@ -11,6 +12,7 @@
 
 IODDListModel::IODDListModel(QObject *parent)
     : QAbstractListModel(parent)
+    , m_packageImport(new IoddPackageImport(this))
 {
     const QString path = getIoddSearchPath();
     if (QFileInfo(path).isDir()) {
@@ -23,6 +25,14 @@ IODDListModel::IODDListModel(QObject *parent)
     }
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
             &IODDListModel::onIoddFolderModified);
+    // An import may have made the search folder; from then on it is watched.
+    connect(m_packageImport, &IoddPackageImport::packagesImported, this, [this] {
+        const QString path = getIoddSearchPath();
+        if (QFileInfo(path).isDir() && !m_watcher.directories().contains(path)) {
+            m_watcher.addPath(path);
+        }
+        parseIODDs();
+    });
     parseIODDs();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/ioddpackageimport.h"
+
 #include <QAbstractListModel>
 #include <QFileInfoList>
 #include <QFileSystemWatcher>
@@ -22,6 +24,8 @@ class IODDListModel : public QAbstractListModel
     Q_PROPERTY(QString ioddSearchPath READ getIoddSearchPath WRITE setIoddSearchPath NOTIFY
                    ioddSearchPathChanged)
     Q_PROPERTY(int count READ getCount NOTIFY countChanged)
+    // Imports IODD packages into the search folder; the model rescans after each import.
+    Q_PROPERTY(QObject *packageImport READ getPackageImport CONSTANT)
 
 public:
     enum Roles
@@ -44,6 +48,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int getCount() const { return m_entries.size(); }
+    IoddPackageImport *getPackageImport() const { return m_packageImport; }
 
     Q_INVOKABLE QObject *getEntry(int index) const;
     Q_INVOKABLE QString getIoddSearchPath() const;
@@ -84,4 +89,5 @@ private:
     QFileSystemWatcher m_watcher;
     // The files of other kinds already logged, so that rescans do not log them again.
     QSet<QString> m_reportedOtherDocuments;
+    IoddPackageImport *m_packageImport;
 };

@@ -13,3 +13,4 @@ int runDecode(QStringList args, CommandLine::Failure *failure);
 int runEncode(QStringList args, CommandLine::Failure *failure);
 int runMenus(QStringList args, CommandLine::Failure *failure);
 int runSensorFile(QStringList args, CommandLine::Failure *failure);
+int runImport(QStringList args, CommandLine::Failure *failure);

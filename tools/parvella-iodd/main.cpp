@@ -17,7 +17,12 @@ const Command commands[] = {
      "    date, as the catalogue needs them), readable (the file could be opened), vendorName,\n"
      "    productName, vendorId, deviceId, ioddVersion, ioddReleaseDate, vendorLogo (as\n"
      "    written in the file), vendorLogoFile (the picture found for it), variants (a list of\n"
-     "    productId, icon and symbol) and files (the files of the IODD's folder).",
+     "    productId, icon and symbol), files (the files of the IODD's folder) and the file's\n"
+     "    stamp: stamp (intact: the CRC-32 of the file with the Stamp's crc value emptied\n"
+     "    equals that value; line-ends-changed: it does once the line ends are turned back\n"
+     "    into CRLF, or into LF; modified: in neither way; none: no stamp), stampCrc (stored\n"
+     "    and computed, null where there is none) and stampChecker (name and version of the\n"
+     "    checker that stamped it, or null).",
      runScan},
     {"match", "match FOLDER PRODUCTID",
      "    Prints which IODD of FOLDER the program takes for a sensor with PRODUCTID, as one\n"
@@ -29,7 +34,8 @@ const Command commands[] = {
      "    sensor (texts in the given language, English by default) and prints one JSON\n"
      "    object: version, language, loadMs, variables (resolved, in the device model's\n"
      "    order), menus (references in document order), menuSets, processData,\n"
-     "    processDataRefs and events (device events first).",
+     "    processDataRefs, events (device events first) and the file's stamp, stampCrc and\n"
+     "    stampChecker as scan gives them.",
      runShow},
     {"decode", "decode FILE HEXFRAME [--set VARIABLE_ID[:SUBINDEX]=VALUE ...] [--lang en|de|fr]",
      "    Decodes one process data input frame (octets in hexadecimal, \"00 12 34 05\" or\n"
@@ -80,6 +86,22 @@ const Command commands[] = {
      "    length of its output. A record the simulator cannot rebuild from its subindexes\n"
      "    (bit fields, gaps) also answers subindex 0 with the whole record.",
      runSensorFile},
+    {"import", "import ZIP... [--into DIR]",
+     "    Imports IODD packages (zip files as makers ship them) into DIR, by default the\n"
+     "    program's stored IODD folder: each IODD with its language files and the pictures\n"
+     "    it names goes into a subfolder named after the IODD file; every IODD of a package\n"
+     "    and every zip inside a zip is imported as a package of its own. An IODD whose bytes\n"
+     "    the folder holds already is not copied again, and nothing that exists is\n"
+     "    overwritten. A package is refused before anything is written when an entry leaves\n"
+     "    the folder (\"..\", an absolute path, a drive), is a link, a device file or\n"
+     "    encrypted, or passes a limit: an entry unpacking to more than 64 MiB, all entries\n"
+     "    to more than 256 MiB, an entry above 1 MiB compressed 100 to 1 or more, a file over\n"
+     "    128 MiB, more than 10000 entries, zips nested more than 2 deep. Prints one JSON\n"
+     "    object per package: package, status (imported, already there, not imported,\n"
+     "    refused, holds packages), reason, iodds (file, status, reason, folder, files,\n"
+     "    missingPictures), skipped (entry, reason) and packages (the zips inside). Exits\n"
+     "    with 2 when a package was refused or not imported.",
+     runImport},
 };
 
 } // namespace
@@ -87,7 +109,9 @@ const Command commands[] = {
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The program's own settings, for its stored IODD folder (import).
     QCoreApplication::setOrganizationName(QStringLiteral("Norvane Messtechnik GmbH"));
+    QCoreApplication::setApplicationName(QStringLiteral("parvellaapp"));
 
     const CommandLine::Tool tool{
         "parvella-iodd",

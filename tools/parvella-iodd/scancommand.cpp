@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "ioddfolder.h"
+#include "stampjson.h"
 
 #include "catalogue/ioddentry.h"
 
@@ -44,6 +45,7 @@ QJsonObject toJson(const IODDEntry &entry)
     if (!entry.isReadable()) {
         object.insert(QStringLiteral("readError"), entry.getReadError());
     }
+    insertStampJson(object, entry.getStamp());
     return object;
 }
 

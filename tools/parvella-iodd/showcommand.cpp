@@ -1,6 +1,8 @@
 #include "commands.h"
+#include "stampjson.h"
 
 #include "iodd/datatypes.h"
+#include "iodd/ioddstamp.h"
 #include "iodd/iodevicet.h"
 #include "iodd/variable.h"
 
@@ -286,7 +288,7 @@ int runShow(QStringList args, CommandLine::Failure *failure)
     }
     const DeviceFunctionT *function = document->deviceFunction();
     const UserInterfaceT *ui = function->userInterface.last();
-    const QJsonObject result{
+    QJsonObject result{
         {"version", document->documentInfo.last()->version.value},
         {"language", language},
         {"loadMs", loadMs},
@@ -299,6 +301,7 @@ int runShow(QStringList args, CommandLine::Failure *failure)
         {"processDataRefs", processDataRefsJson(ui)},
         {"events", eventsJson(*document)},
     };
+    insertStampJson(result, IoddStamp::checkFile(path));
     CommandLine::printJson(QJsonDocument(result), QJsonDocument::Indented);
     return CommandLine::Success;
 }
