@@ -266,16 +266,20 @@ void IoddPackageImporter::importArchive(const QByteArray &bytes, const QString &
                 result.missingPictures << picture;
                 continue;
             }
-            // Beside the IODD, else anywhere in the package.
+            // Beside the IODD, else anywhere in the package; failing that in another letter
+            // case, as packages made on Windows often name them. It is written under the name
+            // the IODD gives, so that the catalogue finds it.
             int found = -1;
-            for (int i = 0; i < pictures.size() && found < 0; ++i) {
-                if (pictures.at(i).name == folderOf(iodd.entry.name) + picture) {
-                    found = i;
+            for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+                for (int i = 0; i < pictures.size() && found < 0; ++i) {
+                    if (pictures.at(i).name.compare(folderOf(iodd.entry.name) + picture, cs) == 0) {
+                        found = i;
+                    }
                 }
-            }
-            for (int i = 0; i < pictures.size() && found < 0; ++i) {
-                if (fileNameOf(pictures.at(i).name) == picture) {
-                    found = i;
+                for (int i = 0; i < pictures.size() && found < 0; ++i) {
+                    if (fileNameOf(pictures.at(i).name).compare(picture, cs) == 0) {
+                        found = i;
+                    }
                 }
             }
             if (found < 0) {
