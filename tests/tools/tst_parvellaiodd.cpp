@@ -1,11 +1,15 @@
 #include "tests/catalogue/ioddfixture.h"
+#include "tests/catalogue/zipbuilder.h"
 #include "tests/tools/toolrun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <zlib.h>
 
 namespace {
 
@@ -27,6 +31,15 @@ QByteArray iodd(const QString &name, const QString &productId, const QString &da
     fixture.variants[0].productId = productId;
     fixture.releaseDate = date;
     return fixture.toXml();
+}
+
+// The fixture with its Stamp's crc set to the sum zlib computes over it with the value empty.
+QByteArray intactIodd()
+{
+    QByteArray bytes = IoddFixture().toXml().replace("crc=\"1\"", "crc=\"\"");
+    const uLong sum = crc32(crc32(0, nullptr, 0),
+                            reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()));
+    return bytes.replace("crc=\"\"", "crc=\"" + QByteArray::number(quint64(sum)) + '"');
 }
 
 } // namespace
@@ -77,6 +90,90 @@ private slots:
         QCOMPARE(variants.at(0).toObject().value("icon").toString(),
                  m_dir.filePath("B/fixture-fx-icon.png"));
         QCOMPARE(first.value("files").toArray().size(), 2);
+
+        // The fixtures' stamp holds 1, which no file sums to; the broken file has none.
+        QCOMPARE(first.value("stamp").toString(), QStringLiteral("modified"));
+        QCOMPARE(first.value("stampCrc").toObject().value("stored").toInt(), 1);
+        QVERIFY(first.value("stampCrc").toObject().value("computed").toDouble() > 1);
+        QCOMPARE(first.value("stampChecker").toObject(),
+                 QJsonObject({{"name", "fixture"}, {"version", "1"}}));
+        QCOMPARE(lines.at(2).value("stamp").toString(), QStringLiteral("none"));
+        QVERIFY(lines.at(2).value("stampCrc").toObject().value("stored").isNull());
+        QVERIFY(lines.at(2).value("stampCrc").toObject().value("computed").isNull());
+        QVERIFY(lines.at(2).value("stampChecker").isNull());
+    }
+
+    void scanAndShowReportAnIntactStamp()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("intact.xml"), intactIodd()));
+        const ToolRun scan = runTool({"scan", dir.path()});
+        QCOMPARE(scan.exitCode, 0);
+        const QJsonObject entry = jsonLines(scan.out).value(0);
+        QCOMPARE(entry.value("stamp").toString(), QStringLiteral("intact"));
+        const QJsonObject crc = entry.value("stampCrc").toObject();
+        QCOMPARE(crc.value("stored"), crc.value("computed"));
+
+        const ToolRun show = runTool({"show", dir.filePath("intact.xml")});
+        QCOMPARE(show.exitCode, 0);
+        const QJsonObject shown = QJsonDocument::fromJson(show.out).object();
+        QCOMPARE(shown.value("stamp").toString(), QStringLiteral("intact"));
+        QCOMPARE(shown.value("stampCrc").toObject(), crc);
+        QCOMPARE(shown.value("stampChecker").toObject().value("name").toString(),
+                 QStringLiteral("fixture"));
+    }
+
+    // One JSON object per package; a refused one makes the exit code 2; the folder is the
+    // program's stored one unless --into names another.
+    void importUnpacksIntoTheFolder()
+    {
+        QTemporaryDir dir;
+        ZipBuilder good;
+        good.add("Fixture-FX-20210501-IODD1.1.xml", IoddFixture().toXml());
+        good.add("Fixture-FX-pic.png", "png");
+        QVERIFY(good.write(dir.filePath("good.zip")));
+        ZipBuilder hostile;
+        hostile.add("/etc/escaped.xml", IoddFixture().toXml());
+        QVERIFY(hostile.write(dir.filePath("hostile.zip")));
+        const QString into = dir.filePath("into");
+
+        ToolRun run = runTool(
+            {"import", dir.filePath("good.zip"), dir.filePath("hostile.zip"), "--into", into});
+        QCOMPARE(run.exitCode, 2);
+        QList<QJsonObject> lines = jsonLines(run.out);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0).value("status").toString(), QStringLiteral("imported"));
+        const QJsonObject iodd = lines.at(0).value("iodds").toArray().at(0).toObject();
+        QCOMPARE(iodd.value("folder").toString(), into + "/Fixture-FX-20210501-IODD1.1");
+        QCOMPARE(iodd.value("files").toArray(),
+                 QJsonArray({"Fixture-FX-20210501-IODD1.1.xml", "Fixture-FX-pic.png"}));
+        QCOMPARE(iodd.value("missingPictures").toArray(),
+                 QJsonArray({"Fixture-logo.png", "Fixture-FX-icon.png"}));
+        QCOMPARE(lines.at(1).value("status").toString(), QStringLiteral("refused"));
+        QCOMPARE(lines.at(1).value("reason").toString(),
+                 QStringLiteral("entry \"/etc/escaped.xml\" has an absolute path"));
+        QVERIFY2(run.err.contains("1 of 2 packages refused or not imported"), run.err);
+        QVERIFY(QFileInfo::exists(into + "/Fixture-FX-20210501-IODD1.1/Fixture-FX-pic.png"));
+
+        run = runTool({"import", dir.filePath("good.zip"), "--into", into});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(jsonLines(run.out).value(0).value("status").toString(),
+                 QStringLiteral("already there"));
+
+        // The program's settings name the folder.
+        const QString stored = dir.filePath("stored");
+        {
+            QSettings settings(QSettings::UserScope, "Norvane Messtechnik GmbH", "parvellaapp");
+            settings.setValue("iodd/searchPath", stored);
+        }
+        run = runTool({"import", dir.filePath("good.zip")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(QFileInfo::exists(stored +
+                                  "/Fixture-FX-20210501-IODD1.1/Fixture-FX-20210501-IODD1.1.xml"));
+
+        run = runTool({"import", "--into", into});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("expects one or more ZIP files"), run.err);
     }
 
     void matchTakesTheNewestIodd()
