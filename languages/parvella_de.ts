@@ -12,7 +12,7 @@
 <context>
     <name>CommunicationHandler</name>
     <message>
-        <location filename="../communication/communicationhandler.cpp" line="+102"/>
+        <location filename="../communication/communicationhandler.cpp" line="+97"/>
         <source>Writing the master password is not supported</source>
         <translation>Das Schreiben des Master-Passworts wird nicht unterstützt</translation>
     </message>
@@ -52,7 +52,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>CommunicationTask</name>
     <message>
-        <location filename="../communication/communicationtask.cpp" line="+106"/>
+        <location filename="../communication/communicationtask.cpp" line="+97"/>
         <source>Unknown command %1</source>
         <translation>Unbekannter Befehl %1</translation>
     </message>
@@ -96,6 +96,11 @@ Wert erneut lesen.</translation>
         <location line="+3"/>
         <source>Manage IODDs</source>
         <translation>IODDs verwalten</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Import IODD package…</source>
+        <translation>IODD-Paket importieren…</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -206,12 +211,32 @@ Wert erneut lesen.</translation>
 <context>
     <name>IODDDetailsPane</name>
     <message>
-        <location filename="../qml/desktop/IODDDetailsPane.qml" line="+23"/>
+        <location filename="../qml/desktop/IODDDetailsPane.qml" line="+31"/>
+        <source>Intact</source>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Line ends changed, content intact</source>
+        <translation>Zeilenenden geändert, Inhalt unverändert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Modified (stamp %1, file %2)</source>
+        <translation>Verändert (Stempel %1, Datei %2)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No stamp</source>
+        <translation>Kein Stempel</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Undefined</source>
         <translation>Unbestimmt</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+37"/>
         <source>Device Details</source>
         <translation>Gerätedetails</translation>
     </message>
@@ -241,7 +266,22 @@ Wert erneut lesen.</translation>
         <translation>Hersteller-ID</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+6"/>
+        <source>IODD Stamp</source>
+        <translation>IODD-Stempel</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Stamped by</source>
+        <translation>Gestempelt von</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No checker named</source>
+        <translation>Kein Prüfprogramm genannt</translation>
+    </message>
+    <message>
+        <location line="+16"/>
         <source>IODD Content</source>
         <translation>IODD Inhalt</translation>
     </message>
@@ -259,7 +299,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>IODDDialog</name>
     <message>
-        <location filename="../qml/desktop/IODDDialog.qml" line="+36"/>
+        <location filename="../qml/desktop/IODDDialog.qml" line="+55"/>
         <source>IODD Management</source>
         <translation>IODD Verwaltung</translation>
     </message>
@@ -269,7 +309,7 @@ Wert erneut lesen.</translation>
         <translation>IODDs verfügbar</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+122"/>
         <source>Found</source>
         <translation>Gefunden</translation>
     </message>
@@ -278,11 +318,16 @@ Wert erneut lesen.</translation>
         <source>IODDs in</source>
         <translation>IODDs in</translation>
     </message>
+    <message>
+        <location line="+34"/>
+        <source>Drop IODD packages (zip files) to import them</source>
+        <translation>IODD-Pakete (Zip-Dateien) hier ablegen, um sie zu importieren</translation>
+    </message>
 </context>
 <context>
     <name>IODDEntry</name>
     <message>
-        <location filename="../catalogue/ioddentry.cpp" line="+130"/>
+        <location filename="../catalogue/ioddentry.cpp" line="+125"/>
         <source>undefined</source>
         <translation>Undefiniert</translation>
     </message>
@@ -296,9 +341,80 @@ Wert erneut lesen.</translation>
     </message>
 </context>
 <context>
+    <name>IODDImportReport</name>
+    <message>
+        <location filename="../qml/desktop/IODDImportReport.qml" line="+17"/>
+        <source>Imported</source>
+        <translation>Importiert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Already there</source>
+        <translation>Bereits vorhanden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not imported</source>
+        <translation>Nicht importiert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refused</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Holds packages</source>
+        <translation>Enthält Pakete</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Importing IODD packages…</source>
+        <translation>IODD-Pakete werden importiert…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>IODD package import</source>
+        <translation>Import von IODD-Paketen</translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>Files: %1</source>
+        <translation>Dateien: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Pictures it names that the package lacks: %1</source>
+        <translation>Genannte Bilder, die im Paket fehlen: %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Skipped %1: %2</source>
+        <translation>Übersprungen %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>IODDPackageChooser</name>
+    <message>
+        <location filename="../qml/desktop/IODDPackageChooser.qml" line="+30"/>
+        <source>Import IODD package</source>
+        <translation>IODD-Paket importieren</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>IODD packages (*.zip)</source>
+        <translation>IODD-Pakete (*.zip)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+249"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+259"/>
         <source>Can not read the IODD %1</source>
         <translation>Die IODD %1 kann nicht gelesen werden</translation>
     </message>
@@ -306,7 +422,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>IOLinkSerialDevice</name>
     <message>
-        <location filename="../devices/iolinkserialdevice.cpp" line="+25"/>
+        <location filename="../devices/iolinkserialdevice.cpp" line="+24"/>
         <source>No Device (communication)</source>
         <translation>Kein Gerät (Kommunikation)</translation>
     </message>
@@ -497,9 +613,187 @@ Modus: %3</translation>
     </message>
 </context>
 <context>
+    <name>IoddImportNote</name>
+    <message>
+        <location filename="../catalogue/ioddpackagereport.cpp" line="+13"/>
+        <source>cannot read the file: %1</source>
+        <translation>die Datei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the file is larger than %1 MiB</source>
+        <translation>die Datei ist größer als %1 MiB</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>not a zip archive, or an incomplete one</source>
+        <translation>kein Zip-Archiv oder ein unvollständiges</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the zip archive is incomplete or inconsistent</source>
+        <translation>das Zip-Archiv ist unvollständig oder widersprüchlich</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the zip archive holds a name twice</source>
+        <translation>das Zip-Archiv enthält einen Namen zweimal</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the zip archive is broken: %1</source>
+        <translation>das Zip-Archiv ist beschädigt: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the zip archive holds more than %1 entries</source>
+        <translation>das Zip-Archiv enthält mehr als %1 Einträge</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>zip archives nested more than %1 deep</source>
+        <translation>Zip-Archive mehr als %1 Ebenen tief verschachtelt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>an entry has no name</source>
+        <translation>ein Eintrag hat keinen Namen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; has an absolute path</source>
+        <translation>Eintrag „%1“ hat einen absoluten Pfad</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; names a drive</source>
+        <translation>Eintrag „%1“ nennt ein Laufwerk</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; leaves its folder (&quot;..&quot;)</source>
+        <translation>Eintrag „%1“ verlässt seinen Ordner („..“)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; has control characters in its name</source>
+        <translation>Eintrag „%1“ hat Steuerzeichen im Namen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; is a symbolic link</source>
+        <translation>Eintrag „%1“ ist ein symbolischer Link</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; is a device or another special file</source>
+        <translation>Eintrag „%1“ ist ein Gerät oder eine andere Spezialdatei</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; is encrypted</source>
+        <translation>Eintrag „%1“ ist verschlüsselt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; is compressed in a way that cannot be read</source>
+        <translation>Eintrag „%1“ ist auf eine nicht lesbare Weise komprimiert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; unpacks to more than %2 MiB</source>
+        <translation>Eintrag „%1“ entpackt sich zu mehr als %2 MiB</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; is compressed more than %2 to 1</source>
+        <translation>Eintrag „%1“ ist stärker als %2 zu 1 komprimiert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the entries unpack to more than %1 MiB in all</source>
+        <translation>die Einträge entpacken sich zu mehr als %1 MiB insgesamt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; unpacks to more than its header says</source>
+        <translation>Eintrag „%1“ entpackt sich zu mehr, als sein Kopf angibt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; unpacks to less than its header says</source>
+        <translation>Eintrag „%1“ entpackt sich zu weniger, als sein Kopf angibt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; cannot be unpacked: %2</source>
+        <translation>Eintrag „%1“ kann nicht entpackt werden: %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>holds no IODD file</source>
+        <translation>enthält keine IODD-Datei</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>cannot create the folder %1</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the import was cancelled</source>
+        <translation>der Import wurde abgebrochen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the same file is already there: %1</source>
+        <translation>dieselbe Datei ist bereits vorhanden: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is already there with other content</source>
+        <translation>%1 ist bereits mit anderem Inhalt vorhanden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>cannot move the unpacked files to %1</source>
+        <translation>die entpackten Dateien können nicht nach %1 verschoben werden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>not an IODD, language or picture file</source>
+        <translation>keine IODD-, Sprach- oder Bilddatei</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>an XML file that is not well-formed</source>
+        <translation>eine XML-Datei, die nicht wohlgeformt ist</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>an XML document but no IODD (root element %1)</source>
+        <translation>ein XML-Dokument, aber keine IODD (Wurzelelement %1)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a language file of no IODD in the package</source>
+        <translation>eine Sprachdatei keiner IODD des Pakets</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a picture that no IODD of the package names</source>
+        <translation>ein Bild, das keine IODD des Pakets nennt</translation>
+    </message>
+</context>
+<context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+95"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+90"/>
         <location line="+23"/>
         <location line="+76"/>
         <source>IOLink not connected</source>
@@ -574,7 +868,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>ProcessDataChart</name>
     <message>
-        <location filename="../qml/desktop/ProcessDataChart.qml" line="+31"/>
+        <location filename="../qml/desktop/ProcessDataChart.qml" line="+32"/>
         <location line="+118"/>
         <source>Low</source>
         <translation>Low</translation>

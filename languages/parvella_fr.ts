@@ -12,7 +12,7 @@
 <context>
     <name>CommunicationHandler</name>
     <message>
-        <location filename="../communication/communicationhandler.cpp" line="+102"/>
+        <location filename="../communication/communicationhandler.cpp" line="+97"/>
         <source>Writing the master password is not supported</source>
         <translation>L&apos;écriture du mot de passe maître n&apos;est pas prise en charge</translation>
     </message>
@@ -52,7 +52,7 @@ Relire la valeur.</translation>
 <context>
     <name>CommunicationTask</name>
     <message>
-        <location filename="../communication/communicationtask.cpp" line="+106"/>
+        <location filename="../communication/communicationtask.cpp" line="+97"/>
         <source>Unknown command %1</source>
         <translation>Commande inconnue %1</translation>
     </message>
@@ -96,6 +96,11 @@ Relire la valeur.</translation>
         <location line="+3"/>
         <source>Manage IODDs</source>
         <translation>Gérer les IODD</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Import IODD package…</source>
+        <translation>Importer un paquet IODD…</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -206,12 +211,32 @@ Relire la valeur.</translation>
 <context>
     <name>IODDDetailsPane</name>
     <message>
-        <location filename="../qml/desktop/IODDDetailsPane.qml" line="+23"/>
+        <location filename="../qml/desktop/IODDDetailsPane.qml" line="+31"/>
+        <source>Intact</source>
+        <translation>Intact</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Line ends changed, content intact</source>
+        <translation>Fins de ligne modifiées, contenu intact</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Modified (stamp %1, file %2)</source>
+        <translation>Modifié (tampon %1, fichier %2)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No stamp</source>
+        <translation>Pas de tampon</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Undefined</source>
         <translation>Indéterminé</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+37"/>
         <source>Device Details</source>
         <translation>Détails de l&apos;appareil</translation>
     </message>
@@ -241,7 +266,22 @@ Relire la valeur.</translation>
         <translation>ID fournisseur</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+6"/>
+        <source>IODD Stamp</source>
+        <translation>Tampon de l&apos;IODD</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Stamped by</source>
+        <translation>Tamponné par</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No checker named</source>
+        <translation>Aucun vérificateur indiqué</translation>
+    </message>
+    <message>
+        <location line="+16"/>
         <source>IODD Content</source>
         <translation>Contenu de l&apos;IODD</translation>
     </message>
@@ -259,7 +299,7 @@ Relire la valeur.</translation>
 <context>
     <name>IODDDialog</name>
     <message>
-        <location filename="../qml/desktop/IODDDialog.qml" line="+36"/>
+        <location filename="../qml/desktop/IODDDialog.qml" line="+55"/>
         <source>IODD Management</source>
         <translation>Gestion des IODD</translation>
     </message>
@@ -269,7 +309,7 @@ Relire la valeur.</translation>
         <translation>IODDs disponibles</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+122"/>
         <source>Found</source>
         <translation>Trouvé</translation>
     </message>
@@ -278,11 +318,16 @@ Relire la valeur.</translation>
         <source>IODDs in</source>
         <translation>IODDs en</translation>
     </message>
+    <message>
+        <location line="+34"/>
+        <source>Drop IODD packages (zip files) to import them</source>
+        <translation>Déposez des paquets IODD (fichiers zip) pour les importer</translation>
+    </message>
 </context>
 <context>
     <name>IODDEntry</name>
     <message>
-        <location filename="../catalogue/ioddentry.cpp" line="+130"/>
+        <location filename="../catalogue/ioddentry.cpp" line="+125"/>
         <source>undefined</source>
         <translation>Non défini</translation>
     </message>
@@ -296,9 +341,80 @@ Relire la valeur.</translation>
     </message>
 </context>
 <context>
+    <name>IODDImportReport</name>
+    <message>
+        <location filename="../qml/desktop/IODDImportReport.qml" line="+17"/>
+        <source>Imported</source>
+        <translation>Importé</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Already there</source>
+        <translation>Déjà présent</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not imported</source>
+        <translation>Non importé</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refused</source>
+        <translation>Refusé</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Holds packages</source>
+        <translation>Contient des paquets</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Importing IODD packages…</source>
+        <translation>Importation des paquets IODD…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>IODD package import</source>
+        <translation>Importation de paquets IODD</translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>Files: %1</source>
+        <translation>Fichiers : %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Pictures it names that the package lacks: %1</source>
+        <translation>Images citées absentes du paquet : %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Skipped %1: %2</source>
+        <translation>Ignoré %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>IODDPackageChooser</name>
+    <message>
+        <location filename="../qml/desktop/IODDPackageChooser.qml" line="+30"/>
+        <source>Import IODD package</source>
+        <translation>Importer un paquet IODD</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>IODD packages (*.zip)</source>
+        <translation>Paquets IODD (*.zip)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+</context>
+<context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+249"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+259"/>
         <source>Can not read the IODD %1</source>
         <translation>Impossible de lire l&apos;IODD %1</translation>
     </message>
@@ -306,7 +422,7 @@ Relire la valeur.</translation>
 <context>
     <name>IOLinkSerialDevice</name>
     <message>
-        <location filename="../devices/iolinkserialdevice.cpp" line="+25"/>
+        <location filename="../devices/iolinkserialdevice.cpp" line="+24"/>
         <source>No Device (communication)</source>
         <translation>Pas d&apos;appareil (communication)</translation>
     </message>
@@ -497,9 +613,187 @@ Mode : %3</translation>
     </message>
 </context>
 <context>
+    <name>IoddImportNote</name>
+    <message>
+        <location filename="../catalogue/ioddpackagereport.cpp" line="+13"/>
+        <source>cannot read the file: %1</source>
+        <translation>impossible de lire le fichier : %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the file is larger than %1 MiB</source>
+        <translation>le fichier dépasse %1 Mio</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>not a zip archive, or an incomplete one</source>
+        <translation>pas une archive zip, ou une archive incomplète</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the zip archive is incomplete or inconsistent</source>
+        <translation>l&apos;archive zip est incomplète ou incohérente</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the zip archive holds a name twice</source>
+        <translation>l&apos;archive zip contient deux fois le même nom</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the zip archive is broken: %1</source>
+        <translation>l&apos;archive zip est endommagée : %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the zip archive holds more than %1 entries</source>
+        <translation>l&apos;archive zip contient plus de %1 entrées</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>zip archives nested more than %1 deep</source>
+        <translation>archives zip imbriquées sur plus de %1 niveaux</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>an entry has no name</source>
+        <translation>une entrée n&apos;a pas de nom</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; has an absolute path</source>
+        <translation>l&apos;entrée « %1 » a un chemin absolu</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; names a drive</source>
+        <translation>l&apos;entrée « %1 » désigne un lecteur</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; leaves its folder (&quot;..&quot;)</source>
+        <translation>l&apos;entrée « %1 » sort de son dossier (« .. »)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; has control characters in its name</source>
+        <translation>l&apos;entrée « %1 » a des caractères de contrôle dans son nom</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; is a symbolic link</source>
+        <translation>l&apos;entrée « %1 » est un lien symbolique</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; is a device or another special file</source>
+        <translation>l&apos;entrée « %1 » est un périphérique ou un autre fichier spécial</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; is encrypted</source>
+        <translation>l&apos;entrée « %1 » est chiffrée</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; is compressed in a way that cannot be read</source>
+        <translation>l&apos;entrée « %1 » est compressée d&apos;une manière illisible</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; unpacks to more than %2 MiB</source>
+        <translation>l&apos;entrée « %1 » se décompresse en plus de %2 Mio</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; is compressed more than %2 to 1</source>
+        <translation>l&apos;entrée « %1 » est compressée à plus de %2 pour 1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the entries unpack to more than %1 MiB in all</source>
+        <translation>les entrées se décompressent en plus de %1 Mio au total</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; unpacks to more than its header says</source>
+        <translation>l&apos;entrée « %1 » se décompresse en plus que ne l&apos;indique son en-tête</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; unpacks to less than its header says</source>
+        <translation>l&apos;entrée « %1 » se décompresse en moins que ne l&apos;indique son en-tête</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>entry &quot;%1&quot; cannot be unpacked: %2</source>
+        <translation>l&apos;entrée « %1 » ne peut pas être décompressée : %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>holds no IODD file</source>
+        <translation>ne contient aucun fichier IODD</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>cannot create the folder %1</source>
+        <translation>impossible de créer le dossier %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>cannot write %1: %2</source>
+        <translation>impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the import was cancelled</source>
+        <translation>l&apos;importation a été annulée</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the same file is already there: %1</source>
+        <translation>le même fichier est déjà présent : %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is already there with other content</source>
+        <translation>%1 est déjà présent avec un autre contenu</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>cannot move the unpacked files to %1</source>
+        <translation>impossible de déplacer les fichiers décompressés vers %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>not an IODD, language or picture file</source>
+        <translation>ni un fichier IODD, ni un fichier de langue, ni une image</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>an XML file that is not well-formed</source>
+        <translation>un fichier XML mal formé</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>an XML document but no IODD (root element %1)</source>
+        <translation>un document XML mais pas une IODD (élément racine %1)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a language file of no IODD in the package</source>
+        <translation>un fichier de langue d&apos;aucune IODD du paquet</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a picture that no IODD of the package names</source>
+        <translation>une image qu&apos;aucune IODD du paquet ne cite</translation>
+    </message>
+</context>
+<context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+95"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+90"/>
         <location line="+23"/>
         <location line="+76"/>
         <source>IOLink not connected</source>
@@ -574,7 +868,7 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>ProcessDataChart</name>
     <message>
-        <location filename="../qml/desktop/ProcessDataChart.qml" line="+31"/>
+        <location filename="../qml/desktop/ProcessDataChart.qml" line="+32"/>
         <location line="+118"/>
         <source>Low</source>
         <translation>Bas</translation>

@@ -98,6 +98,11 @@ ApplicationWindow {
                     onTriggered: ioddDialog.open()
                 }
                 MenuItem {
+                    objectName: "importPackageItem"
+                    text: qsTr("Import IODD package…")
+                    onTriggered: ioddDialog.openImportChooser()
+                }
+                MenuItem {
                     objectName: "settingsItem"
                     text: qsTr("Settings")
                     onTriggered: settingsDialog.open()

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Controls.Material 2.15
 import QtQuick.Layouts 1.15
 import "fileurl.js" as FileUrl
 
@@ -18,6 +19,23 @@ Item {
     property string vendorId
     property string symbolPath
     property var files: []
+    // The entry's stamp check: "intact", "line-ends-changed", "modified" or "none".
+    property string stamp
+    property string storedCrc
+    property string computedCrc
+    property string checker
+
+    function stampText() {
+        switch (stamp) {
+        case "intact":
+            return qsTr("Intact")
+        case "line-ends-changed":
+            return qsTr("Line ends changed, content intact")
+        case "modified":
+            return qsTr("Modified (stamp %1, file %2)").arg(storedCrc).arg(computedCrc)
+        }
+        return qsTr("No stamp")
+    }
 
     function shown(value) {
         return hasEntry ? value : qsTr("Undefined")
@@ -40,6 +58,12 @@ Item {
         vendorId = entry.vendorId
         deviceId = entry.deviceId
         files = entry.files
+        var check = entry.stamp
+        stamp = check.state
+        storedCrc = check.hasStoredCrc ? check.storedCrc : "?"
+        computedCrc = check.hasComputedCrc ? check.computedCrc : "?"
+        checker = check.checkerName === "" ? "" : check.checkerName
+                  + (check.checkerVersion === "" ? "" : " (" + check.checkerVersion + ")")
         hasEntry = true
     }
 
@@ -90,6 +114,19 @@ Item {
                     objectName: "detailsVendorId"
                     title: qsTr("Vendor ID")
                     value: pane.shown(pane.vendorId)
+                }
+                // Whether the file is the one its maker's checker stamped.
+                NamedLabel {
+                    objectName: "detailsStamp"
+                    title: qsTr("IODD Stamp")
+                    value: pane.shown(pane.stampText())
+                    valueColor: pane.hasEntry && pane.stamp === "modified" ? "#c62828"
+                                                                           : Material.foreground
+                }
+                NamedLabel {
+                    objectName: "detailsStampChecker"
+                    title: qsTr("Stamped by")
+                    value: pane.shown(pane.checker === "" ? qsTr("No checker named") : pane.checker)
                 }
             }
             Image {

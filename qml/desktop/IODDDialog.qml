@@ -19,6 +19,25 @@ Dialog {
     padding: 0
     topPadding: 0
 
+    // File, Import IODD package: the chooser, over this dialog, which shows the report.
+    function openImportChooser() {
+        open()
+        packageChooser.open()
+    }
+
+    function importPackages(urls) {
+        var zips = []
+        for (var i = 0; i < urls.length; ++i) {
+            if (urls[i].toString().toLowerCase().endsWith(".zip")) {
+                zips.push(urls[i])
+            }
+        }
+        if (zips.length > 0) {
+            ioddModel.packageImport.importPackages(zips)
+        }
+        return zips.length
+    }
+
     function showCurrentEntry() {
         if (ioddList.currentIndex >= 0 && ioddList.currentIndex < ioddList.count) {
             detailsPane.setIODD(ioddModel.getEntry(ioddList.currentIndex))
@@ -70,6 +89,11 @@ Dialog {
             }
             Item {
                 Layout.fillWidth: true
+            }
+            ToolButton {
+                objectName: "importPackageButton"
+                icon.source: "qrc:/icons/package_import_24px.svg"
+                onClicked: packageChooser.open()
             }
             ToolButton {
                 objectName: "chooseFolderButton"
@@ -187,6 +211,57 @@ Dialog {
     IODDFolderDialog {
         id: folderDialog
         objectName: "ioddFolderDialog"
+    }
+
+    IODDPackageChooser {
+        id: packageChooser
+        objectName: "ioddPackageChooser"
+    }
+
+    // Zip files dropped anywhere on the dialog are imported.
+    DropArea {
+        id: dropArea
+        objectName: "ioddDropArea"
+        anchors.fill: parent
+        onEntered: drag.accepted = drag.hasUrls
+        onDropped: {
+            if (drop.hasUrls && dialog.importPackages(drop.urls) > 0) {
+                drop.acceptProposedAction()
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            visible: dropArea.containsDrag
+            color: "#20d20a11"
+            border.color: "#d20a11"
+            border.width: 2
+
+            Label {
+                anchors.centerIn: parent
+                text: qsTr("Drop IODD packages (zip files) to import them")
+                font.bold: true
+                font.pointSize: 12
+            }
+        }
+    }
+
+    IODDImportReport {
+        id: importReport
+        objectName: "ioddImportReport"
+        x: listPane.width + 32
+        y: 16
+        width: parent.width - x - 24
+        height: parent.height - 32
+    }
+
+    Connections {
+        target: ioddModel.packageImport
+        function onBusyChanged() {
+            if (ioddModel.packageImport.busy) {
+                importReport.open()
+            }
+        }
     }
 
     // Another folder's IODDs: what the pane showed belongs to the old folder.

@@ -5,6 +5,7 @@ import QtQuick.Controls 2.15
 Column {
     property alias title: titleLabel.text
     property alias value: valueLabel.text
+    property alias valueColor: valueLabel.color
 
     spacing: 8
 
