@@ -7,6 +7,15 @@
 #include <QPair>
 #include <QString>
 
+#include <zlib.h>
+
+// zlib's CRC-32, apart from the program's own use of it.
+inline quint32 zlibCrc32(const QByteArray &bytes)
+{
+    return quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(bytes.constData()),
+                         uInt(bytes.size())));
+}
+
 // Small IODD documents written by the tests, with only the parts the catalogue looks at and
 // some of the bulk a real file carries around them.
 struct IoddVariant
@@ -131,6 +140,17 @@ struct IoddFixture
                             "</%1>\n")
                  .arg(root);
         return x.toUtf8();
+    }
+
+    // The document as its checker released it: the Stamp's crc is the sum of the bytes with
+    // that value empty, over CRLF line ends when crlf is set.
+    QByteArray toStampedXml(bool crlf = false) const
+    {
+        QByteArray bytes = toXml().replace("crc=\"1\"", "crc=\"\"");
+        if (crlf) {
+            bytes.replace("\n", "\r\n");
+        }
+        return bytes.replace("crc=\"\"", "crc=\"" + QByteArray::number(zlibCrc32(bytes)) + '"');
     }
 };
 

@@ -14,26 +14,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <zlib.h>
-
 namespace {
-
-quint32 zlibCrc(const QByteArray &bytes)
-{
-    return quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(bytes.constData()),
-                         uInt(bytes.size())));
-}
 
 // The fixture stamped over the given line ends, with its product name.
 QByteArray stampedIodd(const QString &productName, bool crlf)
 {
     IoddFixture fixture;
     fixture.productNameDefault = productName;
-    QByteArray bytes = fixture.toXml().replace("crc=\"1\"", "crc=\"\"");
-    if (crlf) {
-        bytes.replace("\n", "\r\n");
-    }
-    return bytes.replace("crc=\"\"", "crc=\"" + QByteArray::number(zlibCrc(bytes)) + '"');
+    return fixture.toStampedXml(crlf);
 }
 
 // A device picture of our own: a grey body with a red band.
@@ -246,7 +234,7 @@ private slots:
                 modified.mid(modified.indexOf("crc=\"") + 5, 20).split('"').first();
             QByteArray emptied = modified;
             emptied.replace("crc=\"" + stored + '"', "crc=\"\"");
-            text = text.arg(QString(stored)).arg(zlibCrc(emptied));
+            text = text.arg(QString(stored)).arg(zlibCrc32(emptied));
         }
         QObject *stamp = find("detailsStamp");
         QTRY_COMPARE(stamp->property("value").toString(), text);

@@ -9,8 +9,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <zlib.h>
-
 namespace {
 
 QList<QJsonObject> jsonLines(const QByteArray &out)
@@ -31,15 +29,6 @@ QByteArray iodd(const QString &name, const QString &productId, const QString &da
     fixture.variants[0].productId = productId;
     fixture.releaseDate = date;
     return fixture.toXml();
-}
-
-// The fixture with its Stamp's crc set to the sum zlib computes over it with the value empty.
-QByteArray intactIodd()
-{
-    QByteArray bytes = IoddFixture().toXml().replace("crc=\"1\"", "crc=\"\"");
-    const uLong sum = crc32(crc32(0, nullptr, 0),
-                            reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()));
-    return bytes.replace("crc=\"\"", "crc=\"" + QByteArray::number(quint64(sum)) + '"');
 }
 
 } // namespace
@@ -106,7 +95,7 @@ private slots:
     void scanAndShowReportAnIntactStamp()
     {
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath("intact.xml"), intactIodd()));
+        QVERIFY(writeFile(dir.filePath("intact.xml"), IoddFixture().toStampedXml()));
         const ToolRun scan = runTool({"scan", dir.path()});
         QCOMPARE(scan.exitCode, 0);
         const QJsonObject entry = jsonLines(scan.out).value(0);
