@@ -352,7 +352,7 @@ private slots:
     {
         QByteArray picture(300000, '\0');
         for (int i = 0; i < picture.size(); ++i) {
-            picture[i] = char((i * 7919) >> 3);
+            picture[i] = char((quint32(i) * 7919u) >> 3);
         }
         ZipBuilder builder;
         builder.add("Fixture-FX-20210501-IODD1.1.xml", IoddFixture().toXml());
