@@ -1,6 +1,10 @@
 #include "app/application.h"
+#include "languages/translationcatalogues.h"
 
-#include "app/applicationsettings.h"
+#include "app/logcategory.h"
+#include "base/applicationsettings.h"
+#include "base/buildinfo.h"
+#include "base/programidentity.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
 #include "communication/communicationmetatypes.h"
@@ -18,15 +22,23 @@
 #include <QQmlContext>
 #include <QUrl>
 
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void registerShellResources()
+{
+    Q_INIT_RESOURCE(qml);
+    Q_INIT_RESOURCE(icons);
+    Q_INIT_RESOURCE(images);
+    Q_INIT_RESOURCE(parvella_fonts);
+}
+
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    setApplicationDisplayName(QStringLiteral("parvellaapp"));
-    setOrganizationName(QStringLiteral("Norvane Messtechnik GmbH"));
-    setOrganizationDomain(QStringLiteral("norvane-messtechnik.de"));
-    setApplicationVersion(QStringLiteral("3.0.0.1"));
-    qInfo() << "** Application: " << applicationName() << applicationDisplayName()
-            << applicationVersion() << organizationName() << organizationDomain();
+    registerShellResources();
+    ProgramIdentity::apply();
+    setApplicationDisplayName(QString::fromUtf8(BuildInfo::programName));
+    qCInfo(lcApp) << "** Application: " << applicationName() << applicationDisplayName()
+                  << applicationVersion() << organizationName() << organizationDomain();
 }
 
 Application::~Application()
@@ -52,9 +64,18 @@ void Application::initialize()
 
     m_engine = new QQmlApplicationEngine(this);
 
-    m_ioddModel = new IODDListModel(this);
+    // The models below the shell know nothing of the settings: they get the user's choices
+    // here and report changes that are to be stored.
+    m_ioddModel = new IODDListModel(settings->getIoddSearchPath(), this);
+    connect(m_ioddModel, &IODDListModel::ioddSearchPathChanged, settings,
+            [this, settings] { settings->setIoddSearchPath(m_ioddModel->getIoddSearchPath()); });
     m_devicesModel = new DevicesListModel(m_ioddModel, this);
-    m_devicesFilterModel = new DevicesFilterModel(this);
+    m_devicesModel->setLanguage(settings->getLanguage());
+    m_devicesFilterModel = new DevicesFilterModel(settings->getFilterUsbDevices(), this);
+    connect(settings, &ApplicationSettings::filterUsbDevicesChanged, m_devicesFilterModel,
+            [this, settings] {
+                m_devicesFilterModel->setFilterActive(settings->getFilterUsbDevices());
+            });
     m_devicesFilterModel->setSourceModel(m_devicesModel);
 
     QQmlContext *context = m_engine->rootContext();
@@ -67,34 +88,32 @@ void Application::initialize()
     m_engine->addImportPath(QStringLiteral("qrc:/qml/common/"));
     // The program carries the desktop layout only, so it is the root whatever isMobile() says.
     m_engine->addImportPath(QStringLiteral("qrc:/qml/desktop/"));
-    qDebug() << "qmlengine import paths" << m_engine->importPathList();
+    qCDebug(lcApp) << "qmlengine import paths" << m_engine->importPathList();
 
-    qDebug() << "load engine";
+    qCDebug(lcApp) << "load engine";
     m_engine->load(QUrl(QStringLiteral("qrc:/qml/desktop/ContentDesktop.qml")));
-    qDebug() << "loaded engine";
+    qCDebug(lcApp) << "loaded engine";
 }
 
 void Application::setLanguage(const QString &language)
 {
-    qInfo() << "Change language to:" << language;
+    qCInfo(lcApp) << "Change language to:" << language;
     // An empty translator is removed as well: installing it again would add it to the
     // application's list a second time at every switch.
     removeTranslator(&m_translator);
     removeTranslator(&m_qtTranslator);
-    m_translator.load(QStringLiteral(":/languages/parvella_") + language + QStringLiteral(".qm"));
+    m_translator.load(TranslationCatalogues::path(language));
     installTranslator(&m_translator);
     // Qt's own texts (the buttons and labels of its file dialogs) come from Qt's catalogues.
     const QString qtFolder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
     if (!m_qtTranslator.load(QStringLiteral("qtbase_") + language, qtFolder) &&
         language != QLatin1String("en")) {
-        qInfo() << "No Qt translation for" << language << "in" << qtFolder;
+        qCInfo(lcApp) << "No Qt translation for" << language << "in" << qtFolder;
     }
     installTranslator(&m_qtTranslator);
     // The connected sensor's texts come from its IODD in the language of its model.
     if (m_devicesModel) {
-        if (IOLinkDevice *device = m_devicesModel->getCurrentDevice()) {
-            device->setLanguage(language);
-        }
+        m_devicesModel->setLanguage(language);
     }
     if (m_engine) {
         m_engine->retranslate();

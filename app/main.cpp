@@ -1,7 +1,8 @@
 #include "app/application.h"
-#include "app/applicationsettings.h"
-#include "app/logging.h"
+#include "app/logcategory.h"
 #include "app/signalwatcher.h"
+#include "base/applicationsettings.h"
+#include "base/logging.h"
 
 #include <QDebug>
 #include <QDir>
@@ -13,22 +14,23 @@ int main(int argc, char *argv[])
     int exitCode = 0;
     {
         Application app(argc, argv);
-        ApplicationSettings *settings = ApplicationSettings::instance();
+        // Reads the stored debug setting before the first line is logged.
+        ApplicationSettings::instance();
 
         QDir dataDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
         if (!dataDir.exists()) {
-            qInfo() << "Creating application directory" << dataDir.absolutePath();
+            qCInfo(lcApp) << "Creating application directory" << dataDir.absolutePath();
             dataDir.mkpath(QStringLiteral("."));
         }
         const QString logPath = dataDir.absoluteFilePath(Logging::logFileName());
         Logging::openLogFile(logPath);
-        Logging::installMessageHandler(settings);
-        qInfo() << "Log file path:" << logPath;
+        Logging::installMessageHandler();
+        qCInfo(lcApp) << "Log file path:" << logPath;
 
         SignalWatcher signalWatcher;
         QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &app,
                          [](int signalNumber) {
-                             qInfo() << "Termination signal received:" << signalNumber;
+                             qCInfo(lcApp) << "Termination signal received:" << signalNumber;
                              QCoreApplication::quit();
                          });
 
@@ -36,7 +38,7 @@ int main(int argc, char *argv[])
         app.initialize();
 
         exitCode = app.exec();
-        qInfo() << "Application exited with code:" << exitCode;
+        qCInfo(lcApp) << "Application exited with code:" << exitCode;
     }
     return exitCode;
 }

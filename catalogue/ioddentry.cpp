@@ -1,6 +1,6 @@
 #include "catalogue/ioddentry.h"
 
-#include "app/applicationsettings.h"
+#include "catalogue/logcategory.h"
 
 #include <QDebug>
 #include <QDir>
@@ -138,7 +138,7 @@ void IODDEntry::read()
     // XML reader normalises line ends itself.
     if (!file.open(QIODevice::ReadOnly)) {
         m_readError = file.errorString();
-        qWarning() << "Cannot read IODD file" << m_readError;
+        qCWarning(lcCatalogue) << "Cannot read IODD file" << m_readError;
         return;
     }
     m_readError.clear();
@@ -182,8 +182,8 @@ int IODDEntry::readDocumentInfo(IoddStream &reader)
         m_ioddVersion = attribute(reader, "version");
         ++count;
     }
-    if (tracingEnabled()) {
-        qDebug() << "IODD file version:" << m_ioddReleaseDate << m_ioddVersion;
+    if (lcCatalogue().isDebugEnabled()) {
+        qCDebug(lcCatalogue) << "IODD file version:" << m_ioddReleaseDate << m_ioddVersion;
     }
     reader.skipCurrentElement();
     return count;
@@ -223,8 +223,8 @@ void IODDEntry::readProductNameVariable(IoddStream &reader, ScanState &state)
                 if (attribute(reader, "id") == QLatin1String("V_ProductName") &&
                     !productName.trimmed().isEmpty()) {
                     m_productName = productName;
-                    if (tracingEnabled()) {
-                        qDebug() << "Product name:" << m_productName;
+                    if (lcCatalogue().isDebugEnabled()) {
+                        qCDebug(lcCatalogue) << "Product name:" << m_productName;
                     }
                     state.nameFound = true;
                     state.nameDone = true;
@@ -256,8 +256,8 @@ void IODDEntry::readPrimaryTexts(IoddStream &reader, ScanState &state)
 
 int IODDEntry::parseIds(IoddStream &reader)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << "-> Element" << reader.name();
+    if (lcCatalogue().isDebugEnabled()) {
+        qCDebug(lcCatalogue) << Q_FUNC_INFO << "-> Element" << reader.name();
     }
     int count = 0;
     if (hasAttribute(reader, "vendorId")) {
@@ -272,15 +272,15 @@ int IODDEntry::parseIds(IoddStream &reader)
         m_deviceId = decimalAttribute(reader, "deviceId");
         ++count;
     }
-    if (tracingEnabled()) {
-        qDebug() << "IDs:" << m_vendorName << m_vendorId << m_deviceId;
+    if (lcCatalogue().isDebugEnabled()) {
+        qCDebug(lcCatalogue) << "IDs:" << m_vendorName << m_vendorId << m_deviceId;
     }
 
     while (reader.readNextStartElement()) {
         if (isElement(reader, "VendorLogo")) {
             m_vendorLogo = attribute(reader, "name");
-            if (tracingEnabled()) {
-                qDebug() << "vendor logo:" << m_vendorLogo;
+            if (lcCatalogue().isDebugEnabled()) {
+                qCDebug(lcCatalogue) << "vendor logo:" << m_vendorLogo;
             }
             ++count;
             reader.skipCurrentElement();
@@ -311,8 +311,9 @@ int IODDEntry::parseIds(IoddStream &reader)
                 }
                 m_variantIcons.insert(productId, icon);
                 m_variantSymbols.insert(productId, symbol);
-                if (tracingEnabled()) {
-                    qDebug() << "device:" << productId << m_variantIcons << m_variantSymbols;
+                if (lcCatalogue().isDebugEnabled()) {
+                    qCDebug(lcCatalogue)
+                        << "device:" << productId << m_variantIcons << m_variantSymbols;
                 }
                 count += 2;
                 if (insideVariant) {
@@ -324,8 +325,8 @@ int IODDEntry::parseIds(IoddStream &reader)
         }
     }
 
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << "<- Element" << reader.name();
+    if (lcCatalogue().isDebugEnabled()) {
+        qCDebug(lcCatalogue) << Q_FUNC_INFO << "<- Element" << reader.name();
     }
     return count;
 }
@@ -361,8 +362,8 @@ bool IODDEntry::isMatchingProductId(const QString &productId) const
     if (productId.isEmpty() || !m_variantIcons.contains(productId)) {
         return false;
     }
-    if (tracingEnabled()) {
-        qDebug() << productId << "matches" << m_productName;
+    if (lcCatalogue().isDebugEnabled()) {
+        qCDebug(lcCatalogue) << productId << "matches" << m_productName;
     }
     return true;
 }

@@ -1,8 +1,8 @@
 #include "catalogue/ioddlistmodel.h"
 
-#include "app/applicationsettings.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddpackageimport.h"
+#include "catalogue/logcategory.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,10 +10,12 @@
 
 #include <algorithm>
 
-IODDListModel::IODDListModel(QObject *parent)
+IODDListModel::IODDListModel(const QString &searchPath, QObject *parent)
     : QAbstractListModel(parent)
+    , m_searchPath(searchPath)
     , m_packageImport(new IoddPackageImport(this))
 {
+    m_packageImport->setTargetFolder(searchPath);
     const QString path = getIoddSearchPath();
     if (QFileInfo(path).isDir()) {
         m_watcher.addPath(path);
@@ -88,11 +90,11 @@ QHash<int, QByteArray> IODDListModel::roleNames() const
 
 QObject *IODDListModel::getEntry(int index) const
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << index;
+    if (lcCatalogue().isDebugEnabled()) {
+        qCDebug(lcCatalogue) << Q_FUNC_INFO << index;
     }
     if (index < 0 || index >= m_entries.size()) {
-        qWarning() << "entry index out of range, index:" << index;
+        qCWarning(lcCatalogue) << "entry index out of range, index:" << index;
         return nullptr;
     }
     IODDEntry *entry = m_entries.at(index);
@@ -103,13 +105,13 @@ QObject *IODDListModel::getEntry(int index) const
 
 QString IODDListModel::getIoddSearchPath() const
 {
-    return ApplicationSettings::instance()->getIoddSearchPath();
+    return m_searchPath;
 }
 
 void IODDListModel::setIoddSearchPath(const QString &path)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << path;
+    if (lcCatalogue().isDebugEnabled()) {
+        qCDebug(lcCatalogue) << Q_FUNC_INFO << path;
     }
     const QString current = getIoddSearchPath();
     if (m_watcher.directories().contains(current) && !extraSearchPaths().contains(current)) {
@@ -118,7 +120,8 @@ void IODDListModel::setIoddSearchPath(const QString &path)
     if (QFileInfo(path).isDir()) {
         m_watcher.addPath(path);
     }
-    ApplicationSettings::instance()->setIoddSearchPath(path);
+    m_searchPath = path;
+    m_packageImport->setTargetFolder(path);
     parseIODDs();
     emit ioddSearchPathChanged();
 }
@@ -126,7 +129,7 @@ void IODDListModel::setIoddSearchPath(const QString &path)
 void IODDListModel::parseIODDs()
 {
     const QString path = getIoddSearchPath();
-    qInfo() << "Parsing IODD files in:" << path;
+    qCInfo(lcCatalogue) << "Parsing IODD files in:" << path;
     beginResetModel();
     // Device items may still hold pointers to the old entries until they see the reset.
     for (IODDEntry *entry : qAsConst(m_entries)) {
@@ -136,14 +139,14 @@ void IODDListModel::parseIODDs()
     QFileInfoList files = listIoddFiles(path);
     for (const QString &extra : extraSearchPaths()) {
         if (QDir(extra) != QDir(path)) {
-            qInfo() << "Parsing IODD files in:" << extra;
+            qCInfo(lcCatalogue) << "Parsing IODD files in:" << extra;
             files << listIoddFiles(extra);
         }
     }
     m_entries = readEntries(files, this, &m_reportedOtherDocuments);
     endResetModel();
     emit countChanged();
-    qInfo() << "Parsing IODD files completed. IODDS found:" << m_entries.size();
+    qCInfo(lcCatalogue) << "Parsing IODD files completed. IODDS found:" << m_entries.size();
 }
 
 QString IODDListModel::getExistingSearchFolder() const
@@ -165,8 +168,8 @@ QString IODDListModel::getExistingSearchFolder() const
 
 void IODDListModel::onIoddFolderModified()
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO;
+    if (lcCatalogue().isDebugEnabled()) {
+        qCDebug(lcCatalogue) << Q_FUNC_INFO;
     }
     parseIODDs();
 }
@@ -225,8 +228,8 @@ QList<IODDEntry *> IODDListModel::readEntries(const QFileInfoList &files, QObjec
     QString folder;
     QStringList folderFiles;
     for (const QFileInfo &file : files) {
-        if (tracingEnabled()) {
-            qDebug() << file;
+        if (lcCatalogue().isDebugEnabled()) {
+            qCDebug(lcCatalogue) << file;
         }
         // The files come folder by folder.
         if (folder.isNull() || file.absolutePath() != folder) {
@@ -240,8 +243,8 @@ QList<IODDEntry *> IODDListModel::readEntries(const QFileInfoList &files, QObjec
             continue;
         }
         if (!reported || !reported->contains(entry->getIODDPath())) {
-            qInfo() << "Not an IODD, left out of the list:" << entry->getIODDPath()
-                    << "root element:" << entry->getRootElement();
+            qCInfo(lcCatalogue) << "Not an IODD, left out of the list:" << entry->getIODDPath()
+                                << "root element:" << entry->getRootElement();
             if (reported) {
                 reported->insert(entry->getIODDPath());
             }
@@ -267,7 +270,7 @@ IODDEntry *IODDListModel::findBestEntry(const QList<IODDEntry *> &entries, const
         }
     }
     if (count > 1) {
-        qWarning() << "IODD: found" << count << "matching for" << productId;
+        qCWarning(lcCatalogue) << "IODD: found" << count << "matching for" << productId;
     }
     if (matchCount) {
         *matchCount = count;

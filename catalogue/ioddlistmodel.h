@@ -41,7 +41,9 @@ public:
         DeviceSymbolPathRole,
     };
 
-    explicit IODDListModel(QObject *parent = nullptr);
+    // Scans searchPath (none when empty) at once. Whoever keeps the user's choice of folder
+    // listens to ioddSearchPathChanged.
+    explicit IODDListModel(const QString &searchPath = QString(), QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -85,6 +87,7 @@ signals:
     void countChanged();
 
 private:
+    QString m_searchPath;
     QList<IODDEntry *> m_entries;
     QFileSystemWatcher m_watcher;
     // The files of other kinds already logged, so that rescans do not log them again.

@@ -1,7 +1,7 @@
 #include "catalogue/ioddpackageimport.h"
 
-#include "app/applicationsettings.h"
 #include "catalogue/ioddpackageimporter.h"
+#include "catalogue/logcategory.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -81,8 +81,8 @@ void IoddPackageImport::importPackages(const QVariantList &files)
         m_reports.clear();
         emit reportsChanged();
     }
-    const QString folder = ApplicationSettings::instance()->getIoddSearchPath();
-    qInfo() << "Importing IODD packages into" << folder << ":" << paths;
+    const QString folder = m_targetFolder;
+    qCInfo(lcCatalogue) << "Importing IODD packages into" << folder << ":" << paths;
     ++m_pending;
     if (m_pending == 1) {
         emit busyChanged();

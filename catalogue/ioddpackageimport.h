@@ -30,7 +30,10 @@ public:
     QVariantList getReports() const;
     QList<IoddPackageReport> getPackageReports() const { return m_reports; }
 
-    // Imports zip files, given as file URLs or local paths, into the search folder. A request
+    // The IODD folder that packages go into: the catalogue's search folder.
+    void setTargetFolder(const QString &folder) { m_targetFolder = folder; }
+
+    // Imports zip files, given as file URLs or local paths, into the target folder. A request
     // made while none is running replaces the reports of the last one.
     Q_INVOKABLE void importPackages(const QVariantList &files);
 
@@ -49,5 +52,6 @@ private:
     QThread m_thread;
     std::atomic_bool m_cancelled{false};
     int m_pending = 0;
+    QString m_targetFolder;
     QList<IoddPackageReport> m_reports;
 };

@@ -1,6 +1,7 @@
 #include "catalogue/ioddpackageimporter.h"
 
 #include "catalogue/ioddlistmodel.h"
+#include "catalogue/logcategory.h"
 #include "catalogue/ziparchive.h"
 
 #include <QDebug>
@@ -152,7 +153,7 @@ QList<IoddPackageReport> IoddPackageImporter::importFile(const QString &zipPath)
                        {QString::number(m_limits.fileBytes / mebibyte)}};
     }
     if (refused.why.isSet()) {
-        qWarning() << "IODD package refused:" << refused.package << refused.why.text();
+        qCWarning(lcCatalogue) << "IODD package refused:" << refused.package << refused.why.text();
         return {refused};
     }
     Budget budget;
@@ -172,7 +173,7 @@ void IoddPackageImporter::importArchive(const QByteArray &bytes, const QString &
         report.status = IoddPackageReport::Refused;
         report.why = why;
         report.iodds.clear();
-        qWarning() << "IODD package refused:" << name << why.text();
+        qCWarning(lcCatalogue) << "IODD package refused:" << name << why.text();
         reports[reportIndex] = report;
     };
 
@@ -347,7 +348,7 @@ void IoddPackageImporter::importArchive(const QByteArray &bytes, const QString &
             } else {
                 result.status = IoddImportResult::Imported;
                 result.files = QDir(result.folder).entryList(QDir::Files, QDir::Name);
-                qInfo() << "IODD imported:" << result.folder << "from" << name;
+                qCInfo(lcCatalogue) << "IODD imported:" << result.folder << "from" << name;
             }
         }
     }
@@ -360,7 +361,7 @@ void IoddPackageImporter::importArchive(const QByteArray &bytes, const QString &
             IoddPackageReport broken;
             broken.package = name + QLatin1Char('/') + entry.name;
             broken.why = why;
-            qWarning() << "IODD package refused:" << broken.package << why.text();
+            qCWarning(lcCatalogue) << "IODD package refused:" << broken.package << why.text();
             reports << broken;
             continue;
         }

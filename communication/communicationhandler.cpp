@@ -1,10 +1,10 @@
 #include "communication/communicationhandler.h"
 
-#include "app/applicationsettings.h"
 #include "communication/communicationlistmodel.h"
 #include "communication/communicationmetatypes.h"
 #include "communication/communicationqueue.h"
 #include "communication/communicationtask.h"
+#include "communication/logcategory.h"
 #include "variables/variablewrapper.h"
 
 #include <QCoreApplication>
@@ -71,8 +71,8 @@ CommunicationHandler::CommunicationHandler(QObject *parent)
     , m_queue(new CommunicationQueue(this))
 {
     registerCommunicationMetaTypes();
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << parent;
+    if (lcComm().isDebugEnabled()) {
+        qCDebug(lcComm) << Q_FUNC_INFO << parent;
     }
 }
 
@@ -115,7 +115,7 @@ void CommunicationHandler::addTask(CommunicationTask *task)
     }
     const quint32 index = task->getIndex();
     if (!isIndexSupported(index)) {
-        qInfo() << Q_FUNC_INFO << "Ignoring task for unsupported index" << index;
+        qCInfo(lcComm) << Q_FUNC_INFO << "Ignoring task for unsupported index" << index;
         task->onError(tr("Unsupported index."));
         task->deleteLater();
     } else {
@@ -188,7 +188,7 @@ void CommunicationHandler::onCurrentTaskFinished(bool success, uint index, uint 
                                                  QString errorText, VariableWrapper *var)
 {
     if (!success) {
-        qWarning() << "Task failed for" << index << subindex << ":" << errorText;
+        qCWarning(lcComm) << "Task failed for" << index << subindex << ":" << errorText;
     }
     CommunicationTask *task = m_currentTask;
     if (task && var && !task->isCancelled() && task->getCommand() == CommunicationTask::Write) {
@@ -198,9 +198,9 @@ void CommunicationHandler::onCurrentTaskFinished(bool success, uint index, uint 
             }
             emit alertReceived(tr("Setting value succeeded for (%1, %2)").arg(index).arg(subindex));
         } else {
-            if (tracingEnabled()) {
-                qDebug() << Q_FUNC_INFO << task->getVariableId() << index << subindex << ":"
-                         << errorText;
+            if (lcComm().isDebugEnabled()) {
+                qCDebug(lcComm) << Q_FUNC_INFO << task->getVariableId() << index << subindex << ":"
+                                << errorText;
             }
             addReadOnUiThread(task->getVariablePointer(), task->getSubindex(), false);
             emit alertReceived(tr("Setting value failed for (%1, %2)\n\n%3.\n\nValue read again.")
@@ -237,7 +237,7 @@ void CommunicationHandler::onTaskFinished(const QObject *task, bool success, uin
 void CommunicationHandler::onTaskDestroyed(QObject *task)
 {
     if (task == m_currentTaskAddress && !m_currentTask) {
-        qWarning() << Q_FUNC_INFO << "current task destroyed before it finished";
+        qCWarning(lcComm) << Q_FUNC_INFO << "current task destroyed before it finished";
         m_currentTaskAddress = nullptr;
         scheduleNextTask();
     }
@@ -281,8 +281,8 @@ void CommunicationHandler::runSystemCommandFollowUp(const QByteArray &payload)
     if (followUp == FollowUp::None) {
         return;
     }
-    if (tracingEnabled()) {
-        qDebug() << "Executing post-write action for system command:" << payload.toHex();
+    if (lcComm().isDebugEnabled()) {
+        qCDebug(lcComm) << "Executing post-write action for system command:" << payload.toHex();
     }
     if (followUp == FollowUp::Upload) {
         emit uploadRequestReceived();
@@ -294,9 +294,9 @@ void CommunicationHandler::runSystemCommandFollowUp(const QByteArray &payload)
 void CommunicationHandler::onRequestUpload(VariableWrapper *var, uint subindex)
 {
     Q_UNUSED(var)
-    if (tracingEnabled() && m_currentTask) {
-        qDebug() << Q_FUNC_INFO << m_currentTask->getVariableId() << m_currentTask->getIndex()
-                 << subindex;
+    if (lcComm().isDebugEnabled() && m_currentTask) {
+        qCDebug(lcComm) << Q_FUNC_INFO << m_currentTask->getVariableId()
+                        << m_currentTask->getIndex() << subindex;
     }
     emit uploadRequestReceived();
 }

@@ -1,5 +1,7 @@
 #include "communication/communicationlistmodel.h"
 
+#include "communication/logcategory.h"
+
 #include <QDebug>
 
 CommunicationListModel::CommunicationListModel(QObject *parent)
@@ -56,7 +58,7 @@ QHash<int, QByteArray> CommunicationListModel::roleNames() const
 
 void CommunicationListModel::clear()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcComm) << Q_FUNC_INFO;
     beginResetModel();
     m_entries.clear();
     endResetModel();

@@ -2,7 +2,7 @@
 
 #include "communication/communicationlistmodel.h"
 #include "communication/communicationtask.h"
-#include "devices/serialportdescription.h"
+#include "communication/serialportdescription.h"
 #include "variables/variablewrapper.h"
 
 #include <QList>

@@ -1,6 +1,7 @@
 #include "communication/communicationqueue.h"
 
 #include "communication/communicationtask.h"
+#include "communication/logcategory.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -20,12 +21,14 @@ bool CommunicationQueue::addTask(CommunicationTask *task)
     }
     const CommunicationTask::Command command = task->getCommand();
     if (command == CommunicationTask::Read && !task->isVariableReadable()) {
-        qWarning() << Q_FUNC_INFO << "Not readable" << task->getVariableId() << task->getIndex();
+        qCWarning(lcComm) << Q_FUNC_INFO << "Not readable" << task->getVariableId()
+                          << task->getIndex();
         task->deleteLater();
         return false;
     }
     if (command == CommunicationTask::Write && !task->isVariableWritable()) {
-        qWarning() << Q_FUNC_INFO << "Not writable" << task->getVariableId() << task->getIndex();
+        qCWarning(lcComm) << Q_FUNC_INFO << "Not writable" << task->getVariableId()
+                          << task->getIndex();
         task->onError(notWritableText());
         task->deleteLater();
         return false;

@@ -1,8 +1,7 @@
 #include "communication/communicationtask.h"
 
-#include "app/applicationsettings.h"
 #include "communication/communicationmetatypes.h"
-#include "menus/menuentry.h"
+#include "communication/logcategory.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
@@ -13,15 +12,8 @@ CommunicationTask::CommunicationTask(VariableWrapper *variable, quint32 subindex
 {
 }
 
-CommunicationTask::CommunicationTask(MenuEntry *entry, Command command, const QByteArray &payload,
-                                     QObject *parent)
-    : CommunicationTask(entry ? entry->getVariableWrapper() : nullptr,
-                        entry ? entry->getSubindex() : 0, command, payload, parent)
-{
-}
-
-CommunicationTask::CommunicationTask(MenuEntry *entry, Command command, QObject *parent)
-    : CommunicationTask(entry, command, QByteArray(), parent)
+CommunicationTask::CommunicationTask(Command command, const QByteArray &payload, QObject *parent)
+    : CommunicationTask(nullptr, 0, command, payload, parent)
 {
 }
 
@@ -66,8 +58,8 @@ void CommunicationTask::finish(bool success, const QString &errorText)
 
 void CommunicationTask::start()
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << m_command << m_index << m_subindex;
+    if (lcComm().isDebugEnabled()) {
+        qCDebug(lcComm) << Q_FUNC_INFO << m_command << m_index << m_subindex;
     }
     if (!advance(Waiting, Started)) {
         return;
@@ -92,7 +84,7 @@ void CommunicationTask::start()
         return;
     }
     // Nothing would ever answer, and a task that stays started holds up every task behind it.
-    qCritical() << Q_FUNC_INFO << "bad command" << quint32(m_command);
+    qCCritical(lcComm) << Q_FUNC_INFO << "bad command" << quint32(m_command);
     if (advance(Started, Finished)) {
         finish(false, tr("Unknown command %1").arg(quint32(m_command)));
     }
@@ -111,8 +103,8 @@ void CommunicationTask::onDataReceived(const QByteArray &data)
 
 void CommunicationTask::onDataWritten()
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO;
+    if (lcComm().isDebugEnabled()) {
+        qCDebug(lcComm) << Q_FUNC_INFO;
     }
     if (advance(Started, Finished)) {
         finish(true, QString());
@@ -127,8 +119,8 @@ void CommunicationTask::cancel()
 
 void CommunicationTask::onError(const QString &errorText)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO;
+    if (lcComm().isDebugEnabled()) {
+        qCDebug(lcComm) << Q_FUNC_INFO;
     }
     if (m_state.exchange(Finished) != Finished) {
         finish(false, errorText);

@@ -7,7 +7,6 @@
 
 #include <atomic>
 
-class MenuEntry;
 class VariableWrapper;
 
 // One exchange with the connected sensor: an ISDU read or write of a variable, a process data
@@ -43,16 +42,17 @@ public:
     };
     Q_ENUM(State)
 
-    // A task on a variable (null for process data tasks) with an empty payload: the
-    // synchronisation reads of the device model and the re-reads of the handler.
+    // A task on a subindex of a variable (a null variable gives a task without one) with an
+    // empty payload: reads, the synchronisation reads of the device model and the re-reads of
+    // the handler.
     CommunicationTask(VariableWrapper *variable, quint32 subindex, Command command,
                       QObject *parent = nullptr);
-    // A task on the variable and subindex of a menu entry; a null entry gives a task without
-    // variable. With a payload: writes and process data output.
-    CommunicationTask(MenuEntry *entry, Command command, const QByteArray &payload,
-                      QObject *parent = nullptr);
-    // Reads of a menu entry and the process data poll.
-    CommunicationTask(MenuEntry *entry, Command command, QObject *parent = nullptr);
+    // With a payload: writes of a variable.
+    CommunicationTask(VariableWrapper *variable, quint32 subindex, Command command,
+                      const QByteArray &payload, QObject *parent = nullptr);
+    // A task without variable: the process data poll and output, the master password.
+    explicit CommunicationTask(Command command, const QByteArray &payload = QByteArray(),
+                               QObject *parent = nullptr);
 
     quint32 getIndex() const { return m_index; }
     quint32 getSubindex() const { return m_subindex; }
@@ -102,8 +102,6 @@ signals:
     void requestUpload(VariableWrapper *var, uint subindex);
 
 private:
-    CommunicationTask(VariableWrapper *variable, quint32 subindex, Command command,
-                      const QByteArray &payload, QObject *parent);
     bool advance(State from, State to);
     void finish(bool success, const QString &errorText);
 

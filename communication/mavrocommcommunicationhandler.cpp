@@ -1,7 +1,6 @@
 #include "communication/mavrocommcommunicationhandler.h"
 
-#include "app/applicationsettings.h"
-
+#include "communication/logcategory.h"
 #include "mavrocomm.h"
 
 #include <QDebug>
@@ -90,8 +89,8 @@ void MavroCommCommunicationHandler::readEntryData(int index, int subIndex)
     if (!checkLink(tr("IOLink not connected"))) {
         return;
     }
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << "Reading:" << index << subIndex;
+    if (lcComm().isDebugEnabled()) {
+        qCDebug(lcComm) << Q_FUNC_INFO << "Reading:" << index << subIndex;
     }
     QByteArray buffer(BufferSize, '\0');
     // Stays 0 unless the sensor answered with an ISDU error: other failures are ordinary
@@ -113,9 +112,9 @@ void MavroCommCommunicationHandler::writeEntryData(int index, int subIndex, QByt
     if (!checkLink(tr("IOLink not connected"))) {
         return;
     }
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << "Writing:" << index << subIndex << "len:" << data.size()
-                 << data.toHex();
+    if (lcComm().isDebugEnabled()) {
+        qCDebug(lcComm) << Q_FUNC_INFO << "Writing:" << index << subIndex << "len:" << data.size()
+                        << data.toHex();
     }
     uint16_t isduError = 0;
     const int16_t result =
@@ -123,7 +122,7 @@ void MavroCommCommunicationHandler::writeEntryData(int index, int subIndex, QByt
                     uint16_t(qMin(data.size(), 0xFFFF)), &isduError, m_errorText);
     if (result < 0) {
         reportError(result, isduError);
-        qWarning() << "Writing failed for index:" << index << subIndex;
+        qCWarning(lcComm) << "Writing failed for index:" << index << subIndex;
         return;
     }
     startRecentWrite();
@@ -141,16 +140,16 @@ void MavroCommCommunicationHandler::pollProcessData()
     const int16_t count =
         mst_GetStatus(uint16_t(m_link), &status, bytes(buffer), BufferSize, m_errorText);
     if (count < 0) {
-        qInfo() << "Poll Error: " << count << errorText();
+        qCInfo(lcComm) << "Poll Error: " << count << errorText();
         reportError(count, PollIsduError);
         return;
     }
     const bool eventPending = status & MST_STATUS_EVENT_PENDING;
     const bool inputInvalid = status & MST_STATUS_PD_IN_INVALID;
     if (inputInvalid || (status & PortStateMask) != OperatingPortState) {
-        qCritical() << Q_FUNC_INFO << "Sensor inaccessible: status event" << eventPending
-                    << "invalid" << inputInvalid << "state" << (status & PortStateMask) << "bytes"
-                    << count;
+        qCCritical(lcComm) << Q_FUNC_INFO << "Sensor inaccessible: status event" << eventPending
+                           << "invalid" << inputInvalid << "state" << (status & PortStateMask)
+                           << "bytes" << count;
         emit alertReceived(tr("IO-Link device inaccessible on %1.").arg(m_port.systemLocation));
         emit connectionError(tr("IOLink device disconnected"));
         abandonTasks(tr("IOLink lost connection"));
@@ -161,13 +160,14 @@ void MavroCommCommunicationHandler::pollProcessData()
         uint16_t code = 0;
         const int16_t result = mst_ReadEvent(uint16_t(m_link), &qualifier, &code, m_errorText);
         if (result < 0) {
-            qWarning() << Q_FUNC_INFO << "EVENT: Ignoring ReadEvent error:" << result
-                       << errorText();
+            qCWarning(lcComm) << Q_FUNC_INFO << "EVENT: Ignoring ReadEvent error:" << result
+                              << errorText();
         } else {
-            qInfo() << "EVENT RECEIVED: ("
-                    << "instance" << (qualifier & 0x07) << "source" << ((qualifier >> 3) & 0x01)
-                    << "type" << ((qualifier >> 4) & 0x03) << "mode" << (qualifier >> 6)
-                    << ") Code:" << Qt::showbase << Qt::hex << code;
+            qCInfo(lcComm) << "EVENT RECEIVED: ("
+                           << "instance" << (qualifier & 0x07) << "source"
+                           << ((qualifier >> 3) & 0x01) << "type" << ((qualifier >> 4) & 0x03)
+                           << "mode" << (qualifier >> 6) << ") Code:" << Qt::showbase << Qt::hex
+                           << code;
             if (code != UploadRequestEvent) {
                 emit eventReceived(code, ushort(qualifier >> 6));
             } else if (!m_recentWrite) {
@@ -189,14 +189,14 @@ void MavroCommCommunicationHandler::writeProcessData(QByteArray data)
     if (!checkLink(tr("IOLink not connected"))) {
         return;
     }
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << "Writing PD:"
-                 << "len:" << data.size() << data.toHex();
+    if (lcComm().isDebugEnabled()) {
+        qCDebug(lcComm) << Q_FUNC_INFO << "Writing PD:"
+                        << "len:" << data.size() << data.toHex();
     }
     const int16_t result = mst_SetPDValue(uint16_t(m_link), bytes(data),
                                           uint16_t(qMin(data.size(), 0xFFFF)), m_errorText);
     if (result < 0) {
-        qWarning() << "Writing PD failed:" << result << errorText();
+        qCWarning(lcComm) << "Writing PD failed:" << result << errorText();
     }
     emit writeFinished();
 }
@@ -204,14 +204,15 @@ void MavroCommCommunicationHandler::writeProcessData(QByteArray data)
 void MavroCommCommunicationHandler::reportError(int libraryError, quint16 isduError)
 {
     const QString text = errorText();
-    qCritical() << "MavroComm error: " << m_port.systemLocation << "mavroDll err:" << libraryError
-                << libraryErrorText(libraryError) << "ISDU err:" << isduError << text;
+    qCCritical(lcComm) << "MavroComm error: " << m_port.systemLocation
+                       << "mavroDll err:" << libraryError << libraryErrorText(libraryError)
+                       << "ISDU err:" << isduError << text;
     emit alertReceived(tr("IO-Link error on %1.\n\nISDU error: %2, code: %3.")
                            .arg(m_port.systemLocation, text)
                            .arg(isduError));
     const QString detail = text + QStringLiteral(" (code: %1)").arg(isduError);
     if (isLostConnection(libraryError, isduError) || (isduError == 0 && !linkAnswers())) {
-        qCritical() << "Serial device disconnected:" << libraryError << isduError;
+        qCCritical(lcComm) << "Serial device disconnected:" << libraryError << isduError;
         emit connectionError(tr("IOLink lost connection") + QStringLiteral(":\n\n") + detail);
         abandonTasks(tr("IOLink lost connection"));
     } else {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "communication/communicationhandler.h"
-#include "devices/serialportdescription.h"
+#include "communication/serialportdescription.h"
 
 #include <QMutex>
 

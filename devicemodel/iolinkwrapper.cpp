@@ -1,7 +1,8 @@
 #include "devicemodel/iolinkwrapper.h"
 
-#include "app/applicationsettings.h"
+#include "base/programidentity.h"
 #include "communication/communicationtask.h"
+#include "devicemodel/logcategory.h"
 #include "devicemodel/processdatavariables.h"
 #include "devicemodel/rolemenus.h"
 #include "iodd/iodevicet.h"
@@ -69,11 +70,11 @@ bool offersForWriting(const MenuT *menu, const QString &variableId)
 
 } // namespace
 
-IOLinkWrapper::IOLinkWrapper(const QString &ioddPath, QObject *parent)
+IOLinkWrapper::IOLinkWrapper(const QString &ioddPath, const QString &language, QObject *parent)
     : QObject(parent)
 {
-    qInfo() << Q_FUNC_INFO << ioddPath;
-    m_document = loadDocument(ioddPath, ApplicationSettings::instance()->getLanguage());
+    qCInfo(lcDeviceModel) << Q_FUNC_INFO << ioddPath;
+    m_document = loadDocument(ioddPath, language);
     build();
 }
 
@@ -81,14 +82,14 @@ IOLinkWrapper::IOLinkWrapper(std::unique_ptr<IODeviceT> document, QObject *paren
     : QObject(parent)
     , m_document(std::move(document))
 {
-    qInfo() << Q_FUNC_INFO << m_document->fileName;
+    qCInfo(lcDeviceModel) << Q_FUNC_INFO << m_document->fileName;
     build();
 }
 
 IOLinkWrapper::~IOLinkWrapper()
 {
     const QList<QPointer<CommunicationTask>> pending = std::exchange(m_syncTasks, {});
-    qInfo() << "Removing sync tasks:" << pending.size();
+    qCInfo(lcDeviceModel) << "Removing sync tasks:" << pending.size();
     // A handed-out task may be on its way to the handler's thread or in use there: it is
     // cancelled, and the handler deletes it.
     for (CommunicationTask *task : pending) {
@@ -97,22 +98,22 @@ IOLinkWrapper::~IOLinkWrapper()
             task->cancel();
         }
     }
-    qInfo() << "Removing PD reference wrappers:" << m_processDataRefWrappers.size();
+    qCInfo(lcDeviceModel) << "Removing PD reference wrappers:" << m_processDataRefWrappers.size();
     qDeleteAll(m_processDataRefWrappers);
     m_processDataRefWrappers.clear();
-    qInfo() << "Removing PD wrappers:" << m_processDataWrappers.size();
+    qCInfo(lcDeviceModel) << "Removing PD wrappers:" << m_processDataWrappers.size();
     qDeleteAll(m_processDataWrappers);
     m_processDataWrappers.clear();
-    qInfo() << "Removing variable wrappers:" << m_variableWrappers.size();
+    qCInfo(lcDeviceModel) << "Removing variable wrappers:" << m_variableWrappers.size();
     qDeleteAll(m_variableWrappers);
     m_variableWrappers.clear();
-    qInfo() << "Removing menu wrappers:" << m_menuWrappers.size();
+    qCInfo(lcDeviceModel) << "Removing menu wrappers:" << m_menuWrappers.size();
     qDeleteAll(m_menuWrappers);
     m_menuWrappers.clear();
     m_menus.clear();
-    qInfo() << "Removing legacy IODeviceT.";
+    qCInfo(lcDeviceModel) << "Removing legacy IODeviceT.";
     m_document.reset();
-    qInfo() << "Completed cleanup of IOLink wrapper.";
+    qCInfo(lcDeviceModel) << "Completed cleanup of IOLink wrapper.";
 }
 
 std::unique_ptr<IODeviceT> IOLinkWrapper::loadDocument(const QString &ioddPath,
@@ -122,25 +123,25 @@ std::unique_ptr<IODeviceT> IOLinkWrapper::loadDocument(const QString &ioddPath,
     elapsed.start();
     std::unique_ptr<IODeviceT> document(IODeviceT::loadStandardDefinitions(language));
     document->language = language;
-    qInfo() << "Loading product XML:" << ioddPath;
+    qCInfo(lcDeviceModel) << "Loading product XML:" << ioddPath;
     document->loadDocument(ioddPath, IODeviceT::DeviceIodd);
-    qInfo() << "Loaded XML:" << ioddPath;
-    qInfo() << "Reading IODD files took" << elapsed.elapsed() << "milliseconds";
+    qCInfo(lcDeviceModel) << "Loaded XML:" << ioddPath;
+    qCInfo(lcDeviceModel) << "Reading IODD files took" << elapsed.elapsed() << "milliseconds";
     return document;
 }
 
-IOLinkWrapper *IOLinkWrapper::create(const QString &ioddPath, QObject *owner,
-                                     const std::function<bool()> &stillWanted)
+IOLinkWrapper *IOLinkWrapper::create(const QString &ioddPath, const QString &language,
+                                     QObject *owner, const std::function<bool()> &stillWanted)
 {
     const QPointer<QObject> guard(owner);
-    std::unique_ptr<IODeviceT> document =
-        loadDocument(ioddPath, ApplicationSettings::instance()->getLanguage());
+    std::unique_ptr<IODeviceT> document = loadDocument(ioddPath, language);
     if (owner && !guard) {
-        qInfo() << Q_FUNC_INFO << "The device went away while its IODD was loading:" << ioddPath;
+        qCInfo(lcDeviceModel) << Q_FUNC_INFO
+                              << "The device went away while its IODD was loading:" << ioddPath;
         return nullptr;
     }
     if (stillWanted && !stillWanted()) {
-        qInfo() << Q_FUNC_INFO << "The device no longer needs its model:" << ioddPath;
+        qCInfo(lcDeviceModel) << Q_FUNC_INFO << "The device no longer needs its model:" << ioddPath;
         return nullptr;
     }
     return new IOLinkWrapper(std::move(document), owner);
@@ -150,15 +151,16 @@ void IOLinkWrapper::build()
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    qInfo() << "Initializing variables.";
+    qCInfo(lcDeviceModel) << "Initializing variables.";
     initVariables();
-    qInfo() << "Initializing menues.";
+    qCInfo(lcDeviceModel) << "Initializing menues.";
     initMenuWrappers();
-    qInfo() << "Initializing process data.";
+    qCInfo(lcDeviceModel) << "Initializing process data.";
     initProcessData();
     m_document->version = m_document->documentInfo.last()->version.value;
-    qInfo() << "IODD version:" << m_document->version;
-    qInfo() << "Initializing menus, variables and PD took" << elapsed.elapsed() << "milliseconds";
+    qCInfo(lcDeviceModel) << "IODD version:" << m_document->version;
+    qCInfo(lcDeviceModel) << "Initializing menus, variables and PD took" << elapsed.elapsed()
+                          << "milliseconds";
 }
 
 void IOLinkWrapper::initVariables()
@@ -173,7 +175,7 @@ void IOLinkWrapper::initMenuWrappers()
 {
     const DeviceFunctionT *function = m_document->deviceFunction();
     if (!function->userInterface.isPresent()) {
-        qCritical() << Q_FUNC_INFO << "ui is null";
+        qCCritical(lcDeviceModel) << Q_FUNC_INFO << "ui is null";
         return;
     }
     const QList<MenuT *> menus =
@@ -194,7 +196,7 @@ void IOLinkWrapper::initProcessData()
     m_processDataRefWrappers.clear();
     const DeviceFunctionT *function = m_document->deviceFunction();
     if (!function->processDataCollection.isPresent()) {
-        qCritical() << Q_FUNC_INFO << "processDataCollection is null";
+        qCCritical(lcDeviceModel) << Q_FUNC_INFO << "processDataCollection is null";
         return;
     }
     for (const ProcessDataT *processData :
@@ -204,7 +206,7 @@ void IOLinkWrapper::initProcessData()
         }
     }
     if (m_processDataWrappers.isEmpty()) {
-        qWarning() << "IODD WARNING: missing process data in XML.";
+        qCWarning(lcDeviceModel) << "IODD WARNING: missing process data in XML.";
     }
     const UserInterfaceT *ui = function->userInterface.last();
     for (const ProcessDataRefT *reference :
@@ -216,12 +218,14 @@ void IOLinkWrapper::initProcessData()
         if (ProcessDataItemWrapper *item = findProcessDataItemById(m_processDataWrappers, id)) {
             m_processDataRefWrappers.append(new ProcessDataRefWrapper(reference, item));
         } else {
-            qWarning() << "Process data not found by PD reference:" << id << ". Ignoring.";
+            qCWarning(lcDeviceModel)
+                << "Process data not found by PD reference:" << id << ". Ignoring.";
         }
     }
     if (m_processDataRefWrappers.isEmpty()) {
-        qWarning() << "IODD WARNING: missing ProcessDataRefCollection in UserInterface. Process "
-                      "data will not be displayed.";
+        qCWarning(lcDeviceModel)
+            << "IODD WARNING: missing ProcessDataRefCollection in UserInterface. Process "
+               "data will not be displayed.";
     }
 }
 
@@ -258,8 +262,8 @@ QObject *IOLinkWrapper::getMenu(const QString &id) const
     if (!menu) {
         menu = lastMenuWithId(roleMenuId(m_document->deviceFunction()->userInterface.last(), id));
     }
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << id << "returning menu" << menu;
+    if (lcDeviceModel().isDebugEnabled()) {
+        qCDebug(lcDeviceModel) << Q_FUNC_INFO << id << "returning menu" << menu;
     }
     return menu;
 }
@@ -302,24 +306,25 @@ VariableWrapper *IOLinkWrapper::findVariableWrapper(const QString &id) const
 
 void IOLinkWrapper::syncReferencedVariables()
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << m_variableWrappers.size() << "entries";
+    if (lcDeviceModel().isDebugEnabled()) {
+        qCDebug(lcDeviceModel) << Q_FUNC_INFO << m_variableWrappers.size() << "entries";
     }
-    qInfo() << "Creating tasks to synchronise referenced variables.";
+    qCInfo(lcDeviceModel) << "Creating tasks to synchronise referenced variables.";
     for (VariableWrapper *variable : m_variableWrappers) {
         if (!variable->isReadable()) {
-            qInfo() << "** NOT SYNCING non readable" << variable->getId();
+            qCInfo(lcDeviceModel) << "** NOT SYNCING non readable" << variable->getId();
             continue;
         }
         const QList<quint32> referenced = variable->getReferencedSubindexes();
         if (referenced.isEmpty()) {
-            qInfo() << "** NOT SYNCING unreferenced:" << variable->getId() << variable->getIndex();
+            qCInfo(lcDeviceModel) << "** NOT SYNCING unreferenced:" << variable->getId()
+                                  << variable->getIndex();
             continue;
         }
-        if (tracingEnabled()) {
-            qDebug() << "** SYNCING" << variable->getId() << variable->getIndex()
-                     << "subindex access" << variable->hasSubindexAccess()
-                     << "referenced subindexes" << referenced;
+        if (lcDeviceModel().isDebugEnabled()) {
+            qCDebug(lcDeviceModel)
+                << "** SYNCING" << variable->getId() << variable->getIndex() << "subindex access"
+                << variable->hasSubindexAccess() << "referenced subindexes" << referenced;
         }
         // The whole variable in one read; it decodes every record from the one answer.
         auto *task = new CommunicationTask(variable, 0, CommunicationTask::Read);
@@ -329,7 +334,8 @@ void IOLinkWrapper::syncReferencedVariables()
         emit newCommunicationTask(task);
     }
     m_syncTasksTotal = m_syncTasks.size();
-    qInfo() << "Created tasks to synchronise referenced variables:" << m_syncTasksTotal;
+    qCInfo(lcDeviceModel) << "Created tasks to synchronise referenced variables:"
+                          << m_syncTasksTotal;
     emit syncTasksTotalChanged();
     emit syncTasksRemainingChanged();
     if (m_syncTasks.isEmpty()) {
@@ -341,7 +347,7 @@ void IOLinkWrapper::syncReferencedVariables()
 void IOLinkWrapper::finishEmptySync()
 {
     if (m_syncTasks.isEmpty() && m_syncTasksTotal == 0) {
-        qInfo() << "Synchronised variables. Total entries:" << m_syncTasksTotal;
+        qCInfo(lcDeviceModel) << "Synchronised variables. Total entries:" << m_syncTasksTotal;
         emit syncTasksFinished();
     }
 }
@@ -354,7 +360,8 @@ void IOLinkWrapper::onSyncTaskFinished(bool success, uint index, uint subindex, 
         for (quint32 referenced : var->getReferencedSubindexes()) {
             const QVariant value = var->getValue(referenced);
             if (!value.isValid()) {
-                qWarning() << "Subindex value not valid:" << var->getId() << referenced;
+                qCWarning(lcDeviceModel)
+                    << "Subindex value not valid:" << var->getId() << referenced;
                 continue;
             }
             emit variableSynced(index, referenced, value);
@@ -363,9 +370,9 @@ void IOLinkWrapper::onSyncTaskFinished(bool success, uint index, uint subindex, 
             }
         }
     }
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << "(" << index << subindex << ")" << m_syncTasks.size()
-                 << " tasks left";
+    if (lcDeviceModel().isDebugEnabled()) {
+        qCDebug(lcDeviceModel) << Q_FUNC_INFO << "(" << index << subindex << ")"
+                               << m_syncTasks.size() << " tasks left";
     }
     // The task itself belongs to the communication handler from here on. Only a pending task
     // moves the progress on, so that a stray result cannot announce a second end.
@@ -393,7 +400,7 @@ void IOLinkWrapper::endSyncIfDone()
     if (!m_syncTasks.isEmpty()) {
         return;
     }
-    qInfo() << "Synchronised variables. Total entries:" << m_syncTasksTotal;
+    qCInfo(lcDeviceModel) << "Synchronised variables. Total entries:" << m_syncTasksTotal;
     m_syncTasksTotal = 0;
     emit syncTasksTotalChanged();
     emit syncTasksFinished();
@@ -401,7 +408,7 @@ void IOLinkWrapper::endSyncIfDone()
 
 void IOLinkWrapper::onUploadRequest()
 {
-    qInfo() << Q_FUNC_INFO;
+    qCInfo(lcDeviceModel) << Q_FUNC_INFO;
     syncReferencedVariables();
 }
 
@@ -416,26 +423,27 @@ void IOLinkWrapper::onReadRequest(QList<uint> indexes)
             if (index != variable->getIndex()) {
                 continue;
             }
-            qInfo() << "** SYNCING" << variable->getId() << index;
+            qCInfo(lcDeviceModel) << "** SYNCING" << variable->getId() << index;
             // Its answer reaches the variable through the task; the progress is not concerned.
             emit newCommunicationTask(new CommunicationTask(variable, 0, CommunicationTask::Read));
             created = true;
         }
     }
     if (!created) {
-        qInfo() << "** Requested indexes not found on sensor, synchronising all variables.";
+        qCInfo(lcDeviceModel)
+            << "** Requested indexes not found on sensor, synchronising all variables.";
         syncReferencedVariables();
     }
 }
 
 QString IOLinkWrapper::translate(const QString &id) const
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << id;
+    if (lcDeviceModel().isDebugEnabled()) {
+        qCDebug(lcDeviceModel) << Q_FUNC_INFO << id;
     }
     const QString text = m_document->translate(id);
     if (text == QLatin1String("failed")) {
-        qWarning() << "can not translate " << id;
+        qCWarning(lcDeviceModel) << "can not translate " << id;
         return QStringLiteral("NO translation: ") + id;
     }
     return text;
@@ -443,8 +451,8 @@ QString IOLinkWrapper::translate(const QString &id) const
 
 QStringList IOLinkWrapper::translate(const QStringList &ids) const
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << ids;
+    if (lcDeviceModel().isDebugEnabled()) {
+        qCDebug(lcDeviceModel) << Q_FUNC_INFO << ids;
     }
     QStringList texts;
     texts.reserve(ids.size());
@@ -471,9 +479,9 @@ QString IOLinkWrapper::translateEvent(uint eventCode) const
 
 void IOLinkWrapper::setLanguage(const QString &language)
 {
-    if (language.isEmpty() || !ApplicationSettings::instance()->getLanguages().contains(language)) {
-        qWarning() << Q_FUNC_INFO << "Not a language of the program:" << language << "; keeping"
-                   << m_document->language;
+    if (language.isEmpty() || !ProgramIdentity::languages().contains(language)) {
+        qCWarning(lcDeviceModel) << Q_FUNC_INFO << "Not a language of the program:" << language
+                                 << "; keeping" << m_document->language;
         return;
     }
     moveLanguageLast(m_document->standardDefinitionTexts, language);

@@ -31,26 +31,25 @@ class IOLinkWrapper : public QObject
     Q_PROPERTY(int syncTasksTotal READ getSyncTasksTotal NOTIFY syncTasksTotalChanged)
 
 public:
-    // Loads the IODD and builds the model. Loading keeps the event loop turning; a caller that
-    // may be deleted or lose interest meanwhile uses create() instead.
-    explicit IOLinkWrapper(const QString &ioddPath, QObject *parent = nullptr);
+    // Loads the IODD with texts in language and builds the model. Loading keeps the event loop
+    // turning; a caller that may be deleted or lose interest meanwhile uses create() instead.
+    IOLinkWrapper(const QString &ioddPath, const QString &language, QObject *parent = nullptr);
     // Builds the model from a document that loadDocument() returned; nothing here re-enters
     // the event loop.
     explicit IOLinkWrapper(std::unique_ptr<IODeviceT> document, QObject *parent = nullptr);
     ~IOLinkWrapper() override;
 
     // The standard definitions with the device IODD read into them, texts in language ("en",
-    // "de" or "fr"; the model reads the settings' language). Processes pending events while
-    // it reads.
+    // "de" or "fr"). Processes pending events while it reads.
     static std::unique_ptr<IODeviceT> loadDocument(const QString &ioddPath,
                                                    const QString &language);
-    // Loads the IODD (in the settings' language) first and builds the model only if owner
+    // Loads the IODD (texts in language) first and builds the model only if owner
     // has survived the load and stillWanted() (asked only then; may be empty) agrees, so that
     // a disconnect, an error or the owner's deletion delivered during the load leaves nothing
     // behind. The model gets owner as its parent. Null when nothing was built. A caller that
     // belongs to owner must hold owner in a QPointer too and touch nothing of it once owner
     // is gone.
-    static IOLinkWrapper *create(const QString &ioddPath, QObject *owner,
+    static IOLinkWrapper *create(const QString &ioddPath, const QString &language, QObject *owner,
                                  const std::function<bool()> &stillWanted = {});
 
     // The first input or output item with this id, in the order of the wrappers; or null.

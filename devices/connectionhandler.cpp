@@ -1,5 +1,7 @@
 #include "devices/connectionhandler.h"
 
+#include "devices/logcategory.h"
+
 #include <QDebug>
 #include <QState>
 #include <QStateMachine>
@@ -8,18 +10,18 @@ ConnectionHandler::ConnectionHandler(QObject *parent)
     : QObject(parent)
     , m_machine(new QStateMachine(this))
 {
-    qDebug() << Q_FUNC_INFO << parent;
+    qCDebug(lcDevices) << Q_FUNC_INFO << parent;
 }
 
 void ConnectionHandler::init()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     initStateMachine();
 }
 
 void ConnectionHandler::initStateMachine()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     m_notConnected = new QState(m_machine);
     m_notConnected->setObjectName(QStringLiteral("notConnected"));
     m_connecting = new QState(m_machine);
@@ -51,13 +53,13 @@ void ConnectionHandler::initStateMachine()
 // handler's thread: the signals are emitted from there too, after the start and in call order.
 void ConnectionHandler::connectToDevice()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     QMetaObject::invokeMethod(this, &ConnectionHandler::connecting, Qt::QueuedConnection);
 }
 
 void ConnectionHandler::disconnectFromDevice()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     // The connect sequence blocks the handler's thread, so a request made meanwhile would only
     // be seen once it has connected, and would then disconnect.
     if (m_state == State::Connecting) {
@@ -68,5 +70,5 @@ void ConnectionHandler::disconnectFromDevice()
 
 void ConnectionHandler::onStateConnectedEntered()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
 }

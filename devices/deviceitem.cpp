@@ -1,9 +1,11 @@
 #include "devices/deviceitem.h"
 
-#include "app/applicationsettings.h"
+#include "base/buildinfo.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
 #include "devices/iolinkdevice.h"
+#include "devices/logcategory.h"
+#include "devices/savedsensorstore.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -32,9 +34,9 @@ IODDEntry *DeviceItem::getIoddEntry() const
     }
     int matchCount = 0;
     m_ioddEntry = m_ioddModel->findEntry(m_productId, &matchCount);
-    if (tracingEnabled()) {
-        qDebug() << (m_ioddEntry ? "Found IODD Entry for" : "Not found IODD Entry for")
-                 << m_productName << m_productId;
+    if (lcDevices().isDebugEnabled()) {
+        qCDebug(lcDevices) << (m_ioddEntry ? "Found IODD Entry for" : "Not found IODD Entry for")
+                           << m_productName << m_productId;
     }
     if (m_ioddEntry) {
         m_multipleIODD = matchCount > 1;
@@ -48,7 +50,7 @@ IODDEntry *DeviceItem::getIoddEntry() const
 
 QString DeviceItem::iconUrl(const QString &path) const
 {
-    const bool mobile = ApplicationSettings::instance()->isMobile();
+    const bool mobile = BuildInfo::mobileLayout;
     if (path.isEmpty()) {
         return mobile ? mobileIcon : usbIcon;
     }
@@ -118,22 +120,23 @@ void DeviceItem::setDevice(IOLinkDevice *device)
         if (m_vendorName.isEmpty()) {
             if (!device->getVendorName().isEmpty()) {
                 m_vendorName = device->getVendorName();
-                qDebug() << "Using vendor name from device for" << m_vendorName << m_productName
-                         << m_productId;
+                qCDebug(lcDevices) << "Using vendor name from device for" << m_vendorName
+                                   << m_productName << m_productId;
             } else if (entry) {
                 m_vendorName = entry->getVendorName();
-                qDebug() << "Using vendor name from IODD Entry for" << m_vendorName << m_productName
-                         << m_productId;
+                qCDebug(lcDevices) << "Using vendor name from IODD Entry for" << m_vendorName
+                                   << m_productName << m_productId;
             }
         }
         if (m_productName.isEmpty()) {
             if (!device->getProductName().isEmpty()) {
                 m_productName = device->getProductName();
-                qDebug() << "Using product name from device for" << m_productName << m_productId;
+                qCDebug(lcDevices)
+                    << "Using product name from device for" << m_productName << m_productId;
             } else if (entry) {
                 m_productName = entry->getProductName();
-                qDebug() << "Using product name from IODD Entry for" << m_productName
-                         << m_productId;
+                qCDebug(lcDevices)
+                    << "Using product name from IODD Entry for" << m_productName << m_productId;
             }
         }
         if (!device->getSerialNumber().isEmpty() || m_serialNumber.isEmpty()) {
@@ -175,14 +178,16 @@ void DeviceItem::onIoddChanged()
 
 void DeviceItem::clearIODDEntry()
 {
-    qDebug() << "Start IODDListModel reset. Clear local copy of the IODDEntry." << m_productId;
+    qCDebug(lcDevices) << "Start IODDListModel reset. Clear local copy of the IODDEntry."
+                       << m_productId;
     m_ioddEntry = nullptr;
     m_multipleIODD = false;
 }
 
 void DeviceItem::refreshIODDEntry()
 {
-    qDebug() << "Done IODDListModel reset. Announce that attribute changed." << m_productId;
+    qCDebug(lcDevices) << "Done IODDListModel reset. Announce that attribute changed."
+                       << m_productId;
     emit attributeChanged();
 }
 
@@ -195,7 +200,7 @@ void DeviceItem::onSyncFinished()
         m_productName = m_device->getProductName();
         m_serialNumber = m_device->getSerialNumber();
     }
-    ApplicationSettings::instance()->saveSensor(this);
+    SavedSensorStore::saveSensor(this);
     emit attributeChanged();
 }
 
@@ -212,21 +217,21 @@ QString DeviceItem::toJsonString() const
 
 bool DeviceItem::fromJsonString(const QString &key, const QString &json)
 {
-    qDebug() << Q_FUNC_INFO << key << json;
+    qCDebug(lcDevices) << Q_FUNC_INFO << key << json;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        qWarning() << "Can't parse JSON:" << error.errorString();
+        qCWarning(lcDevices) << "Can't parse JSON:" << error.errorString();
         return false;
     }
     if (!document.isObject()) {
-        qWarning() << "JSON does not contain an object.";
+        qCWarning(lcDevices) << "JSON does not contain an object.";
         return false;
     }
     const QJsonObject record = document.object();
     m_id = record.value(QStringLiteral("id")).toString();
     if (m_id != key) {
-        qWarning() << "JSON id does not match the key:" << m_id << key;
+        qCWarning(lcDevices) << "JSON id does not match the key:" << m_id << key;
         return false;
     }
     m_productId = record.value(QStringLiteral("productId")).toString();

@@ -1,31 +1,28 @@
 #include "devices/devicesfiltermodel.h"
 
-#include "app/applicationsettings.h"
 #include "devices/deviceslistmodel.h"
+#include "devices/logcategory.h"
 
 #include <QDebug>
 
-DevicesFilterModel::DevicesFilterModel(QObject *parent)
+DevicesFilterModel::DevicesFilterModel(bool filterActive, QObject *parent)
     : QSortFilterProxyModel(parent)
+    , m_filterActive(filterActive)
 {
-    ApplicationSettings *settings = ApplicationSettings::instance();
-    m_filterActive = settings->getFilterUsbDevices();
-    connect(settings, &ApplicationSettings::filterUsbDevicesChanged, this,
-            &DevicesFilterModel::onFilterActiveChanged);
 }
 
-void DevicesFilterModel::onFilterActiveChanged()
+void DevicesFilterModel::setFilterActive(bool active)
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     beginResetModel();
-    m_filterActive = ApplicationSettings::instance()->getFilterUsbDevices();
-    qInfo() << "Changed IO-Link filter to" << m_filterActive;
+    m_filterActive = active;
+    qCInfo(lcDevices) << "Changed IO-Link filter to" << m_filterActive;
     endResetModel();
 }
 
 bool DevicesFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    qDebug() << Q_FUNC_INFO << sourceRow << sourceParent;
+    qCDebug(lcDevices) << Q_FUNC_INFO << sourceRow << sourceParent;
     if (!m_filterActive) {
         return true;
     }
@@ -33,7 +30,8 @@ bool DevicesFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sour
     // A port that cannot be opened is shown with its reason, not left out unexplained.
     const bool accepted = index.data(DevicesListModel::IsIOLinkDeviceRole).toBool() ||
                           !index.data(DevicesListModel::AccessProblemRole).toString().isEmpty();
-    qDebug() << sourceRow << index.data(DevicesListModel::NameRole) << "is IOLink" << accepted;
+    qCDebug(lcDevices) << sourceRow << index.data(DevicesListModel::NameRole) << "is IOLink"
+                       << accepted;
     return accepted;
 }
 
@@ -61,14 +59,14 @@ bool DevicesFilterModel::lessThan(const QModelIndex &left, const QModelIndex &ri
 int DevicesFilterModel::getSourceRow(int row) const
 {
     const int sourceRow = mapToSource(index(row, 0)).row();
-    qDebug() << Q_FUNC_INFO << "row, source row" << row << sourceRow;
+    qCDebug(lcDevices) << Q_FUNC_INFO << "row, source row" << row << sourceRow;
     return sourceRow;
 }
 
 int DevicesFilterModel::getFilteredRow(int row) const
 {
     const int filteredRow = sourceModel() ? mapFromSource(sourceModel()->index(row, 0)).row() : -1;
-    qDebug() << Q_FUNC_INFO << "row, filtered row" << row << filteredRow;
+    qCDebug(lcDevices) << Q_FUNC_INFO << "row, filtered row" << row << filteredRow;
     return filteredRow;
 }
 

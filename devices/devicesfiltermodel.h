@@ -9,14 +9,14 @@ class DevicesFilterModel : public QSortFilterProxyModel
     Q_OBJECT
 
 public:
-    explicit DevicesFilterModel(QObject *parent = nullptr);
+    explicit DevicesFilterModel(bool filterActive = true, QObject *parent = nullptr);
 
     Q_INVOKABLE int getSourceRow(int row) const;
     Q_INVOKABLE int getFilteredRow(int row) const;
     Q_INVOKABLE void sortListView();
 
 public slots:
-    void onFilterActiveChanged();
+    void setFilterActive(bool active);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

@@ -1,8 +1,9 @@
 #include "devices/deviceslistmodel.h"
 
-#include "app/applicationsettings.h"
 #include "devices/deviceitem.h"
 #include "devices/iolinkdevice.h"
+#include "devices/logcategory.h"
+#include "devices/savedsensorstore.h"
 #include "devices/serialdevicediscovery.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ DevicesListModel::DevicesListModel(IODDListModel *ioddModel, QObject *parent)
     : QAbstractListModel(parent)
     , m_ioddModel(ioddModel)
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     m_scanningThread = new QThread(this);
     m_scanningThread->setObjectName(QStringLiteral("device scan"));
     m_scanningThread->start(QThread::InheritPriority);
@@ -37,7 +38,7 @@ DevicesListModel::~DevicesListModel()
     m_discovery->requestStop();
     m_scanningThread->quit();
     m_scanningThread->wait();
-    qInfo() << "Scanning event thread finished.";
+    qCInfo(lcDevices) << "Scanning event thread finished.";
     delete m_discovery;
     m_discovery = nullptr;
     // Devices reported before the scan stopped are still on their way: take them over, so
@@ -60,7 +61,7 @@ void DevicesListModel::onDiscoveryScanningChanged()
     } else if (!m_currentDevice) {
         m_rescanTimer->start();
     }
-    qDebug() << "Serial scanning changed:" << m_discovery->isScanning();
+    qCDebug(lcDevices) << "Serial scanning changed:" << m_discovery->isScanning();
     emit scanningChanged();
 }
 
@@ -140,8 +141,8 @@ QVariant DevicesListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << index.row() << roleNames().value(role) << "=" << value;
+    if (lcDevices().isDebugEnabled()) {
+        qCDebug(lcDevices) << Q_FUNC_INFO << index.row() << roleNames().value(role) << "=" << value;
     }
     return value;
 }
@@ -183,7 +184,7 @@ void DevicesListModel::onTimer()
 
 void DevicesListModel::startScan()
 {
-    qInfo() << "Starting device scan";
+    qCInfo(lcDevices) << "Starting device scan";
     beginResetModel();
     DeviceItem *kept = nullptr;
     for (DeviceItem *item : qAsConst(m_items)) {
@@ -201,7 +202,7 @@ void DevicesListModel::startScan()
     endResetModel();
     announceSelectionIfChanged();
 
-    for (DeviceItem *item : ApplicationSettings::instance()->readSavedSensors()) {
+    for (DeviceItem *item : SavedSensorStore::readSavedSensors()) {
         addDeviceItem(item);
     }
     m_discovery->startScan(m_currentDevice);
@@ -209,7 +210,7 @@ void DevicesListModel::startScan()
 
 void DevicesListModel::addDevice(IOLinkDevice *device)
 {
-    qDebug() << Q_FUNC_INFO << device << device->getProductName();
+    qCDebug(lcDevices) << Q_FUNC_INFO << device << device->getProductName();
     connect(device, &IOLinkDevice::stateChanged, this, &DevicesListModel::onDeviceStateChanged,
             Qt::UniqueConnection);
     for (DeviceItem *item : qAsConst(m_items)) {
@@ -227,11 +228,22 @@ void DevicesListModel::addDevice(IOLinkDevice *device)
     item->setId(device->identifier());
     addDeviceItem(item);
     item->setDevice(device);
+    device->setLanguage(m_language);
+}
+
+void DevicesListModel::setLanguage(const QString &language)
+{
+    m_language = language;
+    for (DeviceItem *item : qAsConst(m_items)) {
+        if (IOLinkDevice *device = item->getDevice()) {
+            device->setLanguage(language);
+        }
+    }
 }
 
 void DevicesListModel::addDeviceItem(DeviceItem *item)
 {
-    qDebug() << Q_FUNC_INFO << item->getId();
+    qCDebug(lcDevices) << Q_FUNC_INFO << item->getId();
     item->setParent(this);
     for (const DeviceItem *listed : qAsConst(m_items)) {
         if (listed->getId() == item->getId()) {
@@ -254,18 +266,18 @@ void DevicesListModel::onDeviceAttributeChanged()
     if (row < 0) {
         return;
     }
-    qDebug() << Q_FUNC_INFO << "Item:" << item->getId();
+    qCDebug(lcDevices) << Q_FUNC_INFO << "Item:" << item->getId();
     emit dataChanged(index(row), index(row));
 }
 
 void DevicesListModel::onDeviceStateChanged()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     auto *device = qobject_cast<IOLinkDevice *>(sender());
     if (!device) {
         return;
     }
-    qDebug() << Q_FUNC_INFO << "Device:" << device->identifier();
+    qCDebug(lcDevices) << Q_FUNC_INFO << "Device:" << device->identifier();
     for (int row = 0; row < m_items.size(); ++row) {
         if (m_items.at(row)->getDevice() != device) {
             continue;
@@ -279,7 +291,7 @@ void DevicesListModel::onDeviceStateChanged()
 
 void DevicesListModel::connectToDevice(int row)
 {
-    qDebug() << Q_FUNC_INFO << row;
+    qCDebug(lcDevices) << Q_FUNC_INFO << row;
     for (DeviceItem *item : qAsConst(m_items)) {
         if (IOLinkDevice *device = item->getDevice()) {
             device->disconnectFromDevice();
@@ -297,7 +309,7 @@ void DevicesListModel::connectToDevice(int row)
 
 void DevicesListModel::disconnectCurrentDevice()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     if (!m_currentDevice) {
         return;
     }
@@ -338,7 +350,7 @@ bool DevicesListModel::remove(int row)
 
 bool DevicesListModel::removeRows(int row, int count, const QModelIndex &parent)
 {
-    qDebug() << Q_FUNC_INFO << row << count;
+    qCDebug(lcDevices) << Q_FUNC_INFO << row << count;
     DeviceItem *item = itemAt(row);
     if (parent.isValid() || count != 1 || !item || !item->isPreviouslyConnected()) {
         return false;
@@ -350,7 +362,7 @@ bool DevicesListModel::removeRows(int row, int count, const QModelIndex &parent)
     }
     beginRemoveRows(QModelIndex(), row, row);
     m_items.removeAt(row);
-    ApplicationSettings::instance()->removeSavedSensor(item->getId());
+    SavedSensorStore::removeSavedSensor(item->getId());
     delete item;
     endRemoveRows();
     announceSelectionIfChanged();

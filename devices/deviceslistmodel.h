@@ -60,6 +60,9 @@ public:
     Q_INVOKABLE IOLinkDevice *getCurrentDevice() const;
     Q_INVOKABLE void disconnectCurrentDevice();
     Q_INVOKABLE int getCurrentIndex() const { return m_currentIndex; }
+
+    // The language of the device models' texts, for every listed and later found device.
+    void setLanguage(const QString &language);
     Q_INVOKABLE void setCurrentIndex(int index);
     Q_INVOKABLE DeviceItem *getSelectedItem() const;
     Q_INVOKABLE bool remove(int row);
@@ -93,6 +96,7 @@ private:
     QTimer *m_rescanTimer = nullptr;
     QPointer<IOLinkDevice> m_currentDevice;
     int m_currentIndex = -1;
+    QString m_language = QStringLiteral("en");
     QThread *m_scanningThread = nullptr;
     QPointer<DeviceItem> m_announcedSelection;
     bool m_selectionAnnounced = false;

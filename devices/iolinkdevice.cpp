@@ -1,10 +1,10 @@
 #include "devices/iolinkdevice.h"
 
-#include "app/applicationsettings.h"
 #include "communication/communicationhandler.h"
 #include "communication/communicationtask.h"
 #include "devicemodel/iolinkwrapper.h"
 #include "devices/connectionhandler.h"
+#include "devices/logcategory.h"
 #include "menus/menuentryhandler.h"
 #include "processdata/processdatahandler.h"
 #include "variables/variablewrapper.h"
@@ -43,7 +43,7 @@ IOLinkDevice::~IOLinkDevice()
     delete m_ioLinkWrapper;
     delete m_menuEntryHandler;
     delete m_processDataHandler;
-    qInfo() << "IOLink device destroyed.";
+    qCInfo(lcDevices) << "IOLink device destroyed.";
 }
 
 void IOLinkDevice::shutDownLink(const std::function<void()> &linkClosed)
@@ -71,7 +71,7 @@ void IOLinkDevice::shutDownLink(const std::function<void()> &linkClosed)
         },
         Qt::QueuedConnection);
     worker->wait();
-    qInfo() << "Communication event thread finished.";
+    qCInfo(lcDevices) << "Communication event thread finished.";
 }
 
 bool IOLinkDevice::hasIOLinkSensor() const
@@ -122,7 +122,7 @@ void IOLinkDevice::setIdentity(const QString &vendorName, const QString &product
 
 void IOLinkDevice::init()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     m_workerThread = new QThread(this);
     m_connectionHandler->moveToThread(m_workerThread);
     m_communicationHandler->moveToThread(m_workerThread);
@@ -207,9 +207,9 @@ void IOLinkDevice::initStateMachine()
 
 void IOLinkDevice::connectToDevice()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     if (!m_connectionHandler) {
-        qCritical() << "no connection handler set";
+        qCCritical(lcDevices) << "no connection handler set";
         return;
     }
     m_connectionHandler->connectToDevice();
@@ -217,7 +217,7 @@ void IOLinkDevice::connectToDevice()
 
 void IOLinkDevice::disconnectFromDevice()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     if (m_connectionHandler) {
         m_connectionHandler->disconnectFromDevice();
     }
@@ -225,14 +225,14 @@ void IOLinkDevice::disconnectFromDevice()
 
 void IOLinkDevice::onStateConnectingEntered()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     m_linkGoneWhileSyncing = false;
     m_linkInUse = true;
 }
 
 void IOLinkDevice::onStateSyncingEntered()
 {
-    qDebug() << Q_FUNC_INFO << m_ioddPath;
+    qCDebug(lcDevices) << Q_FUNC_INFO << m_ioddPath;
     // Loading the IODD turns the event loop, and the device may be deleted meanwhile: that must
     // not happen inside its state machine's own transition, so the model is built just after.
     QMetaObject::invokeMethod(this, &IOLinkDevice::buildDeviceModel, Qt::QueuedConnection);
@@ -244,10 +244,11 @@ void IOLinkDevice::buildDeviceModel()
         return;
     }
     // The link may go, or the device be deleted, while the IODD loads; the load reads its own
-    // copy of the path.
+    // copies of the path and the language.
     const QPointer<IOLinkDevice> self(this);
     const QString ioddPath = m_ioddPath;
-    IOLinkWrapper *model = IOLinkWrapper::create(ioddPath, this, [self] {
+    const QString language = m_language;
+    IOLinkWrapper *model = IOLinkWrapper::create(ioddPath, language, this, [self] {
         return self && self->m_state == syncingState && !self->m_linkGoneWhileSyncing;
     });
     if (!self) {
@@ -255,7 +256,7 @@ void IOLinkDevice::buildDeviceModel()
     }
     if (!model) {
         if (m_state == syncingState && !m_linkGoneWhileSyncing) {
-            qWarning() << "Can not build the device model from" << m_ioddPath;
+            qCWarning(lcDevices) << "Can not build the device model from" << m_ioddPath;
             emit alertTextChanged(tr("Can not read the IODD %1").arg(m_ioddPath));
             disconnectFromDevice();
         }
@@ -287,13 +288,13 @@ void IOLinkDevice::buildDeviceModel()
 
 void IOLinkDevice::onStateConnectedEntered()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     m_processDataHandler->start();
 }
 
 void IOLinkDevice::onStateNotConnectedEntered()
 {
-    qInfo() << "State not connected.";
+    qCInfo(lcDevices) << "State not connected.";
     m_linkGoneWhileSyncing = true;
     m_processDataHandler->stop();
     releaseDeviceModel();
@@ -326,7 +327,7 @@ void IOLinkDevice::releaseDeviceModel()
 void IOLinkDevice::onVariableSynced(uint index, uint subindex, QVariant value)
 {
     if (!value.isValid()) {
-        qWarning() << "Synced value is not valid" << index << subindex;
+        qCWarning(lcDevices) << "Synced value is not valid" << index << subindex;
         return;
     }
     const QString text = value.toString();
@@ -336,7 +337,7 @@ void IOLinkDevice::onVariableSynced(uint index, uint subindex, QVariant value)
         break;
     case 19:
         if (text != m_productId) {
-            qCritical() << "Product ID is different from synced:" << m_productId << text;
+            qCCritical(lcDevices) << "Product ID is different from synced:" << m_productId << text;
         }
         break;
     case 21:
@@ -351,7 +352,7 @@ void IOLinkDevice::onVariableSynced(uint index, uint subindex, QVariant value)
     default:
         return;
     }
-    qDebug() << "Updated" << index << subindex << value;
+    qCDebug(lcDevices) << "Updated" << index << subindex << value;
     emit attributeChanged();
 }
 
@@ -376,8 +377,7 @@ void IOLinkDevice::onProcessDataReceived(QByteArray data)
     if (m_pendingOutput) {
         return;
     }
-    auto *task = new CommunicationTask(static_cast<MenuEntry *>(nullptr),
-                                       CommunicationTask::WriteProcessData, frame, this);
+    auto *task = new CommunicationTask(CommunicationTask::WriteProcessData, frame, this);
     m_pendingOutput = task;
     CommunicationHandler *communication = m_communicationHandler;
     QMetaObject::invokeMethod(
@@ -394,6 +394,7 @@ void IOLinkDevice::locate()
 
 void IOLinkDevice::setLanguage(QString language)
 {
+    m_language = language;
     if (m_ioLinkWrapper) {
         m_ioLinkWrapper->setLanguage(language);
     }

@@ -68,6 +68,7 @@ public:
     void disconnectFromDevice();
 
     Q_INVOKABLE void locate();
+    // The language of the texts of the device model, now and for the next connect.
     Q_INVOKABLE void setLanguage(QString language);
     Q_INVOKABLE IOLinkWrapper *getIOLinkWrapper() const;
     Q_INVOKABLE QObject *getProcessDataHandler() const;
@@ -142,6 +143,7 @@ private:
     QState *m_connectedState = nullptr;
     QString m_state = QStringLiteral("notConnected");
     QString m_ioddPath;
+    QString m_language = QStringLiteral("en");
     QThread *m_workerThread = nullptr;
     // Set when the link goes while the model is being built, so that the build is dropped.
     bool m_linkGoneWhileSyncing = false;

@@ -2,6 +2,7 @@
 
 #include "communication/mavrocommcommunicationhandler.h"
 #include "devicemodel/iolinkwrapper.h"
+#include "devices/logcategory.h"
 #include "devices/mavrocommconnectionhandler.h"
 #include "devices/sensoridentification.h"
 #include "devices/serialportaccess.h"
@@ -96,9 +97,9 @@ IOLinkSerialDevice::IOLinkSerialDevice(const SerialPortDescription &port, QObjec
     : IOLinkDevice(parent)
     , m_port(port)
 {
-    qDebug() << Q_FUNC_INFO << port.description << port.name << port.serialNumber
-             << port.systemLocation << port.manufacturer << port.vendorIdentifier
-             << port.productIdentifier;
+    qCDebug(lcDevices) << Q_FUNC_INFO << port.description << port.name << port.serialNumber
+                       << port.systemLocation << port.manufacturer << port.vendorIdentifier
+                       << port.productIdentifier;
     QString numberProblem;
     m_portNumber = SerialPortRegistry::instance().portNumber(port.systemLocation, &numberProblem);
     m_accessProblem =
@@ -114,7 +115,7 @@ IOLinkSerialDevice::IOLinkSerialDevice(const SerialPortDescription &port, QObjec
     if (m_accessProblem.isEmpty()) {
         identify();
     } else {
-        qWarning() << "Serial port not usable:" << port.systemLocation << m_accessProblem;
+        qCWarning(lcDevices) << "Serial port not usable:" << port.systemLocation << m_accessProblem;
     }
     if (!m_accessProblem.isEmpty()) {
         // The row says why it shows no sensor.
@@ -129,8 +130,8 @@ IOLinkSerialDevice::IOLinkSerialDevice(const SerialPortDescription &port, QObjec
     connect(getCommunicationHandler(), &CommunicationHandler::eventReceived, this,
             &IOLinkSerialDevice::onEventReceived, Qt::QueuedConnection);
     init();
-    qInfo() << "Created serial device:" << port.systemLocation << getProductName()
-            << "serial s/n:" << port.serialNumber;
+    qCInfo(lcDevices) << "Created serial device:" << port.systemLocation << getProductName()
+                      << "serial s/n:" << port.serialNumber;
 }
 
 IOLinkSerialDevice::~IOLinkSerialDevice()
@@ -161,10 +162,10 @@ void IOLinkSerialDevice::identify()
 
 void IOLinkSerialDevice::connectToDevice()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     ConnectionHandler *link = getConnectionHandler();
     if (!link) {
-        qCritical() << "no connection handler set";
+        qCCritical(lcDevices) << "no connection handler set";
         return;
     }
     if (m_portNumber < 0) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "communication/serialportdescription.h"
 #include "devices/iolinkdevice.h"
-#include "devices/serialportdescription.h"
 
 // A sensor behind a mavroInterface adapter on a serial port. The sensor is identified once,
 // when the device is created, on the creating thread (the caller keeps others off the port

@@ -1,5 +1,6 @@
 #include "devices/mavrocommconnectionhandler.h"
 
+#include "devices/logcategory.h"
 #include "mavrocomm.h"
 
 #include <QDebug>
@@ -19,11 +20,11 @@ MavroCommConnectionHandler::MavroCommConnectionHandler(const SerialPortDescripti
     , m_port(port)
     , m_portNumber(portNumber)
 {
-    qDebug() << Q_FUNC_INFO << port.systemLocation << portNumber;
+    qCDebug(lcDevices) << Q_FUNC_INFO << port.systemLocation << portNumber;
     uint16_t major = 0;
     uint16_t minor = 0;
     if (mst_GetVersion(&major, &minor) == 0) {
-        qInfo("IOLink mavroDLL version: %d.%d", major, minor);
+        qCInfo(lcDevices, "IOLink mavroDLL version: %d.%d", major, minor);
     } else {
         reportError();
     }
@@ -52,19 +53,19 @@ qint16 MavroCommConnectionHandler::portNumberFromLocation(const QString &locatio
 
 void MavroCommConnectionHandler::onStateConnectingEntered()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     QTimer::singleShot(ConnectDelayMs, this, &MavroCommConnectionHandler::mavroConnect);
 }
 
 void MavroCommConnectionHandler::onStateNotConnectedEntered()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     mavroDisconnect();
 }
 
 void MavroCommConnectionHandler::mavroConnect()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     if (!connectAdapter()) {
         emit error();
         return;
@@ -97,26 +98,26 @@ bool MavroCommConnectionHandler::connectAdapter()
         return false;
     }
     m_link = link;
-    qInfo() << "Connected IOLink: " << m_port.systemLocation;
+    qCInfo(lcDevices) << "Connected IOLink: " << m_port.systemLocation;
 
     MstConfig config = {};
     if (mst_GetConfig(uint16_t(link), &config, m_errorText) < 0) {
-        qCritical() << "GetConfig error:" << QString::fromUtf8(m_errorText);
+        qCCritical(lcDevices) << "GetConfig error:" << QString::fromUtf8(m_errorText);
         reportError();
         return false;
     }
-    qInfo() << "- Config:"
-            << "vendor id" << config.vendorId << "device id" << config.deviceId << "revision id"
-            << int(config.revisionId) << "serial number"
-            << QString::fromLatin1(config.serialNumber);
-    qInfo() << "Config speed (0-2):" << int(config.realBaudrate);
+    qCInfo(lcDevices) << "- Config:"
+                      << "vendor id" << config.vendorId << "device id" << config.deviceId
+                      << "revision id" << int(config.revisionId) << "serial number"
+                      << QString::fromLatin1(config.serialNumber);
+    qCInfo(lcDevices) << "Config speed (0-2):" << int(config.realBaudrate);
 
     uint8_t state = 0;
     const int16_t result =
         mst_SetOperatingMode(uint16_t(link), OperateMode, OperateMode, &state, m_errorText);
     if (result != 0) {
-        qCritical() << "SetOperatingMode error: " << result << ", "
-                    << QString::fromUtf8(m_errorText);
+        qCCritical(lcDevices) << "SetOperatingMode error: " << result << ", "
+                              << QString::fromUtf8(m_errorText);
         reportError();
         return false;
     }
@@ -131,14 +132,14 @@ void MavroCommConnectionHandler::mavroDisconnect()
         return;
     }
     emit linkChanged(-1);
-    qInfo() << Q_FUNC_INFO << "Setting mode to inactive" << m_port.systemLocation;
+    qCInfo(lcDevices) << Q_FUNC_INFO << "Setting mode to inactive" << m_port.systemLocation;
     uint8_t state = 0;
     if (mst_SetOperatingMode(uint16_t(link), InactiveMode, InactiveMode, &state, m_errorText) !=
         0) {
-        qWarning() << "Ignoring SetOperatingMode error on disconnect.";
+        qCWarning(lcDevices) << "Ignoring SetOperatingMode error on disconnect.";
         reportError();
     }
-    qInfo() << Q_FUNC_INFO << "Disconnecting" << m_port.systemLocation;
+    qCInfo(lcDevices) << Q_FUNC_INFO << "Disconnecting" << m_port.systemLocation;
     const int16_t result = mst_Disconnect(uint16_t(link), m_errorText);
     m_link = -1;
     if (result < 0) {
@@ -149,6 +150,6 @@ void MavroCommConnectionHandler::mavroDisconnect()
 void MavroCommConnectionHandler::reportError()
 {
     const QString text = QString::fromUtf8(m_errorText);
-    qCritical() << "MavroComm error: " << m_port.systemLocation << text;
+    qCCritical(lcDevices) << "MavroComm error: " << m_port.systemLocation << text;
     emit errorReceived(text);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "communication/serialportdescription.h"
 #include "devices/connectionhandler.h"
-#include "devices/serialportdescription.h"
 
 #include <QMutex>
 

@@ -1,7 +1,6 @@
 #include "devices/sensoridentification.h"
 
-#include "app/applicationsettings.h"
-
+#include "devices/logcategory.h"
 #include "mavrocomm.h"
 
 #include <QDebug>
@@ -31,24 +30,25 @@ SensorIdentity SensorIdentification::identify(int portNumber, const QString &man
         link = mst_Connect(port, port, errorText);
     }
     if (link < 0) {
-        qDebug() << Q_FUNC_INFO << "No adapter on port" << portNumber << textOf(errorText);
+        qCDebug(lcDevices) << Q_FUNC_INFO << "No adapter on port" << portNumber
+                           << textOf(errorText);
         return identity;
     }
     const auto linkNumber = static_cast<uint16_t>(link);
 
     MstConfig config = {};
     if (mst_GetConfig(linkNumber, &config, errorText) != 0) {
-        qDebug() << Q_FUNC_INFO << textOf(errorText);
+        qCDebug(lcDevices) << Q_FUNC_INFO << textOf(errorText);
         mst_Disconnect(linkNumber, errorText);
         return identity;
     }
-    qInfo() << "IOLink config:"
-            << "vendor id" << config.vendorId << "device id" << config.deviceId << "revision id"
-            << static_cast<int>(config.revisionId);
+    qCInfo(lcDevices) << "IOLink config:"
+                      << "vendor id" << config.vendorId << "device id" << config.deviceId
+                      << "revision id" << static_cast<int>(config.revisionId);
 
     uint8_t state = 0;
     if (mst_SetOperatingMode(linkNumber, 5, 5, &state, errorText) != 0) {
-        qDebug() << Q_FUNC_INFO << textOf(errorText);
+        qCDebug(lcDevices) << Q_FUNC_INFO << textOf(errorText);
         mst_Disconnect(linkNumber, errorText);
         return identity;
     }
@@ -69,7 +69,7 @@ SensorIdentity SensorIdentification::identify(int portNumber, const QString &man
     };
     for (const auto &read : reads) {
         identity.*read.field = readIdString(linkNumber, read.index, 0);
-        qInfo() << read.label << identity.*read.field;
+        qCInfo(lcDevices) << read.label << identity.*read.field;
     }
 
     mst_SetOperatingMode(linkNumber, 0, 0, &state, errorText);
@@ -86,14 +86,16 @@ QString SensorIdentification::readIdString(quint16 link, quint16 index, quint8 s
         const int16_t result =
             mst_ReadOD(link, index, subindex, buffer, sizeof buffer, &isduError, errorText);
         if (result >= 0) {
-            if (tracingEnabled()) {
-                qDebug() << "Reading ID:" << index << subindex << "successfully";
+            if (lcDevices().isDebugEnabled()) {
+                qCDebug(lcDevices) << "Reading ID:" << index << subindex << "successfully";
             }
             const auto *data = reinterpret_cast<const char *>(buffer);
             return QString::fromLatin1(data, static_cast<int>(qstrnlen(data, result)));
         }
-        qCritical() << "Can't read ID " << index << subindex << ":" << result << textOf(errorText);
-        qCritical() << "Failed" << attempt << " times, retrying to read ID " << index << subindex;
+        qCCritical(lcDevices) << "Can't read ID " << index << subindex << ":" << result
+                              << textOf(errorText);
+        qCCritical(lcDevices) << "Failed" << attempt << " times, retrying to read ID " << index
+                              << subindex;
     }
     return QString();
 }

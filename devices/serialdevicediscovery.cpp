@@ -1,6 +1,7 @@
 #include "devices/serialdevicediscovery.h"
 
 #include "devices/iolinkserialdevice.h"
+#include "devices/logcategory.h"
 #include "devices/serialportregistry.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@
 SerialDeviceDiscovery::SerialDeviceDiscovery(QObject *parent)
     : QObject(parent)
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     qRegisterMetaType<IOLinkDevice *>("IOLinkDevice*");
     qRegisterMetaType<SerialPortDescription>("SerialPortDescription");
     connect(this, &SerialDeviceDiscovery::scanningRequested, this,
@@ -20,7 +21,7 @@ SerialDeviceDiscovery::SerialDeviceDiscovery(QObject *parent)
 
 void SerialDeviceDiscovery::startScan(IOLinkDevice *currentDevice)
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     // The id is taken here, on the caller's thread: the device may be gone by the time the
     // scan runs.
     emit scanningRequested(currentDevice ? currentDevice->identifier() : QString());
@@ -66,7 +67,7 @@ void SerialDeviceDiscovery::setScanning(bool scanning)
 
 void SerialDeviceDiscovery::runSerialScan(QString currentDeviceId)
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcDevices) << Q_FUNC_INFO;
     m_stopRequested = false;
     setScanning(true);
     SerialPortRegistry &registry = SerialPortRegistry::instance();
@@ -80,7 +81,7 @@ void SerialDeviceDiscovery::runSerialScan(QString currentDeviceId)
         const int number = registry.portNumber(port.systemLocation);
         // Probing a port in use would close its live link.
         if (number >= 0 && !registry.beginProbe(number)) {
-            qInfo() << "-- Serial device in use, not probed:" << port.systemLocation;
+            qCInfo(lcDevices) << "-- Serial device in use, not probed:" << port.systemLocation;
             continue;
         }
         onDeviceDiscovered(port);
@@ -93,8 +94,8 @@ void SerialDeviceDiscovery::runSerialScan(QString currentDeviceId)
 
 void SerialDeviceDiscovery::onDeviceDiscovered(SerialPortDescription info)
 {
-    qInfo() << "-- Serial device:" << info.description << info.name << info.manufacturer
-            << "serial s/n:" << info.serialNumber;
+    qCInfo(lcDevices) << "-- Serial device:" << info.description << info.name << info.manufacturer
+                      << "serial s/n:" << info.serialNumber;
     auto *device = new IOLinkSerialDevice(info);
     if (m_stopRequested) {
         // Nobody is left to take it over.
@@ -107,7 +108,7 @@ void SerialDeviceDiscovery::onDeviceDiscovered(SerialPortDescription info)
 
 void SerialDeviceDiscovery::onDeviceScanFinished()
 {
-    qDebug() << Q_FUNC_INFO;
-    qInfo() << "IOLink device scan finished.";
+    qCDebug(lcDevices) << Q_FUNC_INFO;
+    qCInfo(lcDevices) << "IOLink device scan finished.";
     setScanning(false);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/serialportdescription.h"
+#include "communication/serialportdescription.h"
 
 #include <QList>
 #include <QObject>

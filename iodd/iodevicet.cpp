@@ -1,14 +1,21 @@
 #include "iodd/iodevicet.h"
 
-#include "app/applicationsettings.h"
+#include "base/programidentity.h"
 #include "iodd/datatypes.h"
 #include "iodd/domreader.h"
+#include "iodd/logcategory.h"
 #include "iodd/variableresolver.h"
 #include "iodd/xmlguard.h"
 
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void registerStandardDefinitionResources()
+{
+    Q_INIT_RESOURCE(iolink);
+}
 
 namespace {
 
@@ -18,9 +25,9 @@ void loadLogged(IODeviceT *document, const char *what, IODeviceT::DocumentKind k
                 const QString &language = QString())
 {
     const QString path = IODeviceT::resourcePath(kind, language);
-    qInfo() << what << path;
+    qCInfo(lcIodd) << what << path;
     document->loadDocument(path, kind);
-    qInfo() << "Loaded XML:" << path;
+    qCInfo(lcIodd) << "Loaded XML:" << path;
 }
 
 // The text of id in language; empty when language is null or has none.
@@ -45,8 +52,15 @@ IODeviceT::~IODeviceT()
     delete unitDefinitionTexts;
 }
 
+void IODeviceT::registerResources()
+{
+    static const bool registered = (registerStandardDefinitionResources(), true);
+    Q_UNUSED(registered)
+}
+
 QString IODeviceT::resourcePath(DocumentKind kind, const QString &language)
 {
+    registerResources();
     const QString folder = QLatin1String(resourceFolder);
     switch (kind) {
     case StandardDefinitions:
@@ -77,7 +91,7 @@ IODeviceT *IODeviceT::loadStandardDefinitions(const QString &language)
                    code);
     };
     // The current language's texts are loaded last: the lookup reads the last language.
-    for (const QString &code : ApplicationSettings::instance()->getLanguages()) {
+    for (const QString &code : ProgramIdentity::languages()) {
         if (code != QLatin1String("en") && code != language) {
             loadTexts(code);
         }
@@ -129,7 +143,7 @@ void IODeviceT::loadDocument(const QString &path, DocumentKind kind)
     QFile file(path);
     QDomDocument dom;
     if (!parseGuarded(file, &dom, &loadError)) {
-        qWarning() << "IODD WARNING: cannot read" << path << loadError;
+        qCWarning(lcIodd) << "IODD WARNING: cannot read" << path << loadError;
         return;
     }
     const QDomNodeList roots = dom.elementsByTagName(root->tagName);
@@ -137,7 +151,7 @@ void IODeviceT::loadDocument(const QString &path, DocumentKind kind)
         loadError = QStringLiteral("expected one %1 element, found %2")
                         .arg(root->tagName)
                         .arg(roots.size());
-        qWarning() << "IODD WARNING: cannot read" << path << loadError;
+        qCWarning(lcIodd) << "IODD WARNING: cannot read" << path << loadError;
         return;
     }
     readDocument(root, roots.at(0));
@@ -295,8 +309,8 @@ quint32 IODeviceT::takeItemBudget(quint32 wanted)
     m_itemBudget -= granted;
     if (granted < wanted && !m_budgetWarned) {
         m_budgetWarned = true;
-        qWarning() << "IODD WARNING: too many record items, array elements and values in"
-                   << fileName << "; the rest are left out.";
+        qCWarning(lcIodd) << "IODD WARNING: too many record items, array elements and values in"
+                          << fileName << "; the rest are left out.";
     }
     return granted;
 }

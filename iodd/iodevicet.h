@@ -26,7 +26,10 @@ class IODeviceT : public IOLinkKlasse
     // A new document holding the standard definitions, the unit definitions and the text
     // documents of every language, those of language last.
     static IODeviceT *loadStandardDefinitions(const QString &language);
+    // The built-in file of a standard document; registers the built-in files on first use.
     static QString resourcePath(DocumentKind kind, const QString &language = QString());
+    // Makes the built-in files (":/iolink/...") readable; any thread, any number of times.
+    static void registerResources();
 
     // Reads one file into the document. A file that cannot be read leaves the document as it
     // was; nothing is reported but log lines.

@@ -1,5 +1,7 @@
 #include "iodd/variable.h"
 
+#include "iodd/logcategory.h"
+
 #include <QDebug>
 #include <QtAlgorithms>
 
@@ -66,14 +68,14 @@ bool toBool(const QString &text, const QString &context)
     bool ok = false;
     const int number = text.toInt(&ok, 10);
     if (!ok) {
-        qWarning() << "WARNING: Can't convert boolean string to integer:" << context << text;
+        qCWarning(lcIodd) << "WARNING: Can't convert boolean string to integer:" << context << text;
         return false;
     }
     if (number == 1) {
         return true;
     }
     if (number != 0) {
-        qWarning() << "WARNING: Unknown boolean value:" << context << text;
+        qCWarning(lcIodd) << "WARNING: Unknown boolean value:" << context << text;
     }
     return false;
 }

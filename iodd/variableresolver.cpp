@@ -2,6 +2,7 @@
 
 #include "iodd/datatypes.h"
 #include "iodd/iodevicet.h"
+#include "iodd/logcategory.h"
 
 #include <QDebug>
 
@@ -304,8 +305,8 @@ void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
         const SimpleDatatypeT *element = array->simpleDatatype.last();
         quint32 count = array->count.value.toUInt();
         if (count > maxArrayElements) {
-            qWarning() << "IODD WARNING: array of" << variable->id << "has" << count
-                       << "elements; only the first" << maxArrayElements << "are used.";
+            qCWarning(lcIodd) << "IODD WARNING: array of" << variable->id << "has" << count
+                              << "elements; only the first" << maxArrayElements << "are used.";
             count = maxArrayElements;
         }
         count = document->takeItemBudget(count);

@@ -1,10 +1,10 @@
 #include "menus/menuentry.h"
 
-#include "app/applicationsettings.h"
 #include "iodd/documentelements.h"
 #include "iodd/userinterfaceelements.h"
 #include "iodd/variable.h"
-#include "menus/displayscaling.h"
+#include "menus/logcategory.h"
+#include "variables/displayscaling.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
@@ -63,16 +63,16 @@ QVariant MenuEntry::getValue() const
         return value;
     }
     const double scaled = value.toDouble() * m_scale;
-    if (tracingEnabled()) {
-        qDebug() << "Apply gradient:" << getGradient() << "*" << value;
-        qDebug() << "Applied gradient:" << scaled;
+    if (lcMenus().isDebugEnabled()) {
+        qCDebug(lcMenus) << "Apply gradient:" << getGradient() << "*" << value;
+        qCDebug(lcMenus) << "Applied gradient:" << scaled;
     }
     return scaled;
 }
 
 void MenuEntry::setDataFromUserInput(const QVariant &data)
 {
-    qCritical() << Q_FUNC_INFO << "not implemented" << data;
+    qCCritical(lcMenus) << Q_FUNC_INFO << "not implemented" << data;
 }
 
 void MenuEntry::setVariableWrapper(VariableWrapper *variable)
@@ -83,7 +83,7 @@ void MenuEntry::setVariableWrapper(VariableWrapper *variable)
     }
     m_id = variable->getId();
     if (m_id.isEmpty()) {
-        qWarning() << Q_FUNC_INFO << "Empty variable ID for index" << variable->getIndex();
+        qCWarning(lcMenus) << Q_FUNC_INFO << "Empty variable ID for index" << variable->getIndex();
     }
     m_textId = variable->getVariable()->nameTextId;
     connect(variable, &VariableWrapper::valueChanged, this, &MenuEntry::onVariableValueChanged);
@@ -92,13 +92,13 @@ void MenuEntry::setVariableWrapper(VariableWrapper *variable)
 void MenuEntry::setValue(const QVariant &value)
 {
     if (!m_variable) {
-        qWarning() << Q_FUNC_INFO << "variable is null";
+        qCWarning(lcMenus) << Q_FUNC_INFO << "variable is null";
         return;
     }
     QVariant stored = value;
     if (isScaledNumber(value)) {
-        if (tracingEnabled()) {
-            qDebug() << "Apply gradient:" << getGradient() << "/" << value;
+        if (lcMenus().isDebugEnabled()) {
+            qCDebug(lcMenus) << "Apply gradient:" << getGradient() << "/" << value;
         }
         const double raw = value.toDouble() / m_scale;
         // 42.5 / 0.1 is 424.99999... in binary: integers are rounded to the nearest, not cut.
@@ -211,7 +211,7 @@ QVariant MenuEntry::rawValue() const
 void MenuEntry::storeRawValue(const QVariant &value)
 {
     if (!m_variable) {
-        qWarning() << Q_FUNC_INFO << "variable is null";
+        qCWarning(lcMenus) << Q_FUNC_INFO << "variable is null";
         return;
     }
     m_variable->setValue(value, m_subindex);

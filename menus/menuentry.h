@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menus/displayscaling.h"
+#include "variables/displayscaling.h"
 #include "variables/variablewrapper.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "menus/menuentrybool.h"
-#include "app/applicationsettings.h"
 
 #include "iodd/variable.h"
+#include "menus/logcategory.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
@@ -23,8 +23,8 @@ QString MenuEntryBool::qmlFileName() const
 
 void MenuEntryBool::setDataFromUserInput(const QVariant &data)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << data;
+    if (lcMenus().isDebugEnabled()) {
+        qCDebug(lcMenus) << Q_FUNC_INFO << data;
     }
     storeAndWrite(data.toBool());
 }

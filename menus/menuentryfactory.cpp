@@ -1,8 +1,8 @@
 #include "menus/menuentryfactory.h"
 
-#include "app/applicationsettings.h"
 #include "iodd/userinterfaceelements.h"
 #include "iodd/variable.h"
+#include "menus/logcategory.h"
 #include "menus/menuentryarraydisplay.h"
 #include "menus/menuentrybool.h"
 #include "menus/menuentrynumberedit.h"
@@ -62,7 +62,7 @@ bool showsItsItems(const Variable *variable, const QString &access)
 
 MenuEntry *undefinedEntry(const QString &id, QObject *parent)
 {
-    qWarning() << "Undefined menu entry for" << id;
+    qCWarning(lcMenus) << "Undefined menu entry for" << id;
     return new MenuEntryUndefined(parent);
 }
 
@@ -74,13 +74,13 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIVariableRefT *ref,
 {
     const QString id = ref->variableId.value;
     if (id.isEmpty()) {
-        qWarning() << Q_FUNC_INFO << "Variable ID is empty. Ignoring.";
+        qCWarning(lcMenus) << Q_FUNC_INFO << "Variable ID is empty. Ignoring.";
         return nullptr;
     }
     VariableWrapper *variable = findVariable(variables, id);
     MenuEntry *entry = nullptr;
     if (!variable) {
-        qWarning() << Q_FUNC_INFO << ": !!! entry variable is null" << id;
+        qCWarning(lcMenus) << Q_FUNC_INFO << ": !!! entry variable is null" << id;
     } else {
         const Variable *resolved = variable->getVariable();
         const QString access = ref->accessRightRestriction.value.isEmpty()
@@ -114,7 +114,7 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIVariableRefT *ref,
             // its datatype holds.
             entry = new MenuEntryNumberEdit(ref, variable, units, parent);
         } else {
-            qCritical() << Q_FUNC_INFO << ": UNUSED variable:" << id << code << access;
+            qCCritical(lcMenus) << Q_FUNC_INFO << ": UNUSED variable:" << id << code << access;
         }
         if (entry) {
             variable->setReferenced(0);
@@ -134,22 +134,23 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIRecordItemRefT *ref,
     const QString id = ref->variableId.value;
     const quint32 subindex = ref->subindex.value.toUInt();
     if (id.isEmpty()) {
-        qWarning() << Q_FUNC_INFO << "Variable ID is empty for subindex:" << subindex
-                   << " Ignoring.";
+        qCWarning(lcMenus) << Q_FUNC_INFO << "Variable ID is empty for subindex:" << subindex
+                           << " Ignoring.";
         return nullptr;
     }
     VariableWrapper *variable = findVariable(variables, id);
     MenuEntry *entry = nullptr;
     if (!variable) {
-        qWarning() << Q_FUNC_INFO << ": !!! entry variable is null for record" << id;
+        qCWarning(lcMenus) << Q_FUNC_INFO << ": !!! entry variable is null for record" << id;
     } else {
-        const bool tracing = tracingEnabled();
+        const bool tracing = lcMenus().isDebugEnabled();
         const Variable *resolved = variable->getVariable();
         const myRecordItem *item = nullptr;
         for (const myRecordItem *candidate : resolved->recordItems) {
             if (tracing) {
-                qDebug() << Q_FUNC_INFO << id << resolved->datatype.bitLength
-                         << candidate->datatype.bitLength << "offset" << candidate->bitOffset;
+                qCDebug(lcMenus) << Q_FUNC_INFO << id << resolved->datatype.bitLength
+                                 << candidate->datatype.bitLength << "offset"
+                                 << candidate->bitOffset;
             }
             if (candidate->subindex == subindex) {
                 item = candidate;
@@ -186,8 +187,8 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIRecordItemRefT *ref,
             } else if (access == QLatin1String("rw") && isNumber(code)) {
                 entry = new MenuEntryRecordDisplay(variable, subindex, parent);
             } else {
-                qCritical() << Q_FUNC_INFO << ": UNUSED record:" << id << subindex
-                            << item->nameTextId << access;
+                qCCritical(lcMenus) << Q_FUNC_INFO << ": UNUSED record:" << id << subindex
+                                    << item->nameTextId << access;
             }
             if (entry) {
                 variable->setReferenced(subindex);

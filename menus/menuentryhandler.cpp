@@ -1,7 +1,7 @@
 #include "menus/menuentryhandler.h"
 
-#include "app/applicationsettings.h"
 #include "communication/communicationtask.h"
+#include "menus/logcategory.h"
 #include "menus/menuentry.h"
 #include "menus/menuentrysystemcommand.h"
 
@@ -39,8 +39,8 @@ QList<MenuEntry *> MenuEntryHandler::getMenuEntries() const
 
 void MenuEntryHandler::setMenuEntries(const QList<MenuEntry *> &entries)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << entries;
+    if (lcMenus().isDebugEnabled()) {
+        qCDebug(lcMenus) << Q_FUNC_INFO << entries;
     }
     if (entries == getMenuEntries()) {
         return;
@@ -69,8 +69,8 @@ void MenuEntryHandler::setMenuEntries(const QList<MenuEntry *> &entries)
         } else if (entry->getId() == QLatin1String("V_SystemCommand")) {
             auto *command = qobject_cast<MenuEntrySystemCommand *>(entry);
             if (command && command->getButtonValue() == locateCommand) {
-                if (tracingEnabled()) {
-                    qDebug() << Q_FUNC_INFO << "locate entry" << command->getButtonValue();
+                if (lcMenus().isDebugEnabled()) {
+                    qCDebug(lcMenus) << Q_FUNC_INFO << "locate entry" << command->getButtonValue();
                 }
                 m_locateEntry = command;
             }
@@ -135,12 +135,13 @@ void MenuEntryHandler::onWriteRequested(QByteArray payload)
     if (!entry) {
         return;
     }
-    emit newCommunicationTask(new CommunicationTask(entry, CommunicationTask::Write, payload));
+    emit newCommunicationTask(new CommunicationTask(
+        entry->getVariableWrapper(), entry->getSubindex(), CommunicationTask::Write, payload));
 }
 
 void MenuEntryHandler::onReadRequested()
 {
-    qDebug() << Q_FUNC_INFO << sender();
+    qCDebug(lcMenus) << Q_FUNC_INFO << sender();
 }
 
 void MenuEntryHandler::onChangeNotification(int index, int subIndex)
@@ -148,15 +149,16 @@ void MenuEntryHandler::onChangeNotification(int index, int subIndex)
     for (MenuEntry *entry : getMenuEntries()) {
         if (entry->getVariableWrapper() && entry->getIndex() == quint32(index) &&
             entry->getSubindex() == quint32(subIndex)) {
-            qDebug() << Q_FUNC_INFO << "entry found" << entry->getTextId();
-            emit newCommunicationTask(new CommunicationTask(entry, CommunicationTask::Read));
+            qCDebug(lcMenus) << Q_FUNC_INFO << "entry found" << entry->getTextId();
+            emit newCommunicationTask(new CommunicationTask(
+                entry->getVariableWrapper(), entry->getSubindex(), CommunicationTask::Read));
         }
     }
 }
 
 void MenuEntryHandler::locate()
 {
-    qDebug() << Q_FUNC_INFO << m_locateEntry.data();
+    qCDebug(lcMenus) << Q_FUNC_INFO << m_locateEntry.data();
     if (!m_locateEntry) {
         return;
     }
@@ -166,7 +168,7 @@ void MenuEntryHandler::locate()
 
 void MenuEntryHandler::stopLocate()
 {
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcMenus) << Q_FUNC_INFO;
     if (!m_locateEntry) {
         return;
     }

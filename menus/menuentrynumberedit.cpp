@@ -1,7 +1,7 @@
 #include "menus/menuentrynumberedit.h"
-#include "app/applicationsettings.h"
 
 #include "iodd/variable.h"
+#include "menus/logcategory.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
@@ -59,14 +59,14 @@ QString MenuEntryNumberEdit::qmlFileName() const
 
 void MenuEntryNumberEdit::setDataFromUserInput(const QVariant &data)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << data;
+    if (lcMenus().isDebugEnabled()) {
+        qCDebug(lcMenus) << Q_FUNC_INFO << data;
     }
     bool ok = false;
     const double number = data.toDouble(&ok);
     if (!ok || !std::isfinite(number) || number < m_lowerLimit || number > m_upperLimit) {
-        qWarning() << Q_FUNC_INFO << "** WARNING: not a value for" << getId() << data << "limits"
-                   << m_lowerLimit << m_upperLimit;
+        qCWarning(lcMenus) << Q_FUNC_INFO << "** WARNING: not a value for" << getId() << data
+                           << "limits" << m_lowerLimit << m_upperLimit;
         return;
     }
     storeAndWrite(number);

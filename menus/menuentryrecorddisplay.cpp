@@ -1,6 +1,7 @@
 #include "menus/menuentryrecorddisplay.h"
 
 #include "iodd/variable.h"
+#include "menus/logcategory.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
@@ -45,7 +46,7 @@ QVariant MenuEntryRecordDisplay::getValue() const
     if (found) {
         return textId;
     }
-    qWarning() << "bad value number:" << getId() << getSubindex() << raw;
-    qWarning() << "Available entries:" << m_singleValues.texts();
+    qCWarning(lcMenus) << "bad value number:" << getId() << getSubindex() << raw;
+    qCWarning(lcMenus) << "Available entries:" << m_singleValues.texts();
     return QStringLiteral("undefined");
 }

@@ -1,7 +1,7 @@
 #include "menus/menuentryrecordselection.h"
-#include "app/applicationsettings.h"
 
 #include "iodd/variable.h"
+#include "menus/logcategory.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
@@ -37,7 +37,7 @@ int MenuEntryRecordSelection::getCurrentIndex() const
     }
     const int position = m_singleValues.positionOf(raw);
     if (position < 0) {
-        qWarning() << "Value" << raw << "not found in keys" << m_singleValues.keys();
+        qCWarning(lcMenus) << "Value" << raw << "not found in keys" << m_singleValues.keys();
         return 0;
     }
     return position;
@@ -54,8 +54,8 @@ void MenuEntryRecordSelection::setCurrentIndex(int position)
 
 void MenuEntryRecordSelection::setDataFromUserInput(const QVariant &data)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << data;
+    if (lcMenus().isDebugEnabled()) {
+        qCDebug(lcMenus) << Q_FUNC_INFO << data;
     }
     if (m_singleValues.isEmpty()) {
         return;

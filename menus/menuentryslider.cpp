@@ -1,7 +1,7 @@
 #include "menus/menuentryslider.h"
-#include "app/applicationsettings.h"
 
 #include "iodd/variable.h"
+#include "menus/logcategory.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
@@ -42,8 +42,8 @@ QString MenuEntrySlider::qmlFileName() const
 
 void MenuEntrySlider::setDataFromUserInput(const QVariant &data)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << data;
+    if (lcMenus().isDebugEnabled()) {
+        qCDebug(lcMenus) << Q_FUNC_INFO << data;
     }
     storeAndWrite(data.toDouble());
 }

@@ -1,7 +1,7 @@
 #include "menus/menuentrysubmenu.h"
-#include "app/applicationsettings.h"
 
 #include "iodd/userinterfaceelements.h"
+#include "menus/logcategory.h"
 #include "variables/conditionwrapper.h"
 
 #include <QDebug>
@@ -12,8 +12,8 @@ MenuEntrySubMenu::MenuEntrySubMenu(const UIMenuRefT *ref, const QList<VariableWr
 {
     setId(ref->menuId.value);
     if (ref->condition.isPresent()) {
-        if (tracingEnabled()) {
-            qDebug() << getId() << "has condition";
+        if (lcMenus().isDebugEnabled()) {
+            qCDebug(lcMenus) << getId() << "has condition";
         }
         m_condition = new ConditionWrapper(ref->condition.last(), variables, this);
         connect(m_condition, &ConditionWrapper::conditionChanged, this, &MenuEntry::visibleChanged);
@@ -32,8 +32,8 @@ QString MenuEntrySubMenu::mobileQmlFileName() const
 
 bool MenuEntrySubMenu::isVisible() const
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO;
+    if (lcMenus().isDebugEnabled()) {
+        qCDebug(lcMenus) << Q_FUNC_INFO;
     }
     return !m_condition || m_condition->applies();
 }

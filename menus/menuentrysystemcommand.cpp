@@ -1,7 +1,7 @@
 #include "menus/menuentrysystemcommand.h"
-#include "app/applicationsettings.h"
 
 #include "iodd/variable.h"
+#include "menus/logcategory.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
@@ -28,8 +28,8 @@ MenuEntrySystemCommand::MenuEntrySystemCommand(quint32 buttonValue, VariableWrap
             nameLength = entry->name.size();
         }
     }
-    if (tracingEnabled()) {
-        qDebug() << "command name" << m_nameId << "=" << buttonValue;
+    if (lcMenus().isDebugEnabled()) {
+        qCDebug(lcMenus) << "command name" << m_nameId << "=" << buttonValue;
     }
     maxNameLength = qMax(maxNameLength, nameLength);
 }

@@ -1,8 +1,8 @@
 #include "menus/menuentrytextedit.h"
-#include "app/applicationsettings.h"
 
 #include "iodd/userinterfaceelements.h"
 #include "iodd/variable.h"
+#include "menus/logcategory.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
@@ -31,8 +31,8 @@ MenuEntryTextEdit::MenuEntryTextEdit(const UIRecordItemRefT *ref, VariableWrappe
 void MenuEntryTextEdit::setMaxLength(quint32 fixedLength)
 {
     m_maxLength = int(fixedLength);
-    if (tracingEnabled()) {
-        qDebug() << "TextEdit fixed len: " << m_maxLength;
+    if (lcMenus().isDebugEnabled()) {
+        qCDebug(lcMenus) << "TextEdit fixed len: " << m_maxLength;
     }
 }
 
@@ -53,8 +53,8 @@ void MenuEntryTextEdit::setText(const QString &text)
 
 void MenuEntryTextEdit::setDataFromUserInput(const QVariant &data)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << data;
+    if (lcMenus().isDebugEnabled()) {
+        qCDebug(lcMenus) << Q_FUNC_INFO << data;
     }
     storeAndWrite(data.toString());
 }

@@ -1,7 +1,7 @@
 #include "menus/menuwrapper.h"
 
-#include "app/applicationsettings.h"
 #include "iodd/userinterfaceelements.h"
+#include "menus/logcategory.h"
 #include "menus/menuentryfactory.h"
 #include "menus/menuentrylistmodel.h"
 #include "menus/menuentrysubmenu.h"
@@ -57,8 +57,8 @@ void MenuWrapper::addEntries(const QList<MenuEntry *> &entries, int position)
     QList<MenuEntry *> kept;
     for (MenuEntry *entry : entries) {
         if (entry->getId().isEmpty()) {
-            if (tracingEnabled()) {
-                qDebug() << "Ignoring MenuEntry with empty id";
+            if (lcMenus().isDebugEnabled()) {
+                qCDebug(lcMenus) << "Ignoring MenuEntry with empty id";
             }
         } else {
             kept.append(entry);

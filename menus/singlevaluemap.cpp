@@ -1,22 +1,22 @@
 #include "menus/singlevaluemap.h"
 
-#include "app/applicationsettings.h"
 #include "iodd/variable.h"
+#include "menus/logcategory.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
 
 SingleValueMap::SingleValueMap(const QList<SingleValueEntry *> &singleValues, const char *context)
 {
-    const bool tracing = tracingEnabled();
+    const bool tracing = lcMenus().isDebugEnabled();
     for (const SingleValueEntry *entry : singleValues) {
         const QVariant value = datatypeValueToVariant(entry->value);
         if (!value.isValid()) {
-            qWarning() << context << "** INVALID value for: " << entry->nameTextId;
+            qCWarning(lcMenus) << context << "** INVALID value for: " << entry->nameTextId;
             continue;
         }
         if (tracing) {
-            qDebug() << "insert value" << entry->nameTextId << value;
+            qCDebug(lcMenus) << "insert value" << entry->nameTextId << value;
         }
         m_texts.insert(value.toInt(), entry->nameTextId);
     }

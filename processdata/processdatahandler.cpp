@@ -1,6 +1,6 @@
 #include "processdata/processdatahandler.h"
 
-#include "app/applicationsettings.h"
+#include "processdata/logcategory.h"
 #include "processdata/processdatarecorditeminfowrapper.h"
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
@@ -109,8 +109,8 @@ bool ProcessDataHandler::getOutputData(QByteArray &out) const
 
 void ProcessDataHandler::onProcessDataReceived(QByteArray data)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << data.toHex(' ');
+    if (lcProcessData().isDebugEnabled()) {
+        qCDebug(lcProcessData) << Q_FUNC_INFO << data.toHex(' ');
     }
     // The first frame ever has no frame before it; after start() the timer runs from there.
     qint64 interval = 0;
@@ -132,8 +132,8 @@ void ProcessDataHandler::onProcessDataReceived(QByteArray data)
 
 void ProcessDataHandler::start()
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << "paused" << m_paused;
+    if (lcProcessData().isDebugEnabled()) {
+        qCDebug(lcProcessData) << Q_FUNC_INFO << "paused" << m_paused;
     }
     // Resuming continues the recording begun by the first start, so its start time holds.
     if (!m_paused) {
@@ -148,8 +148,8 @@ void ProcessDataHandler::start()
 
 void ProcessDataHandler::pause()
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO;
+    if (lcProcessData().isDebugEnabled()) {
+        qCDebug(lcProcessData) << Q_FUNC_INFO;
     }
     m_paused = true;
     m_running = false;
@@ -165,8 +165,8 @@ void ProcessDataHandler::clear()
 
 void ProcessDataHandler::stop()
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO;
+    if (lcProcessData().isDebugEnabled()) {
+        qCDebug(lcProcessData) << Q_FUNC_INFO;
     }
     m_paused = false;
     m_running = false;
@@ -226,14 +226,15 @@ QString ProcessDataHandler::getExportText() const
 
 void ProcessDataHandler::copyToClipboard()
 {
-    qInfo() << Q_FUNC_INFO;
+    qCInfo(lcProcessData) << Q_FUNC_INFO;
     putOnClipboard(getExportText());
 }
 
 void ProcessDataHandler::putOnClipboard(const QString &text)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        qWarning() << Q_FUNC_INFO << "** WARNING: no clipboard without a GUI application";
+        qCWarning(lcProcessData) << Q_FUNC_INFO
+                                 << "** WARNING: no clipboard without a GUI application";
         return;
     }
     QGuiApplication::clipboard()->setText(text);
@@ -241,20 +242,20 @@ void ProcessDataHandler::putOnClipboard(const QString &text)
 
 void ProcessDataHandler::saveToFile(QUrl path)
 {
-    qInfo() << Q_FUNC_INFO << path;
+    qCInfo(lcProcessData) << Q_FUNC_INFO << path;
     const QString text = getExportText();
     putOnClipboard(text);
     // Written beside the target and renamed over it at the end: a failed save leaves an
     // earlier file whole.
     QSaveFile file(path.toLocalFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qWarning() << "can not open" << path << file.errorString();
+        qCWarning(lcProcessData) << "can not open" << path << file.errorString();
         return;
     }
     QTextStream stream(&file);
     stream << text;
     stream.flush();
     if (stream.status() != QTextStream::Ok || !file.commit()) {
-        qWarning() << "can not write" << path << file.errorString();
+        qCWarning(lcProcessData) << "can not write" << path << file.errorString();
     }
 }

@@ -1,8 +1,8 @@
 #include "processdata/processdataitemwrapper.h"
 
-#include "app/applicationsettings.h"
 #include "iodd/processdataelements.h"
 #include "iodd/userinterfaceelements.h"
+#include "processdata/logcategory.h"
 #include "variables/conditionwrapper.h"
 #include "variables/recorditemwrapper.h"
 #include "variables/variablewrapper.h"
@@ -18,8 +18,9 @@ ProcessDataItemWrapper::ProcessDataItemWrapper(const ProcessDataItemT *item,
     , m_bitLength(item->bitLength.value.toUInt())
     , m_isOutput(isOutput)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << item->id.value << item->bitLength.value << isOutput;
+    if (lcProcessData().isDebugEnabled()) {
+        qCDebug(lcProcessData) << Q_FUNC_INFO << item->id.value << item->bitLength.value
+                               << isOutput;
     }
     const DatatypeT *datatype = item->datatype.last();
     if (datatype->complex && datatype->complex->recordT) {
@@ -43,7 +44,8 @@ ProcessDataItemWrapper::ProcessDataItemWrapper(const ProcessDataItemT *item,
     if (m_condition) {
         const QString id =
             m_condition->getVariable() ? m_condition->getVariable()->getId() : QString();
-        qInfo() << "Process data condition. VAR" << id << "value:" << m_condition->getValue();
+        qCInfo(lcProcessData) << "Process data condition. VAR" << id
+                              << "value:" << m_condition->getValue();
         connect(m_condition, &ConditionWrapper::conditionChanged, this,
                 &ProcessDataItemWrapper::conditionAppliesChanged);
     }
@@ -56,8 +58,8 @@ bool ProcessDataItemWrapper::conditionApplies() const
 
 RecordItemWrapper *ProcessDataItemWrapper::getRecordItem(int subindex) const
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << subindex;
+    if (lcProcessData().isDebugEnabled()) {
+        qCDebug(lcProcessData) << Q_FUNC_INFO << subindex;
     }
     for (RecordItemWrapper *recordItem : m_recordItems) {
         if (recordItem->getSubindex() == quint32(subindex)) {
@@ -84,8 +86,8 @@ bool ProcessDataItemWrapper::getOutputData(QByteArray &out) const
     for (const RecordItemWrapper *recordItem : m_recordItems) {
         recordItem->convertOutgoingData(frame);
     }
-    if (tracingEnabled()) {
-        qDebug() << "Data out:" << frame.toHex(' ');
+    if (lcProcessData().isDebugEnabled()) {
+        qCDebug(lcProcessData) << "Data out:" << frame.toHex(' ');
     }
     out = frame;
     return true;

@@ -1,7 +1,8 @@
 #include "processdata/processdatarecorditeminfowrapper.h"
 
 #include "iodd/processdataelements.h"
-#include "menus/displayscaling.h"
+#include "processdata/logcategory.h"
+#include "variables/displayscaling.h"
 #include "variables/recorditemwrapper.h"
 
 #include <QDebug>
@@ -72,8 +73,8 @@ ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(const QString
             &ProcessDataRecordItemInfoWrapper::onValueChanged);
     m_minY = getLowLimit();
     m_maxY = getHighLimit();
-    qInfo() << "Process data UI reference" << m_item->getNameTextId() << "gradient" << m_gradient
-            << "unit" << m_unit << "minY" << m_minY << "maxY" << m_maxY;
+    qCInfo(lcProcessData) << "Process data UI reference" << m_item->getNameTextId() << "gradient"
+                          << m_gradient << "unit" << m_unit << "minY" << m_minY << "maxY" << m_maxY;
 }
 
 QString ProcessDataRecordItemInfoWrapper::getId() const
@@ -93,7 +94,8 @@ QVariant ProcessDataRecordItemInfoWrapper::getValue() const
 void ProcessDataRecordItemInfoWrapper::setValueOut(const QVariant &value)
 {
     if (!m_isOutput) {
-        qWarning() << Q_FUNC_INFO << "** WARNING: not an output" << m_item->getNameTextId();
+        qCWarning(lcProcessData) << Q_FUNC_INFO << "** WARNING: not an output"
+                                 << m_item->getNameTextId();
         return;
     }
     QVariant stored = value;

@@ -1,7 +1,7 @@
 #include "processdata/processdatarefwrapper.h"
 
-#include "app/applicationsettings.h"
 #include "iodd/processdataelements.h"
+#include "processdata/logcategory.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatarecorditeminfowrapper.h"
 #include "variables/recorditemwrapper.h"
@@ -22,7 +22,7 @@ ProcessDataRefWrapper::ProcessDataRefWrapper(const ProcessDataRefT *ref,
         }
         RecordItemWrapper *recordItem = m_item->getRecordItem(info->subindex.value.toInt());
         if (!recordItem) {
-            qWarning() << Q_FUNC_INFO << "no record item" << info->subindex.value;
+            qCWarning(lcProcessData) << Q_FUNC_INFO << "no record item" << info->subindex.value;
             continue;
         }
         addInfo(new ProcessDataRecordItemInfoWrapper(info, recordItem, m_item->isOutput(), this));
@@ -61,16 +61,16 @@ QList<QObject *> ProcessDataRefWrapper::getRecordItemInfos() const
 
 void ProcessDataRefWrapper::clear()
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO;
+    if (lcProcessData().isDebugEnabled()) {
+        qCDebug(lcProcessData) << Q_FUNC_INFO;
     }
     clearInfos();
 }
 
 void ProcessDataRefWrapper::onConditionAppliesChanged()
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO;
+    if (lcProcessData().isDebugEnabled()) {
+        qCDebug(lcProcessData) << Q_FUNC_INFO;
     }
     // The other layout's values have nothing to do with what was recorded before.
     clearInfos();

@@ -1,7 +1,7 @@
 #include "processdata/processdatawrapper.h"
 
-#include "app/applicationsettings.h"
 #include "iodd/processdataelements.h"
+#include "processdata/logcategory.h"
 #include "processdata/processdataitemwrapper.h"
 #include "variables/conditionwrapper.h"
 
@@ -12,20 +12,20 @@ ProcessDataWrapper::ProcessDataWrapper(const ProcessDataT *processData,
     : QObject(parent)
     , m_processData(processData)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << processData->id.value;
+    if (lcProcessData().isDebugEnabled()) {
+        qCDebug(lcProcessData) << Q_FUNC_INFO << processData->id.value;
     }
     if (processData->condition.isPresent()) {
         m_condition = new ConditionWrapper(processData->condition.last(), variables, this);
     }
     for (const ProcessDataItemT *out : processData->processDataOut.items()) {
         if (!out->id.value.isEmpty()) {
-            qInfo() << "Process Data Out:" << out->name.last()->textId.value;
+            qCInfo(lcProcessData) << "Process Data Out:" << out->name.last()->textId.value;
             m_items.append(new ProcessDataItemWrapper(out, m_condition, true, this));
         }
     }
     for (const ProcessDataItemT *in : processData->processDataIn.items()) {
-        qInfo() << "Process Data In:" << in->name.last()->textId.value;
+        qCInfo(lcProcessData) << "Process Data In:" << in->name.last()->textId.value;
         if (!in->id.value.isEmpty()) {
             m_items.append(new ProcessDataItemWrapper(in, m_condition, false, this));
         }
@@ -35,8 +35,9 @@ ProcessDataWrapper::ProcessDataWrapper(const ProcessDataT *processData,
 void ProcessDataWrapper::setData(const QByteArray &frame, qint64 interval)
 {
     if (m_condition && !m_condition->applies()) {
-        if (tracingEnabled()) {
-            qDebug() << Q_FUNC_INFO << m_processData->id.value << "condition does not apply";
+        if (lcProcessData().isDebugEnabled()) {
+            qCDebug(lcProcessData)
+                << Q_FUNC_INFO << m_processData->id.value << "condition does not apply";
         }
         return;
     }

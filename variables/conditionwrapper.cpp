@@ -1,7 +1,7 @@
 #include "variables/conditionwrapper.h"
 
-#include "app/applicationsettings.h"
 #include "iodd/userinterfaceelements.h"
+#include "variables/logcategory.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
@@ -21,12 +21,12 @@ ConditionWrapper::ConditionWrapper(const ConditionT *condition,
         }
     }
     if (!m_variable) {
-        qCritical() << Q_FUNC_INFO << "no such variable" << id;
+        qCCritical(lcVariables) << Q_FUNC_INFO << "no such variable" << id;
         return;
     }
     m_variable->setReferenced(m_subindex);
-    qInfo() << "Condition VAR" << id << "index:" << m_variable->getIndex()
-            << "subindex:" << m_subindex << "value:" << m_value;
+    qCInfo(lcVariables) << "Condition VAR" << id << "index:" << m_variable->getIndex()
+                        << "subindex:" << m_subindex << "value:" << m_value;
     connect(m_variable, &VariableWrapper::valueChanged, this,
             &ConditionWrapper::onVariableValueChanged);
     onVariableValueChanged(m_subindex);
@@ -34,8 +34,8 @@ ConditionWrapper::ConditionWrapper(const ConditionT *condition,
 
 void ConditionWrapper::onVariableValueChanged(uint subindex)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << subindex;
+    if (lcVariables().isDebugEnabled()) {
+        qCDebug(lcVariables) << Q_FUNC_INFO << subindex;
     }
     if (!m_variable || subindex != m_subindex) {
         return;
@@ -46,10 +46,11 @@ void ConditionWrapper::onVariableValueChanged(uint subindex)
     m_applies = current.isValid() && actual == m_value;
     const QString &id = m_variable->getId();
     if (m_applies) {
-        qInfo() << "Condition applies:" << id << "subindex" << m_subindex << "val" << m_value;
+        qCInfo(lcVariables) << "Condition applies:" << id << "subindex" << m_subindex << "val"
+                            << m_value;
     } else {
-        qInfo() << "Condition does not apply:" << id << "subindex" << m_subindex << "val" << m_value
-                << "actual" << actual;
+        qCInfo(lcVariables) << "Condition does not apply:" << id << "subindex" << m_subindex
+                            << "val" << m_value << "actual" << actual;
     }
     emit conditionChanged();
 }

@@ -1,6 +1,6 @@
 #include "variables/payloadconverter.h"
 
-#include "app/applicationsettings.h"
+#include "variables/logcategory.h"
 
 #include <QDebug>
 
@@ -24,16 +24,16 @@ bool spanFits(const QByteArray &payload, quint64 span, quint32 bitOffset, bool w
     const quint64 size = quint64(payload.size());
     if (span > size) {
         if (withPayload) {
-            qWarning() << "** CONVERSION: payload too small" << size << "<" << span
-                       << payload.toHex(' ');
+            qCWarning(lcVariables)
+                << "** CONVERSION: payload too small" << size << "<" << span << payload.toHex(' ');
         } else {
-            qWarning() << "** CONVERSION: payload too small" << size << "<" << span;
+            qCWarning(lcVariables) << "** CONVERSION: payload too small" << size << "<" << span;
         }
         return false;
     }
     if (span + bitOffset / 8 > size) {
-        qCritical() << "** CONVERSION INTERNAL ERROR: offset too large" << size << "<" << span
-                    << bitOffset / 8;
+        qCCritical(lcVariables) << "** CONVERSION INTERNAL ERROR: offset too large" << size << "<"
+                                << span << bitOffset / 8;
         return false;
     }
     return true;
@@ -49,8 +49,8 @@ void noteWideType(int typeBits, quint64 span, quint32 bitLength)
 {
     // Only worth a note where a narrower type would have done: fewer than half its octets used.
     if (typeBits >= 32 && span < quint64(typeBits / 16)) {
-        qDebug() << "** CONVERSION: type too large for the bitlength" << typeBits << ">"
-                 << bitLength;
+        qCDebug(lcVariables) << "** CONVERSION: type too large for the bitlength" << typeBits << ">"
+                             << bitLength;
     }
 }
 
@@ -117,9 +117,9 @@ T PayloadConverter::fromPayload(const QByteArray &payload, quint32 bitOffset, qu
     if constexpr (std::is_same_v<T, bool>) {
         return fromPayload<quint8>(payload, bitOffset, bitLength) != 0;
     } else {
-        const bool trace = tracingEnabled();
+        const bool trace = lcVariables().isDebugEnabled();
         if (trace) {
-            qDebug() << Q_FUNC_INFO << payload.toHex(' ') << bitOffset << bitLength;
+            qCDebug(lcVariables) << Q_FUNC_INFO << payload.toHex(' ') << bitOffset << bitLength;
         }
         const quint64 span = octetSpan(bitOffset, bitLength);
         if (span == 0) {
@@ -134,8 +134,8 @@ T PayloadConverter::fromPayload(const QByteArray &payload, quint32 bitOffset, qu
         const quint32 kept = qMin<quint32>(bitLength, widthOf<T>());
         const T result = signExtended<T>(readField(payload, span, bitOffset, kept), kept);
         if (trace) {
-            qDebug() << "CONVERSION:" << payload.toHex(' ') << bitOffset << bitLength << "->"
-                     << +result;
+            qCDebug(lcVariables) << "CONVERSION:" << payload.toHex(' ') << bitOffset << bitLength
+                                 << "->" << +result;
         }
         return result;
     }
@@ -147,9 +147,9 @@ void PayloadConverter::toPayload(T value, QByteArray &payload, quint32 bitOffset
     if constexpr (std::is_same_v<T, bool>) {
         toPayload<quint8>(value ? 1 : 0, payload, bitOffset, bitLength);
     } else {
-        const bool trace = tracingEnabled();
+        const bool trace = lcVariables().isDebugEnabled();
         if (trace) {
-            qDebug() << Q_FUNC_INFO << payload.toHex(' ') << bitOffset << bitLength;
+            qCDebug(lcVariables) << Q_FUNC_INFO << payload.toHex(' ') << bitOffset << bitLength;
         }
         // Widening a negative value sign-extends it, so the cut keeps its two's complement.
         const quint32 kept = qMin<quint32>(bitLength, widthOf<T>());
@@ -163,8 +163,8 @@ void PayloadConverter::toPayload(T value, QByteArray &payload, quint32 bitOffset
         }
         const quint64 pattern = writeField(field, payload, span, bitOffset);
         if (trace) {
-            qDebug() << "CONVERSION:" << +value << bitOffset << bitLength << "->"
-                     << QByteArray::number(pattern, 16) << payload.toHex(' ');
+            qCDebug(lcVariables) << "CONVERSION:" << +value << bitOffset << bitLength << "->"
+                                 << QByteArray::number(pattern, 16) << payload.toHex(' ');
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "variables/recorditemwrapper.h"
 
-#include "app/applicationsettings.h"
 #include "iodd/datatypeelements.h"
+#include "variables/logcategory.h"
 #include "variables/payloadconverter.h"
 
 #include <QDebug>
@@ -68,7 +68,7 @@ RecordItemWrapper::RecordItemWrapper(const RecordItemT *item, QObject *parent)
 {
     const SimpleDatatypeT *datatype = item->simpleDatatype.last();
     if (!readType(datatype)) {
-        qCritical() << Q_FUNC_INFO << "Unsupported type" << datatype->xsiType.value;
+        qCCritical(lcVariables) << Q_FUNC_INFO << "Unsupported type" << datatype->xsiType.value;
     }
     logCreated();
 }
@@ -81,7 +81,7 @@ RecordItemWrapper::RecordItemWrapper(const SimpleDatatypeT *datatype, const QStr
     , m_bitOffset(bitOffset)
 {
     if (!readType(datatype)) {
-        qCritical() << Q_FUNC_INFO << "Unsupported type" << datatype->xsiType.value;
+        qCCritical(lcVariables) << Q_FUNC_INFO << "Unsupported type" << datatype->xsiType.value;
     }
     logCreated();
 }
@@ -124,17 +124,17 @@ bool RecordItemWrapper::readType(const SimpleDatatypeT *datatype)
 
 void RecordItemWrapper::logCreated() const
 {
-    qInfo() << "Process data record" << m_nameTextId << "subindex" << m_subindex << "type" << m_type
-            << "bit offset" << m_bitOffset << "bit len" << m_bitLength << "low" << m_low << "high"
-            << m_high;
+    qCInfo(lcVariables) << "Process data record" << m_nameTextId << "subindex" << m_subindex
+                        << "type" << m_type << "bit offset" << m_bitOffset << "bit len"
+                        << m_bitLength << "low" << m_low << "high" << m_high;
 }
 
 QVariant RecordItemWrapper::convertIncomingData(const QByteArray &frame) const
 {
-    const bool trace = tracingEnabled();
+    const bool trace = lcVariables().isDebugEnabled();
     if (trace) {
-        qDebug() << Q_FUNC_INFO << frame.toHex(' ') << m_type << "offset:" << m_bitOffset
-                 << "len:" << m_bitLength;
+        qCDebug(lcVariables) << Q_FUNC_INFO << frame.toHex(' ') << m_type
+                             << "offset:" << m_bitOffset << "len:" << m_bitLength;
     }
     // 32-bit values unless the item is longer, so that no bits of the field are dropped.
     QVariant value;
@@ -166,21 +166,21 @@ QVariant RecordItemWrapper::convertIncomingData(const QByteArray &frame) const
     default:
         // Once per item: frames arrive every few milliseconds.
         if (!m_reportedUnsupported) {
-            qCritical() << Q_FUNC_INFO << m_type << "not implemented";
+            qCCritical(lcVariables) << Q_FUNC_INFO << m_type << "not implemented";
             m_reportedUnsupported = true;
         }
         return QVariant();
     }
     if (trace) {
-        qDebug() << "new value:" << m_type << value;
+        qCDebug(lcVariables) << "new value:" << m_type << value;
     }
     return value;
 }
 
 void RecordItemWrapper::setData(const QByteArray &frame, qint64 interval)
 {
-    if (tracingEnabled()) {
-        qDebug() << Q_FUNC_INFO << frame.toHex(' ') << "dur:" << interval;
+    if (lcVariables().isDebugEnabled()) {
+        qCDebug(lcVariables) << Q_FUNC_INFO << frame.toHex(' ') << "dur:" << interval;
     }
     m_value = convertIncomingData(frame);
     m_interval = interval;

@@ -1,7 +1,7 @@
 #include "variables/variablewrapper.h"
 
-#include "app/applicationsettings.h"
 #include "iodd/variable.h"
+#include "variables/logcategory.h"
 #include "variables/octetstringarraydecoder.h"
 #include "variables/payloadconverter.h"
 
@@ -74,8 +74,10 @@ VariableWrapper::VariableWrapper(Variable *variable, QObject *parent)
         m_readable = false;
     }
 
-    {
-        QDebug line = qInfo();
+    if (lcVariables().isInfoEnabled()) {
+        QDebug line = QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC,
+                                     lcVariables().categoryName())
+                          .info();
         line << " VAR:" << m_id << m_main.textId << "idx" << m_index << "type" << m_main.type
              << "bitlen" << m_main.bitLength << "subindex" << (m_subindexAccess ? "YES" : "NO")
              << "access" << variable->accessRights << "read" << m_readable << "write" << m_writable;
@@ -95,8 +97,9 @@ VariableWrapper::VariableWrapper(Variable *variable, QObject *parent)
         record.textId = item->nameTextId;
         record.type = item->value->code;
         setLengths(record, *item->value);
-        qInfo() << "  REC:" << record.textId << "subindex" << record.subindex << "type"
-                << record.type << "bitlen" << record.bitLength << "bitoff" << record.bitOffset;
+        qCInfo(lcVariables) << "  REC:" << record.textId << "subindex" << record.subindex << "type"
+                            << record.type << "bitlen" << record.bitLength << "bitoff"
+                            << record.bitOffset;
         m_records.append(record);
     }
 
@@ -111,7 +114,7 @@ VariableWrapper::~VariableWrapper() = default;
 
 void VariableWrapper::warnSubindexOutOfRange(quint32 subindex, const char *function) const
 {
-    qWarning() << "** WARNING: subindex out of range:" << m_id << subindex << function;
+    qCWarning(lcVariables) << "** WARNING: subindex out of range:" << m_id << subindex << function;
 }
 
 VariableWrapper::Record *VariableWrapper::findBySubindex(quint32 subindex)
@@ -123,7 +126,7 @@ const VariableWrapper::Record *VariableWrapper::findBySubindex(quint32 subindex)
 {
     if (!isComplex()) {
         if (subindex != 0) {
-            qWarning() << "** WARNING: Accessing" << m_id << "by subindex" << subindex;
+            qCWarning(lcVariables) << "** WARNING: Accessing" << m_id << "by subindex" << subindex;
         }
         return &m_main;
     }
@@ -260,10 +263,11 @@ void VariableWrapper::setValueFromData(const QByteArray &data, quint32 subindex,
     case StringCode: {
         const QByteArray octets = fieldOctets(data, bitOffset, record->bitLength / 8);
         const QString text = QString::fromUtf8(upToZero(octets));
-        if (tracingEnabled()) {
-            qDebug() << subindex << record->textId << "bitoff:" << bitOffset
-                     << qMax<qint64>(0, qint64(data.size()) - bitOffset / 8 - octets.size())
-                     << "bytelen" << record->bitLength / 8 << ":" << text;
+        if (lcVariables().isDebugEnabled()) {
+            qCDebug(lcVariables) << subindex << record->textId << "bitoff:" << bitOffset
+                                 << qMax<qint64>(0, qint64(data.size()) - bitOffset / 8 -
+                                                        octets.size())
+                                 << "bytelen" << record->bitLength / 8 << ":" << text;
         }
         setValue(text, subindex);
         break;
@@ -276,7 +280,8 @@ void VariableWrapper::setValueFromData(const QByteArray &data, quint32 subindex,
         }
         break;
     default:
-        qWarning() << Q_FUNC_INFO << "unexpected value type" << m_main.type << m_id << subindex;
+        qCWarning(lcVariables) << Q_FUNC_INFO << "unexpected value type" << m_main.type << m_id
+                               << subindex;
         break;
     }
 }
@@ -364,8 +369,8 @@ void VariableWrapper::writeRecord(const Record &record, QByteArray &payload,
         octets = octets.leftJustified(int(record.byteLength), '\0', true);
         const qint64 first = qint64(payload.size()) - bitOffset / 8 - octets.size();
         if (first < 0) {
-            qWarning() << "** CONVERSION: payload too small" << payload.size() << "<"
-                       << qint64(bitOffset / 8) + octets.size();
+            qCWarning(lcVariables) << "** CONVERSION: payload too small" << payload.size() << "<"
+                                   << qint64(bitOffset / 8) + octets.size();
             break;
         }
         for (int k = 0; k < octets.size(); ++k) {
@@ -374,16 +379,17 @@ void VariableWrapper::writeRecord(const Record &record, QByteArray &payload,
         break;
     }
     default:
-        qWarning() << "** WARNING: unknown type in byte array conversion:" << record.type;
+        qCWarning(lcVariables) << "** WARNING: unknown type in byte array conversion:"
+                               << record.type;
         break;
     }
 }
 
 bool assignValue(VariableWrapper::Record &record, const QVariant &value)
 {
-    const bool trace = tracingEnabled();
+    const bool trace = lcVariables().isDebugEnabled();
     if (trace) {
-        qDebug() << Q_FUNC_INFO << value;
+        qCDebug(lcVariables) << Q_FUNC_INFO << value;
     }
     if (record.value.userType() == value.userType() && record.value == value) {
         return false;
@@ -413,14 +419,14 @@ bool assignValue(VariableWrapper::Record &record, const QVariant &value)
         record.value = value.toByteArray();
         break;
     case OtherCode:
-        qWarning() << "** WARNING: unknown type in assignment:" << record.type;
+        qCWarning(lcVariables) << "** WARNING: unknown type in assignment:" << record.type;
         return false;
     default:
         // A record whose datatype was never set (255) keeps its value.
         break;
     }
     if (trace) {
-        qDebug() << "ASSIGNED" << record.value;
+        qCDebug(lcVariables) << "ASSIGNED" << record.value;
     }
     return true;
 }

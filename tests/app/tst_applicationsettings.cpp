@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -92,15 +92,6 @@ private slots:
         if (property != "ioddSearchPath") {
             QCOMPARE(storeAsWritten().value(key), value);
         }
-    }
-
-    void savedSensorsAreNeverKept()
-    {
-        ApplicationSettings *settings = ApplicationSettings::instance();
-        settings->saveSensor(nullptr);
-        QVERIFY(settings->readSavedSensors().isEmpty());
-        settings->removeSavedSensor("anything");
-        QVERIFY(settings->readSavedSensors().isEmpty());
     }
 };
 

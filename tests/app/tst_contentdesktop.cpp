@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 #include "devicemodel/iolinkwrapper.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/application.h"
-#include "app/applicationsettings.h"
-#include "app/logging.h"
+#include "base/applicationsettings.h"
+#include "base/logging.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -53,7 +53,7 @@ private slots:
         ApplicationSettings::instance()->setDebugEnabled(false);
         qInstallMessageHandler(recordingHandler);
         QVERIFY(Logging::openLogFile(m_path));
-        Logging::installMessageHandler(ApplicationSettings::instance());
+        Logging::installMessageHandler();
     }
 
     void cleanup()

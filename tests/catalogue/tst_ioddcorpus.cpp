@@ -1,4 +1,4 @@
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
 
@@ -65,7 +65,6 @@ private slots:
         if (!QFileInfo(corpus).isDir()) {
             QSKIP("no IODD corpus beside the project");
         }
-        ApplicationSettings::instance()->setIoddSearchPath(corpus);
     }
 
     void everyFileIsListedWithWhatItSays()
@@ -87,7 +86,7 @@ private slots:
         }
         QVERIFY(expectedPaths.size() > 30);
 
-        IODDListModel model;
+        IODDListModel model(corpus);
         QStringList listedPaths;
         int iodds = 0;
         for (int row = 0; row < model.rowCount(); ++row) {

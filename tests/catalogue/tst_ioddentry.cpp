@@ -1,5 +1,6 @@
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
+#include "languages/translationcatalogues.h"
 #include "tests/catalogue/ioddfixture.h"
 
 #include <QCoreApplication>
@@ -298,7 +299,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, undefined);
         QTranslator translator;
-        QVERIFY(translator.load(":/languages/parvella_" + language + ".qm"));
+        QVERIFY(translator.load(TranslationCatalogues::path(language)));
         QCoreApplication::installTranslator(&translator);
         IoddFixture fixture;
         fixture.root = QStringLiteral("NotAnIODD");

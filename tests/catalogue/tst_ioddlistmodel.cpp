@@ -1,4 +1,4 @@
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
 #include "tests/catalogue/ioddfixture.h"
@@ -43,8 +43,7 @@ private:
 
     std::unique_ptr<IODDListModel> modelOver(const QString &path)
     {
-        ApplicationSettings::instance()->setIoddSearchPath(path);
-        return std::make_unique<IODDListModel>();
+        return std::make_unique<IODDListModel>(path);
     }
 
 private slots:
@@ -287,11 +286,11 @@ private slots:
         const QString expected =
             startFolder.isEmpty() ? m_dir->path() : m_dir->filePath(startFolder);
         QCOMPARE(model->getExistingSearchFolder(), expected);
-        ApplicationSettings::instance()->setIoddSearchPath(QString());
+        model->setIoddSearchPath(QString());
         QCOMPARE(model->getExistingSearchFolder(), QString());
     }
 
-    void setIoddSearchPathStoresMovesTheWatchAndRescans()
+    void setIoddSearchPathMovesTheWatchAndRescans()
     {
         const QString first = m_dir->filePath("first");
         const QString second = m_dir->filePath("second");
@@ -300,16 +299,12 @@ private slots:
         QVERIFY(writeFile(second + "/three.xml", iodd("three")));
         const auto model = modelOver(first);
         QSignalSpy pathChanged(model.get(), &IODDListModel::ioddSearchPathChanged);
-        QSignalSpy settingsChanged(ApplicationSettings::instance(),
-                                   &ApplicationSettings::ioddSearchPathChanged);
         QSignalSpy count(model.get(), &IODDListModel::countChanged);
 
         model->setProperty("ioddSearchPath", second);
-        QCOMPARE(ApplicationSettings::instance()->getIoddSearchPath(), second);
         QCOMPARE(model->getIoddSearchPath(), second);
         QCOMPARE(model->getCount(), 2);
         QCOMPARE(pathChanged.count(), 1);
-        QCOMPARE(settingsChanged.count(), 1);
         QCOMPARE(count.count(), 1);
 
         model->setIoddSearchPath(second);
@@ -336,7 +331,6 @@ private slots:
         qunsetenv("PARVELLA_EXTRA_IODD_FOLDERS");
         // The user's folder first; the one given twice is scanned once.
         QCOMPARE(productNames(*model), QStringList({"mine", "demo", "other"}));
-        QCOMPARE(ApplicationSettings::instance()->getIoddSearchPath(), user);
         QCOMPARE(model->getIoddSearchPath(), user);
         int matches = 0;
         QCOMPARE(model->findEntry("NV-1", &matches)->getProductName(), QString("demo"));

@@ -1,4 +1,3 @@
-#include "app/applicationsettings.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
 #include "catalogue/ioddpackageimport.h"
@@ -491,7 +490,6 @@ private slots:
     void theViewsImportOnAWorkerThread()
     {
         const QString folder = work("search");
-        ApplicationSettings::instance()->setIoddSearchPath(folder);
         ZipBuilder builder;
         builder.add("Fixture-FX-20210501-IODD1.1.xml", IoddFixture().toXml());
         builder.add("Fixture-FX-icon.png", "icon");
@@ -500,7 +498,7 @@ private slots:
         hostile.add("../escaped.xml", IoddFixture().toXml());
         QVERIFY(hostile.write(work("hostile.zip")));
 
-        IODDListModel model;
+        IODDListModel model(folder);
         QCOMPARE(model.getCount(), 0);
         auto *import =
             qobject_cast<IoddPackageImport *>(model.property("packageImport").value<QObject *>());
@@ -541,7 +539,6 @@ private slots:
     void destroyingTheModelDuringAnImport()
     {
         const QString folder = work("search");
-        ApplicationSettings::instance()->setIoddSearchPath(folder);
         QStringList zips;
         for (int i = 0; i < 20; ++i) {
             IoddFixture fixture;
@@ -552,7 +549,7 @@ private slots:
             QVERIFY(builder.write(work(QString("p%1.zip").arg(i))));
             zips << work(QString("p%1.zip").arg(i));
         }
-        auto *model = new IODDListModel;
+        auto *model = new IODDListModel(folder);
         QPointer<QObject> import = model->property("packageImport").value<QObject *>();
         QVariantList files;
         for (const QString &zip : zips) {

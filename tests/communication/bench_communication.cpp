@@ -80,7 +80,7 @@ int main(int argc, char **argv)
 
     const QString demo =
         QStringLiteral(PARVELLA_BINARY_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml");
-    IOLinkWrapper model(demo);
+    IOLinkWrapper model(demo, "en");
 
     mavrosim::Options options = sensorOptions();
     options.pacedLine = true;
@@ -94,16 +94,15 @@ int main(int argc, char **argv)
     SensorVariables variables;
     VariableWrapper *block = variables("V_Block");
     const QByteArray payload = QByteArray::fromHex("ffeeddccbbaa99887766554433221100");
-    BoundEntry blockEntry(block, 0);
 
     print("ISDU read of 16 bytes", 20, measure(rig, 20, 1, [&] {
               return new CommunicationTask(block, 0, CommunicationTask::Read);
           }));
     print("ISDU write of 16 bytes", 20, measure(rig, 20, 1, [&] {
-              return new CommunicationTask(&blockEntry, CommunicationTask::Write, payload);
+              return new CommunicationTask(block, 0, CommunicationTask::Write, payload);
           }));
     print("status poll", 50, measure(rig, 50, 0, [] {
-              return new CommunicationTask(nullptr, CommunicationTask::ReadProcessData);
+              return new CommunicationTask(CommunicationTask::ReadProcessData);
           }));
 
     // The synchronisation of the demo IODD, all reads handed over at once as the device does.

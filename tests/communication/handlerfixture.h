@@ -7,8 +7,8 @@
 #include "communication/communicationqueue.h"
 #include "communication/communicationtask.h"
 #include "communication/mavrocommcommunicationhandler.h"
+#include "communication/serialportdescription.h"
 #include "devicemodel/iolinkwrapper.h"
-#include "devices/serialportdescription.h"
 #include "tests/communication/taskfixture.h"
 #include "tests/mavrocomm/simulatedadapter.h"
 
@@ -173,8 +173,7 @@ public:
     CommunicationTask *write(VariableWrapper *variable, quint32 subindex, const QByteArray &payload,
                              const QString &label)
     {
-        BoundEntry entry(variable, subindex);
-        auto *task = new CommunicationTask(&entry, CommunicationTask::Write, payload);
+        auto *task = new CommunicationTask(variable, subindex, CommunicationTask::Write, payload);
         log.watch(task, label);
         add(task);
         return task;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/applicationsettings.h"
-#include "menus/menuentry.h"
+#include "base/logging.h"
 #include "tests/variables/logcapture.h"
 #include "tests/variables/wrapperfixture.h"
 #include "variables/variablewrapper.h"
@@ -10,25 +9,13 @@
 
 #include <memory>
 
-// The smallest menu entry: a variable and a subindex for a task.
-class BoundEntry : public MenuEntry
-{
-public:
-    BoundEntry(VariableWrapper *variable, quint32 subindex)
-    {
-        setVariableWrapper(variable);
-        setSubindex(subindex);
-    }
-    QString qmlFileName() const override { return QString(); }
-};
-
 // The variables of the variable wrapper tests (every access right, records with and without
 // subindex access), as the device model wraps them.
 struct TaskFixture
 {
     TaskFixture()
     {
-        ApplicationSettings::instance()->setDebugEnabled(false);
+        Logging::setDebugEnabled(false);
         LogCapture quiet;
         wrappers.reset(new WrapperFixture(
             QStringLiteral(PARVELLA_SOURCE_DIR "/tests/variables/data/variables.xml")));

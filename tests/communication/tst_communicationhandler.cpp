@@ -1,3 +1,4 @@
+#include "languages/translationcatalogues.h"
 #include "tests/communication/handlerfixture.h"
 
 #include <QPointer>
@@ -93,14 +94,14 @@ private slots:
 
 void TestCommunicationHandler::initTestCase()
 {
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
     LogCapture quiet;
     m_variables.reset(new SensorVariables);
 }
 
 void TestCommunicationHandler::init()
 {
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
 }
 
 void TestCommunicationHandler::tasksRunOneAtATimeInArrivalOrder()
@@ -200,7 +201,7 @@ void TestCommunicationHandler::atMostThreePollsWaitWhileTheAdapterIsSlow()
     while (clock.elapsed() < 1500) {
         // Polls offered from elsewhere as well, faster than the timer of the blocked worker.
         if (clock.elapsed() > 500) {
-            r->add(new CommunicationTask(nullptr, CommunicationTask::ReadProcessData));
+            r->add(new CommunicationTask(CommunicationTask::ReadProcessData));
         }
         most = qMax(most, r->handler->getQueue()->processDataCount());
         QTest::qWait(2);
@@ -256,10 +257,10 @@ void TestCommunicationHandler::withoutLinkNothingReachesTheAdapter()
     const uint64_t requests = r->sim().getRequestCount();
     r->read(variable("V_Threshold"), 0, "read");
     r->write(variable("V_Threshold"), 0, threshold1234, "write");
-    auto *poll = new CommunicationTask(nullptr, CommunicationTask::ReadProcessData);
+    auto *poll = new CommunicationTask(CommunicationTask::ReadProcessData);
     r->log.watch(poll, "poll");
     r->add(poll);
-    auto *output = new CommunicationTask(nullptr, CommunicationTask::WriteProcessData, "\x01\x02");
+    auto *output = new CommunicationTask(CommunicationTask::WriteProcessData, "\x01\x02");
     r->log.watch(output, "output");
     r->add(output);
 
@@ -346,7 +347,7 @@ void TestCommunicationHandler::portNotOperatingIsALostDevice()
     QVERIFY(r->isReady());
     uint8_t state = 0;
     QCOMPARE(mst_SetOperatingMode(uint16_t(r->adapter.link), 0, 0, &state, r->adapter.text), 0);
-    auto *poll = new CommunicationTask(nullptr, CommunicationTask::ReadProcessData);
+    auto *poll = new CommunicationTask(CommunicationTask::ReadProcessData);
     r->log.watch(poll, "poll");
     r->add(poll);
     r->read(variable("V_Threshold"), 0, "read");
@@ -371,7 +372,7 @@ void TestCommunicationHandler::uploadRequestJustAfterAWriteIsDropped()
     // The device's echo of the write: pending while the write runs, fetched by the next poll.
     r->sim().injectEvent(0x40 | 0x08 | 0x04, 0xFF91);
     r->write(variable("V_Threshold"), 0, threshold1234, "write");
-    auto *poll = new CommunicationTask(nullptr, CommunicationTask::ReadProcessData);
+    auto *poll = new CommunicationTask(CommunicationTask::ReadProcessData);
     r->log.watch(poll, "poll");
     r->add(poll);
     QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished poll"), 1, 10000);
@@ -387,7 +388,7 @@ void TestCommunicationHandler::uploadRequestJustAfterAWriteIsDropped()
     r->sim().injectEvent(0x40 | 0x08 | 0x04, 0xFF91);
     r->sim().injectEvent(0xC0 | 0x04, 0x8C10);
     for (int i = 0; i < 2; ++i) {
-        r->add(new CommunicationTask(nullptr, CommunicationTask::ReadProcessData));
+        r->add(new CommunicationTask(CommunicationTask::ReadProcessData));
     }
     QTRY_COMPARE_WITH_TIMEOUT(r->log.count("event"), 2, 10000);
     QVERIFY(r->waitIdle());
@@ -425,12 +426,12 @@ void TestCommunicationHandler::systemCommandFollowUps()
 
     auto r = rig();
     QVERIFY(r->isReady());
-    ApplicationSettings::instance()->setDebugEnabled(true);
+    Logging::setDebugEnabled(true);
     LogCapture log;
     r->write(variable(variableId), 0, payload, "write");
     QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished write"), 1, 10000);
     QVERIFY(r->waitIdle());
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
 
     QCOMPARE(r->log.entries("finished write").first().arguments.at(0).toBool(), true);
     QCOMPARE(only(r->log.names(), {"readRequest", "upload"}), followUps);
@@ -446,7 +447,7 @@ void TestCommunicationHandler::failedWriteIsReadAgainBehindTheWaitingTasks()
 {
     auto r = rig();
     QVERIFY(r->isReady());
-    ApplicationSettings::instance()->setDebugEnabled(true);
+    Logging::setDebugEnabled(true);
     LogCapture log;
     r->write(variable("V_Window"), 3, QByteArray::fromHex("0001"), "write");
     r->read(variable("V_Threshold"), 0, "threshold");
@@ -455,7 +456,7 @@ void TestCommunicationHandler::failedWriteIsReadAgainBehindTheWaitingTasks()
     QVERIFY(r->waitIdle());
     QTRY_COMPARE(log.count(QtWarningMsg, "^Task failed for 66 3 : "), 2);
     QVERIFY(r->waitIdle());
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
 
     QStringList transfers;
     for (const LogCapture::Message &message : log.messages()) {
@@ -557,7 +558,7 @@ void TestCommunicationHandler::hangUpAbandonsEveryTask()
     LogCapture quiet;
     r->adapter.adapter.setFaults([](Faults &faults) { faults.disconnectAfter = 1; });
     r->read(variable("V_Threshold"), 0, "first");
-    auto *poll = new CommunicationTask(nullptr, CommunicationTask::ReadProcessData);
+    auto *poll = new CommunicationTask(CommunicationTask::ReadProcessData);
     r->log.watch(poll, "poll");
     r->add(poll);
     r->read(variable("V_Mode"), 0, "behind");
@@ -594,7 +595,7 @@ void TestCommunicationHandler::hangUpDuringReadsIsALostConnection()
     // are handed over, and a first task that needs no adapter finishes only after that.
     QSemaphore handedOver;
     QMetaObject::invokeMethod(r->handler, [&handedOver] { handedOver.acquire(); });
-    r->add(new CommunicationTask(nullptr, CommunicationTask::WriteMasterPassword, "pw"));
+    r->add(new CommunicationTask(CommunicationTask::WriteMasterPassword, "pw"));
     const QStringList ids = {"V_Threshold", "V_Mode", "V_Tag", "V_Temperature", "V_Window"};
     for (const QString &id : ids) {
         r->read(variable(id), 0, id);
@@ -703,7 +704,7 @@ void TestCommunicationHandler::cancelsRacingTheQueue()
 void TestCommunicationHandler::deviceModelGoesDuringItsSynchronisation()
 {
     LogCapture quiet;
-    auto model = std::make_unique<IOLinkWrapper>(demoIoddPath());
+    auto model = std::make_unique<IOLinkWrapper>(demoIoddPath(), "en");
     mavrosim::Options options = sensorOptions();
     addSensorEntries(*model, options.sensor);
     options.faults.lateMs = 5;
@@ -737,7 +738,7 @@ void TestCommunicationHandler::tasksNothingAnswers()
     auto r = rig();
     QVERIFY(r->isReady());
     LogCapture quiet;
-    auto *password = new CommunicationTask(nullptr, CommunicationTask::WriteMasterPassword, "pw");
+    auto *password = new CommunicationTask(CommunicationTask::WriteMasterPassword, "pw");
     r->log.watch(password, "password");
     r->add(password);
     auto *odd = new CommunicationTask(nullptr, 0, static_cast<CommunicationTask::Command>(7));
@@ -790,8 +791,8 @@ void TestCommunicationHandler::processDataOutput()
 {
     auto r = rig();
     QVERIFY(r->isReady());
-    auto *output = new CommunicationTask(nullptr, CommunicationTask::WriteProcessData,
-                                         QByteArray::fromHex("beef"));
+    auto *output =
+        new CommunicationTask(CommunicationTask::WriteProcessData, QByteArray::fromHex("beef"));
     r->log.watch(output, "output");
     r->add(output);
     QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished output"), 1, 10000);
@@ -804,7 +805,7 @@ void TestCommunicationHandler::processDataOutput()
     // A failed output write is only logged: the task still succeeds.
     LogCapture log;
     auto *tooLong =
-        new CommunicationTask(nullptr, CommunicationTask::WriteProcessData, QByteArray(40, '\x01'));
+        new CommunicationTask(CommunicationTask::WriteProcessData, QByteArray(40, '\x01'));
     r->log.watch(tooLong, "too long");
     r->add(tooLong);
     QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished too long"), 1, 10000);
@@ -894,7 +895,7 @@ void TestCommunicationHandler::translatedTexts()
     QFETCH(QString, text);
     QFETCH(QString, translation);
     QTranslator translator;
-    QVERIFY(translator.load(":/languages/parvella_" + language + ".qm"));
+    QVERIFY(translator.load(TranslationCatalogues::path(language)));
     QCoreApplication::installTranslator(&translator);
     const QString translated = QCoreApplication::translate(qPrintable(context), qPrintable(text));
     QCoreApplication::removeTranslator(&translator);

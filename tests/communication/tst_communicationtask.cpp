@@ -73,7 +73,7 @@ private slots:
 
     void requests_data();
     void requests();
-    void menuEntryTasks();
+    void tasksOnASubindex();
     void startsOnlyOnce();
     void outcomes_data();
     void outcomes();
@@ -144,13 +144,12 @@ void TestCommunicationTask::requests()
     QCOMPARE(finished.count(), 0);
 }
 
-void TestCommunicationTask::menuEntryTasks()
+void TestCommunicationTask::tasksOnASubindex()
 {
     VariableWrapper *settings = m_fixture->variable("V_SettingsBySubindex");
-    BoundEntry entry(settings, 3);
     const QByteArray payload = QByteArray::fromHex("01");
 
-    CommunicationTask write(&entry, CommunicationTask::Write, payload);
+    CommunicationTask write(settings, 3, CommunicationTask::Write, payload);
     QCOMPARE(write.getVariable(), settings);
     QCOMPARE(write.getIndex(), 121u);
     QCOMPARE(write.getSubindex(), 3u);
@@ -159,12 +158,12 @@ void TestCommunicationTask::menuEntryTasks()
     write.start();
     QCOMPARE(writeSpies.arguments("taskRequestsWrite"), (QVariantList{121, 3, payload}));
 
-    CommunicationTask read(&entry, CommunicationTask::Read);
+    CommunicationTask read(settings, 3, CommunicationTask::Read);
     QCOMPARE(read.getPayload(), QByteArray());
     QCOMPARE(read.getSubindex(), 3u);
     QCOMPARE(read.getVariable(), settings);
 
-    CommunicationTask output(nullptr, CommunicationTask::WriteProcessData, payload);
+    CommunicationTask output(CommunicationTask::WriteProcessData, payload);
     QCOMPARE(output.getVariable(), nullptr);
     QCOMPARE(output.getIndex(), 0u);
     QCOMPARE(output.getSubindex(), 0u);
@@ -172,14 +171,14 @@ void TestCommunicationTask::menuEntryTasks()
     output.start();
     QCOMPARE(outputSpies.arguments("taskRequestsWriteProcessData"), QVariantList{payload});
 
-    CommunicationTask poll(nullptr, CommunicationTask::ReadProcessData);
+    CommunicationTask poll(CommunicationTask::ReadProcessData);
     QCOMPARE(poll.getIndex(), 0u);
     QCOMPARE(poll.getPayload(), QByteArray());
 }
 
 void TestCommunicationTask::startsOnlyOnce()
 {
-    ApplicationSettings::instance()->setDebugEnabled(true);
+    Logging::setDebugEnabled(true);
     LogCapture log;
     CommunicationTask task(m_fixture->variable("V_U16"), 0, CommunicationTask::Read);
     RequestSpies spies(&task);
@@ -188,7 +187,7 @@ void TestCommunicationTask::startsOnlyOnce()
     task.start();
     task.onDataWritten();
     task.start();
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
 
     QCOMPARE(spies.emitted(), QStringList{"taskRequestsRead"});
     QCOMPARE(log.count(QtDebugMsg, "CommunicationTask::start.* CommunicationTask::Read 100 0$"), 3);

@@ -3,6 +3,8 @@
 // its process data layout where the decoding tests expect it, and keep it offering every kind
 // of menu entry. They read the XML with plain DOM code, independent of the document model.
 
+#include "iodd/iodevicet.h"
+
 #include <functional>
 
 #include <QDomDocument>
@@ -148,6 +150,7 @@ private:
 
 void TestDemoIodd::initTestCase()
 {
+    IODeviceT::registerResources();
     m_doc = load(sourcePath);
     m_std = load(standardDir + "IODD-StandardDefinitions1.1.xml");
     m_units = load(standardDir + "IODD-StandardUnitDefinitions1.1.xml");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/applicationsettings.h"
+#include "base/logging.h"
 #include "devicemodel/iolinkwrapper.h"
 #include "tests/iodd/ioddtestsupport.h"
 
@@ -42,8 +42,7 @@ inline QStringList corpusFiles()
 // The model of the IODD at path in language, built the way the program builds it.
 inline std::unique_ptr<IOLinkWrapper> model(const QString &path, const QString &language = "en")
 {
-    ApplicationSettings::instance()->setLanguage(language);
-    return std::make_unique<IOLinkWrapper>(path);
+    return std::make_unique<IOLinkWrapper>(path, language);
 }
 
 } // namespace DeviceModelTest

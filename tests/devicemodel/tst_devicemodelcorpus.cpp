@@ -108,7 +108,7 @@ private slots:
         if (corpusFiles().isEmpty()) {
             QSKIP("the IODD corpus is not here");
         }
-        ApplicationSettings::instance()->setDebugEnabled(false);
+        Logging::setDebugEnabled(false);
     }
 
     void cleanupTestCase()

@@ -64,7 +64,8 @@ public:
     {
         // The load may outlive this device: nothing of it is touched unless it is still there.
         const QPointer<FakeDevice> self(this);
-        IOLinkWrapper *model = IOLinkWrapper::create(path, this, [this] { return m_connected; });
+        IOLinkWrapper *model =
+            IOLinkWrapper::create(path, "en", this, [this] { return m_connected; });
         if (self) {
             m_model = model;
         }
@@ -108,11 +109,7 @@ class TestDeviceModelLoad : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        ApplicationSettings::instance()->setDebugEnabled(false);
-        ApplicationSettings::instance()->setLanguage("en");
-    }
+    void initTestCase() { Logging::setDebugEnabled(false); }
 
     void somethingDeliveredDuringTheLoad_data()
     {
@@ -176,12 +173,12 @@ private slots:
 
     void createWithoutOwner()
     {
-        std::unique_ptr<IOLinkWrapper> model(IOLinkWrapper::create(demoIodd(), nullptr));
+        std::unique_ptr<IOLinkWrapper> model(IOLinkWrapper::create(demoIodd(), "en", nullptr));
         QVERIFY(model);
         QVERIFY(!model->parent());
         QVERIFY(!model->getVariableWrappers().isEmpty());
         std::unique_ptr<IOLinkWrapper> refused(
-            IOLinkWrapper::create(demoIodd(), nullptr, [] { return false; }));
+            IOLinkWrapper::create(demoIodd(), "en", nullptr, [] { return false; }));
         QVERIFY(!refused);
     }
 };

@@ -95,7 +95,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_path = IoddTest::writeFile(m_dir, "sync.xml", IoddTest::deviceXml(variables));
-        ApplicationSettings::instance()->setDebugEnabled(false);
+        Logging::setDebugEnabled(false);
         registerCommunicationMetaTypes();
     }
 

@@ -57,7 +57,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { ApplicationSettings::instance()->setDebugEnabled(false); }
+    void initTestCase() { Logging::setDebugEnabled(false); }
 
     void demoInEveryLanguage()
     {

@@ -138,7 +138,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        ApplicationSettings::instance()->setDebugEnabled(false);
+        Logging::setDebugEnabled(false);
     }
 
     void constructionOnTheDemoIodd()

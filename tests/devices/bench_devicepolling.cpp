@@ -4,7 +4,7 @@
 //
 //   build/tests/devices/bench_devicepolling [--paced] [--minutes N]
 
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 #include "communication/communicationhandler.h"
 #include "communication/communicationmetatypes.h"
 #include "devices/iolinkserialdevice.h"

@@ -178,14 +178,14 @@ private slots:
 
 void TestConnectionHandler::initTestCase()
 {
-    ApplicationSettings::instance()->setDebugEnabled(true);
+    Logging::setDebugEnabled(true);
     LogCapture quiet;
     m_variables.reset(new SensorVariables);
 }
 
 void TestConnectionHandler::init()
 {
-    ApplicationSettings::instance()->setDebugEnabled(true);
+    Logging::setDebugEnabled(true);
 }
 
 void TestConnectionHandler::cleanup()

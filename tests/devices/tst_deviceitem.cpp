@@ -1,4 +1,4 @@
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 #include "catalogue.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"

@@ -1,9 +1,10 @@
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 #include "catalogue.h"
 #include "catalogue/ioddlistmodel.h"
 #include "devices/deviceitem.h"
 #include "devices/devicesfiltermodel.h"
 #include "devices/deviceslistmodel.h"
+#include "devices/savedsensorstore.h"
 #include "testdevice.h"
 
 #include <QPointer>
@@ -17,7 +18,6 @@ class TestDevicesListModel : public QObject
 
 private slots:
     void initTestCase();
-    void init();
     void emptyScanTogglesScanningAndArmsTheTimer();
     void rowsShowTheirItems();
     void sameIdReplacesTheDeviceOnce();
@@ -28,6 +28,7 @@ private slots:
     void removeRefusesAndDisconnects();
     void filterHidesWhatIsNoIOLinkDevice();
     void sortingOrdersByFlagsNameAndId();
+    void savedSensorsAreNeverKept();
 
 private:
     QString m_catalogueFolder;
@@ -43,17 +44,11 @@ void TestDevicesListModel::initTestCase()
     }
     m_catalogueFolder = m_dir.filePath("catalogue");
     QVERIFY(copyDemoIodd(m_catalogueFolder));
-    ApplicationSettings::instance()->setIoddSearchPath(m_catalogueFolder);
-}
-
-void TestDevicesListModel::init()
-{
-    ApplicationSettings::instance()->setFilterUsbDevices(true);
 }
 
 void TestDevicesListModel::emptyScanTogglesScanningAndArmsTheTimer()
 {
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_catalogueFolder);
     DevicesListModel model(&catalogue);
     QSignalSpy scanning(&model, &DevicesListModel::scanningChanged);
     model.startScan();
@@ -65,7 +60,7 @@ void TestDevicesListModel::emptyScanTogglesScanningAndArmsTheTimer()
 
 void TestDevicesListModel::rowsShowTheirItems()
 {
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_catalogueFolder);
     DevicesListModel model(&catalogue);
     model.addDevice(new TestDevice("/dev/ttyUSB0", true, {"", demoProductId(), "", "SN-7"}));
     QCOMPARE(model.rowCount(), 1);
@@ -90,7 +85,7 @@ void TestDevicesListModel::rowsShowTheirItems()
 
 void TestDevicesListModel::sameIdReplacesTheDeviceOnce()
 {
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_catalogueFolder);
     DevicesListModel model(&catalogue);
     QPointer<TestDevice> first = new TestDevice("/dev/ttyUSB0", true);
     model.addDevice(first);
@@ -108,7 +103,7 @@ void TestDevicesListModel::sameIdReplacesTheDeviceOnce()
 
 void TestDevicesListModel::connectingDisconnectsTheOthers()
 {
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_catalogueFolder);
     DevicesListModel model(&catalogue);
     auto *first = new TestDevice("/dev/ttyUSB0", true);
     auto *second = new TestDevice("/dev/ttyUSB1", true);
@@ -131,7 +126,7 @@ void TestDevicesListModel::connectingDisconnectsTheOthers()
 
 void TestDevicesListModel::manualScanKeepsTheConnectedRowFirst()
 {
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_catalogueFolder);
     DevicesListModel model(&catalogue);
     QPointer<TestDevice> other = new TestDevice("/dev/ttyUSB0", true);
     auto *connected = new TestDevice("/dev/ttyUSB1", true);
@@ -162,7 +157,7 @@ void TestDevicesListModel::manualScanKeepsTheConnectedRowFirst()
 
 void TestDevicesListModel::lostCurrentDeviceIsReleased()
 {
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_catalogueFolder);
     DevicesListModel model(&catalogue);
     auto *device = new TestDevice("/dev/ttyUSB0", true);
     model.addDevice(device);
@@ -176,7 +171,7 @@ void TestDevicesListModel::lostCurrentDeviceIsReleased()
 
 void TestDevicesListModel::selectionIsAnnouncedWhenItsItemChanges()
 {
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_catalogueFolder);
     DevicesListModel model(&catalogue);
     model.addDevice(new TestDevice("/dev/ttyUSB0", true));
     model.setCurrentIndex(0);
@@ -199,7 +194,7 @@ void TestDevicesListModel::selectionIsAnnouncedWhenItsItemChanges()
 
 void TestDevicesListModel::removeRefusesAndDisconnects()
 {
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_catalogueFolder);
     DevicesListModel model(&catalogue);
     auto *device = new TestDevice("/dev/ttyUSB0", true);
     model.addDevice(device);
@@ -222,7 +217,7 @@ void TestDevicesListModel::removeRefusesAndDisconnects()
 
 void TestDevicesListModel::filterHidesWhatIsNoIOLinkDevice()
 {
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_catalogueFolder);
     DevicesListModel model(&catalogue);
     DevicesFilterModel filter;
     filter.setSourceModel(&model);
@@ -243,20 +238,19 @@ void TestDevicesListModel::filterHidesWhatIsNoIOLinkDevice()
     QCOMPARE(filter.index(1, 0).data(DevicesListModel::AccessProblemRole).toString(),
              locked->accessProblem);
 
-    ApplicationSettings::instance()->setFilterUsbDevices(false);
+    filter.setFilterActive(false);
     QCOMPARE(filter.rowCount(), 3);
     QCOMPARE(filter.getFilteredRow(0), 0);
     QCOMPARE(filter.getSourceRow(1), 1);
-    ApplicationSettings::instance()->setFilterUsbDevices(true);
+    filter.setFilterActive(true);
     QCOMPARE(filter.rowCount(), 2);
 }
 
 void TestDevicesListModel::sortingOrdersByFlagsNameAndId()
 {
-    ApplicationSettings::instance()->setFilterUsbDevices(false);
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_catalogueFolder);
     DevicesListModel model(&catalogue);
-    DevicesFilterModel filter;
+    DevicesFilterModel filter(false);
     filter.setSourceModel(&model);
     auto *saved = new DeviceItem;
     QVERIFY(saved->fromJsonString("saved", R"({"id":"saved","productName":"Zeta"})"));
@@ -275,6 +269,14 @@ void TestDevicesListModel::sortingOrdersByFlagsNameAndId()
     }
     // Previously connected, then connected, then accessible; capitals sort first.
     QCOMPARE(order, QStringList({"saved", "c", "a1", "a2", "b"}));
+}
+
+void TestDevicesListModel::savedSensorsAreNeverKept()
+{
+    SavedSensorStore::saveSensor(nullptr);
+    QVERIFY(SavedSensorStore::readSavedSensors().isEmpty());
+    SavedSensorStore::removeSavedSensor("anything");
+    QVERIFY(SavedSensorStore::readSavedSensors().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDevicesListModel)

@@ -1,4 +1,4 @@
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 #include "catalogue.h"
 #include "catalogue/ioddlistmodel.h"
 #include "communication/communicationhandler.h"
@@ -10,6 +10,7 @@
 #include "devices/iolinkserialdevice.h"
 #include "devices/serialdevicediscovery.h"
 #include "devices/serialportregistry.h"
+#include "languages/translationcatalogues.h"
 #include "processdata/processdatahandler.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatawrapper.h"
@@ -83,7 +84,6 @@ void TestIOLinkDevice::initTestCase()
         QSKIP("the demo IODD folder is not built");
     }
     QVERIFY(copyDemoIodd(m_dir.filePath("catalogue")));
-    ApplicationSettings::instance()->setIoddSearchPath(m_dir.filePath("catalogue"));
 }
 
 void TestIOLinkDevice::connectSyncPollAndDisconnect()
@@ -91,7 +91,7 @@ void TestIOLinkDevice::connectSyncPollAndDisconnect()
     SimulatedPort port(demoSensorOptions());
     QVERIFY(port.isStarted());
     offerPorts({port.path});
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_dir.filePath("catalogue"));
     DevicesListModel model(&catalogue);
 
     QVERIFY(scan(model));
@@ -216,7 +216,7 @@ void TestIOLinkDevice::linkLostOnTheWay()
     SimulatedPort port(demoSensorOptions());
     QVERIFY(port.isStarted());
     offerPorts({port.path});
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_dir.filePath("catalogue"));
     DevicesListModel model(&catalogue);
     QVERIFY(scan(model));
     IOLinkDevice *device = model.itemAt(0)->getDevice();
@@ -260,7 +260,7 @@ void TestIOLinkDevice::portWithoutSensorIsNamedAfterThePort()
     SimulatedPort port(options);
     QVERIFY(port.isStarted());
     offerPorts({port.path});
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_dir.filePath("catalogue"));
     DevicesListModel model(&catalogue);
     // The identification waits the library's ten seconds for the port state.
     QVERIFY(scan(model));
@@ -286,7 +286,7 @@ void TestIOLinkDevice::deviceDeletedWhileConnecting()
     SimulatedPort port(options);
     QVERIFY(port.isStarted());
     offerPorts({port.path});
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_dir.filePath("catalogue"));
     DevicesListModel model(&catalogue);
     QVERIFY(scan(model));
     QPointer<IOLinkDevice> device = model.itemAt(0)->getDevice();
@@ -309,7 +309,7 @@ void TestIOLinkDevice::deviceDeletedWhileItsModelLoads()
     SimulatedPort port(demoSensorOptions());
     QVERIFY(port.isStarted());
     offerPorts({port.path});
-    IODDListModel catalogue;
+    IODDListModel catalogue(m_dir.filePath("catalogue"));
     DevicesListModel model(&catalogue);
     QVERIFY(scan(model));
     QPointer<IOLinkDevice> device = model.itemAt(0)->getDevice();
@@ -406,7 +406,7 @@ void TestIOLinkDevice::eventTexts()
 void TestIOLinkDevice::eventTextsAreTranslated()
 {
     QTranslator german;
-    QVERIFY(german.load(":/languages/parvella_de.qm"));
+    QVERIFY(german.load(TranslationCatalogues::path("de")));
     QCoreApplication::installTranslator(&german);
     const auto cleanUp = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
     SimulatedPort port;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/applicationsettings.h"
+#include "base/logging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,12 +45,12 @@ inline void quiet(QtMsgType type, const QMessageLogContext &, const QString &mes
     }
 }
 
-// The benchmarks' main: the settings exist before the first load, as in the program.
+// The benchmarks' main: debug lines off, as in the program by default.
 inline int run(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quiet);
-    ApplicationSettings::instance();
+    Logging::setDebugEnabled(false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

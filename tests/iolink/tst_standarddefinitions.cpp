@@ -1,6 +1,8 @@
 // The built-in standard definition resources against the standard's facts tables, read with
 // plain DOM code of its own so that a fault of the document model cannot hide one here.
 
+#include "iodd/iodevicet.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -256,6 +258,7 @@ void TestStandardDefinitions::requireFacts()
 
 void TestStandardDefinitions::initTestCase()
 {
+    IODeviceT::registerResources();
     m_documents << loadResource("IODD-StandardDefinitions1.1.xml")
                 << loadResource("IODD-StandardUnitDefinitions1.1.xml");
     m_std = m_documents[0].documentElement();

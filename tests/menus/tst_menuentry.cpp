@@ -1,8 +1,8 @@
 #include "menufixture.h"
 
 #include "../variables/logcapture.h"
-#include "menus/displayscaling.h"
 #include "menus/menuentry.h"
+#include "variables/displayscaling.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -3,7 +3,7 @@
 // Prints, for the demo IODD and for the corpus IODD with the most input record items, the time
 // per frame and per record item and the heap allocations per frame, with tracing off and on.
 
-#include "app/applicationsettings.h"
+#include "base/logging.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatawrapper.h"
 #include "tests/processdata/allocationcounter.h"
@@ -108,7 +108,7 @@ void report(const QString &name, const IOLinkWrapper &model, bool conditioned)
     std::printf("%s: %d input(s), %d record item(s), frames of %d octets\n", qPrintable(name),
                 items.size(), recordItems, octets);
     for (const bool trace : {false, true}) {
-        ApplicationSettings::instance()->setDebugEnabled(trace);
+        Logging::setDebugEnabled(trace);
         const QtMessageHandler previous = qInstallMessageHandler(dropEverything);
         const int count = trace ? 2000 : 200000;
         const Figures all =
@@ -144,7 +144,7 @@ void report(const QString &name, const IOLinkWrapper &model, bool conditioned)
                         decodedItems, handler.nsPerFrame, handler.allocationsPerFrame);
         }
     }
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
 }
 
 } // namespace
@@ -154,7 +154,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Norvane Messtechnik GmbH"));
     QCoreApplication::setApplicationName(QStringLiteral("bench_processdata"));
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
     const QString corpus = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                     : QStringLiteral(PARVELLA_SHARED_DIR "/iodd-corpus");
 

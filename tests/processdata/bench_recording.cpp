@@ -4,7 +4,7 @@
 // 20 ms of simulated time (MINUTES of it, 60 by default), and prints at intervals the points
 // kept, the heap in use and the resident size, then the time per recorded frame.
 
-#include "app/applicationsettings.h"
+#include "base/logging.h"
 #include "processdata/processdatahandler.h"
 #include "processdata/processdatarecorditeminfowrapper.h"
 #include "processdata/processdatarefwrapper.h"
@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("bench_recording"));
     const qint64 minutes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 60;
     const QtMessageHandler previous = qInstallMessageHandler(dropEverything);
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
     const std::unique_ptr<IOLinkWrapper> loaded = ProcessDataFixture::loadModel(
         QStringLiteral(PARVELLA_SOURCE_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml"));
     if (!loaded) {

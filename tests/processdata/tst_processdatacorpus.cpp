@@ -1,4 +1,4 @@
-#include "app/applicationsettings.h"
+#include "base/logging.h"
 #include "iodd/iodevicet.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatawrapper.h"
@@ -91,7 +91,7 @@ void TestProcessDataCorpus::randomFramesDecodeInsideTheirTypes_data()
 void TestProcessDataCorpus::randomFramesDecodeInsideTheirTypes()
 {
     QFETCH(QString, path);
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
 
     std::unique_ptr<IOLinkWrapper> loaded;
     {

@@ -1,4 +1,4 @@
-#include "app/applicationsettings.h"
+#include "base/logging.h"
 #include "iodd/iodevicet.h"
 #include "processdata/processdatahandler.h"
 #include "processdata/processdataitemwrapper.h"
@@ -137,7 +137,7 @@ class TestProcessDataHandler : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ApplicationSettings::instance()->setDebugEnabled(false); }
+    void init() { Logging::setDebugEnabled(false); }
 
     void infoProperties();
     void chartXIsTheTimeSinceTheOldestPoint();

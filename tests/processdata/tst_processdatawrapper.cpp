@@ -1,4 +1,4 @@
-#include "app/applicationsettings.h"
+#include "base/logging.h"
 #include "iodd/iodevicet.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatarecorditeminfowrapper.h"
@@ -44,7 +44,7 @@ class TestProcessDataWrapper : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ApplicationSettings::instance()->setDebugEnabled(false); }
+    void init() { Logging::setDebugEnabled(false); }
 
     void demoLayoutFollowsTheMapping();
     void demoOutputFrame();
@@ -231,12 +231,12 @@ void TestProcessDataWrapper::decodingAllocatesNothing()
     QCOMPARE(AllocationCounter::stop(), std::uint64_t(0));
 
     // The counter does see allocations: tracing builds its lines.
-    ApplicationSettings::instance()->setDebugEnabled(true);
+    Logging::setDebugEnabled(true);
     LogCapture log;
     AllocationCounter::start();
     decode(*model, frames[0]);
     const std::uint64_t traced = AllocationCounter::stop();
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
     QVERIFY(traced > 0);
 }
 

@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 #include "communication/communicationtask.h"
 #include "devices/deviceslistmodel.h"
 #include "devices/iolinkdevice.h"

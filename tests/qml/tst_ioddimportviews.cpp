@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 #include "catalogue/ioddlistmodel.h"
 #include "catalogue/ioddpackageimport.h"
 #include "tests/catalogue/ioddfixture.h"

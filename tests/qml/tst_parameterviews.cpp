@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 #include "communication/communicationtask.h"
 #include "devicemodel/iolinkwrapper.h"
 #include "menus/menuentry.h"
@@ -152,7 +152,7 @@ private slots:
         }
         m_driver.closeIoddDialog();
 
-        m_model = std::make_unique<IOLinkWrapper>(m_ioddPath);
+        m_model = std::make_unique<IOLinkWrapper>(m_ioddPath, "en");
         QVERIFY(m_model->getMenu("M_Parameter"));
         m_handler.setMenuEntries(m_model->getMenuEntries());
         connect(&m_handler, &MenuEntryHandler::newCommunicationTask, this,
@@ -434,7 +434,7 @@ private slots:
             if (!file.contains("/ifm/") && !file.contains("/balluff/")) {
                 continue;
             }
-            other = std::make_unique<IOLinkWrapper>(file);
+            other = std::make_unique<IOLinkWrapper>(file, "en");
             auto *identification = qobject_cast<MenuWrapper *>(other->getMenu("M_Identification"));
             auto *parameters = qobject_cast<MenuWrapper *>(other->getMenu("M_Parameter"));
             if (identification && parameters && !identification->getEntries().isEmpty() &&

@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 #include "devicemodel/iolinkwrapper.h"
 #include "processdata/processdatahandler.h"
 #include "processdata/processdatarecorditeminfowrapper.h"
@@ -87,7 +87,7 @@ private slots:
         }
         m_driver.closeIoddDialog();
 
-        m_model = std::make_unique<IOLinkWrapper>(DeviceModelTest::demoIodd());
+        m_model = std::make_unique<IOLinkWrapper>(DeviceModelTest::demoIodd(), "en");
         // The sensor maps its process value and switching signals.
         m_model->findVariableWrapper("V_ProcessDataMapping")
             ->setDataFromDevice(0, QByteArray(1, '\1'));

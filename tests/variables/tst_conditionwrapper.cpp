@@ -1,4 +1,4 @@
-#include "app/applicationsettings.h"
+#include "base/logging.h"
 #include "iodd/userinterfaceelements.h"
 #include "tests/variables/elementfixture.h"
 #include "tests/variables/logcapture.h"
@@ -31,7 +31,7 @@ private:
 private slots:
     void init()
     {
-        ApplicationSettings::instance()->setDebugEnabled(false);
+        Logging::setDebugEnabled(false);
         LogCapture quiet;
         m_fixture.reset(new WrapperFixture(
             QStringLiteral(PARVELLA_SOURCE_DIR "/tests/variables/data/variables.xml")));

@@ -1,4 +1,4 @@
-#include "app/applicationsettings.h"
+#include "base/logging.h"
 #include "tests/variables/logcapture.h"
 #include "variables/payloadconverter.h"
 
@@ -201,7 +201,7 @@ class TestPayloadConverter : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ApplicationSettings::instance()->setDebugEnabled(false); }
+    void init() { Logging::setDebugEnabled(false); }
 
     void reads_data();
     void reads();
@@ -450,7 +450,7 @@ void TestPayloadConverter::tracesOnlyWhileDebugEnabled()
         QVERIFY2(log.messages().isEmpty(), qPrintable(log.dump()));
     }
 
-    ApplicationSettings::instance()->setDebugEnabled(true);
+    Logging::setDebugEnabled(true);
     LogCapture log;
     QCOMPARE(PayloadConverter::fromPayload<quint32>(payload, 0, 8), 0x34u);
     QCOMPARE(log.count(QtDebugMsg, "fromPayload.*\"12 34\" 0 8$"), 1);
@@ -476,7 +476,7 @@ void TestPayloadConverter::tracesOnlyWhileDebugEnabled()
     PayloadConverter::toPayload<qint16>(1, small, 0, 1);
     QCOMPARE(log.count(QtDebugMsg, "type too large"), 0);
     QCOMPARE(log.count(QtDebugMsg, "^CONVERSION:"), 4);
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
 }
 
 QTEST_GUILESS_MAIN(TestPayloadConverter)

@@ -1,4 +1,4 @@
-#include "app/applicationsettings.h"
+#include "base/logging.h"
 #include "iodd/datatypeelements.h"
 #include "tests/variables/elementfixture.h"
 #include "tests/variables/logcapture.h"
@@ -32,7 +32,7 @@ class TestRecordItemWrapper : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ApplicationSettings::instance()->setDebugEnabled(false); }
+    void init() { Logging::setDebugEnabled(false); }
 
     void decoding_data();
     void decoding();
@@ -259,10 +259,10 @@ void TestRecordItemWrapper::traces()
         item.setData(hex("f6"), 20);
         QVERIFY2(log.messages().isEmpty(), qPrintable(log.dump()));
     }
-    ApplicationSettings::instance()->setDebugEnabled(true);
+    Logging::setDebugEnabled(true);
     LogCapture log;
     item.setData(hex("f6"), 20);
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
     QCOMPARE(log.count(QtDebugMsg, "setData.*\"f6\" dur: 20$"), 1);
     QCOMPARE(log.count(QtDebugMsg, "convertIncomingData.*\"f6\" 2 offset: 0 len: 8$"), 1);
     QCOMPARE(log.count(QtDebugMsg, "^new value: 2 QVariant\\(int, -10\\)$"), 1);

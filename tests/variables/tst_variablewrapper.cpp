@@ -1,4 +1,4 @@
-#include "app/applicationsettings.h"
+#include "base/logging.h"
 #include "iodd/variable.h"
 #include "tests/variables/logcapture.h"
 #include "tests/variables/wrapperfixture.h"
@@ -88,7 +88,7 @@ private slots:
 
 void TestVariableWrapper::initTestCase()
 {
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
     m_fixture.reset(new WrapperFixture(dataPath("variables.xml")));
     QVERIFY2(m_fixture->document->loadError.isEmpty(), qPrintable(m_fixture->document->loadError));
     QVERIFY(m_fixture->variables.size() >= 17);
@@ -625,10 +625,10 @@ void TestVariableWrapper::assignmentTraces()
         wrapper->setDataFromDevice(0, hex("0001"));
         QVERIFY2(log.messages().isEmpty(), qPrintable(log.dump()));
     }
-    ApplicationSettings::instance()->setDebugEnabled(true);
+    Logging::setDebugEnabled(true);
     LogCapture log;
     wrapper->setDataFromDevice(0, hex("0002"));
-    ApplicationSettings::instance()->setDebugEnabled(false);
+    Logging::setDebugEnabled(false);
     QCOMPARE(log.count(QtDebugMsg, "assignValue.*QVariant\\(qulonglong, 2\\)$"), 1);
     QCOMPARE(log.count(QtDebugMsg, "^ASSIGNED QVariant\\(qulonglong, 2\\)$"), 1);
     QCOMPARE(log.count(QtDebugMsg, "^CONVERSION:"), 1);

@@ -1,9 +1,10 @@
 #include "linksession.h"
 
-#include "../parvella-iodd/commandline.h"
-#include "../parvella-iodd/modeljson.h"
+#include "commandline.h"
+#include "modeljson.h"
 
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
+#include "base/programidentity.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
 #include "communication/communicationhandler.h"
@@ -149,6 +150,8 @@ public:
         : device(std::make_unique<IOLinkSerialDevice>(port))
     {
         device->setIoddPath(ioddPath);
+        // The texts in the program's language, as the program would show them.
+        device->setLanguage(ApplicationSettings::instance()->getLanguage());
         QObject::connect(device.get(), &IOLinkDevice::alertTextChanged,
                          [this](const QString &text) { lastAlert = text; });
     }
@@ -473,8 +476,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     // The program's own settings, for its stored IODD folder; only ever read here.
-    QCoreApplication::setOrganizationName(QStringLiteral("Norvane Messtechnik GmbH"));
-    QCoreApplication::setApplicationName(QStringLiteral("parvellaapp"));
+    ProgramIdentity::apply();
     registerCommunicationMetaTypes();
 
     // The program's own log lines stay off standard error unless --verbose asks for them.

@@ -5,12 +5,12 @@
 #include "devicemodel/iolinkwrapper.h"
 #include "iodd/iodevicet.h"
 #include "iodd/variable.h"
-#include "menus/displayscaling.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatarecorditeminfowrapper.h"
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
 #include "variables/conditionwrapper.h"
+#include "variables/displayscaling.h"
 #include "variables/recorditemwrapper.h"
 #include "variables/variablewrapper.h"
 
@@ -21,55 +21,6 @@
 #include <cmath>
 
 namespace {
-
-QJsonObject recordItemJson(const RecordItemWrapper *item,
-                           const ProcessDataRecordItemInfoWrapper *info, const IODeviceT &document)
-{
-    const QString singleValue = item->getSingleValueText();
-    QJsonObject object{
-        {"subindex", qint64(item->getSubindex())},
-        {"nameTextId", item->getNameTextId()},
-        {"name", CommandLine::nameJson(document.translate(item->getNameTextId()))},
-        {"type", qint64(item->getType())},
-        {"raw", CommandLine::valueJson(item->getValue())},
-        {"singleValue", singleValue},
-        {"singleValueText", singleValue.isEmpty()
-                                ? QJsonValue(QJsonValue::Null)
-                                : CommandLine::nameJson(document.translate(singleValue))},
-        {"outOfRange", item->isOutOfRange()}};
-    if (info) {
-        // A zero (or unreadable) gradient counts as 1 here, as it does in the menus.
-        const double gradient = info->getGradient() == 0.0 ? 1.0 : info->getGradient();
-        const int digits = info->getDigits();
-        const QVariant raw = item->getValue();
-        QJsonValue value = CommandLine::valueJson(raw);
-        // An integer shown unscaled stays exact; a scaled one is rounded to its digits.
-        const bool integer =
-            raw.userType() != QMetaType::Double && raw.userType() != QMetaType::Float;
-        if (isScaledNumber(raw) && std::isfinite(raw.toDouble()) &&
-            (gradient != 1.0 || digits != 0 || !integer)) {
-            const double scale = std::pow(10.0, digits);
-            value = std::round(raw.toDouble() * gradient * scale) / scale;
-        }
-        object.insert("value", value);
-        object.insert("unitCode", info->getUnit());
-        object.insert("unit", document.translateUnit(info->getUnit()));
-        object.insert("digits", digits);
-    }
-    return object;
-}
-
-// The reference that shows item, or null.
-const ProcessDataRefWrapper *refShowing(const IOLinkWrapper &model,
-                                        const ProcessDataItemWrapper *item)
-{
-    for (const ProcessDataRefWrapper *ref : model.getProcessDataRefWrappers()) {
-        if (ref->getItem() == item) {
-            return ref;
-        }
-    }
-    return nullptr;
-}
 
 // HEXFRAME, possibly in several arguments: octets as pairs of hexadecimal digits, blanks and
 // colons between them allowed, "0x" before them too.
@@ -113,37 +64,6 @@ quint32 inputOctets(const ProcessDataWrapper *processData, quint32 *bitLength)
 }
 
 } // namespace
-
-QJsonObject processDataJson(const ProcessDataWrapper *processData, const IOLinkWrapper &model)
-{
-    const ConditionWrapper *condition = processData->getCondition();
-    const bool applies = !condition || condition->applies();
-    QJsonObject object{{"id", processData->getProcessData()->id.value}, {"applies", applies}};
-    if (!applies) {
-        return object;
-    }
-    QJsonArray items;
-    for (const ProcessDataItemWrapper *item : processData->getItems()) {
-        if (item->isOutput()) {
-            continue;
-        }
-        const ProcessDataRefWrapper *ref = refShowing(model, item);
-        for (const RecordItemWrapper *recordItem : item->getRecordItems()) {
-            const ProcessDataRecordItemInfoWrapper *info = nullptr;
-            if (ref) {
-                for (const ProcessDataRecordItemInfoWrapper *shown : ref->getInfos()) {
-                    if (shown->getRecordItem() == recordItem) {
-                        info = shown;
-                        break;
-                    }
-                }
-            }
-            items.append(recordItemJson(recordItem, info, *model.getDocument()));
-        }
-    }
-    object.insert("recordItems", items);
-    return object;
-}
 
 int runDecode(QStringList args, CommandLine::Failure *failure)
 {

@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 #include "catalogue/ioddpackageimporter.h"
 
 #include <QJsonObject>

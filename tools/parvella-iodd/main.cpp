@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "base/programidentity.h"
+
 #include <QCoreApplication>
 
 #include <cstring>
@@ -109,9 +111,8 @@ const Command commands[] = {
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    // The program's own settings, for its stored IODD folder (import).
-    QCoreApplication::setOrganizationName(QStringLiteral("Norvane Messtechnik GmbH"));
-    QCoreApplication::setApplicationName(QStringLiteral("parvellaapp"));
+    // The program's identity, so that import finds the program's stored IODD folder.
+    ProgramIdentity::apply();
 
     const CommandLine::Tool tool{
         "parvella-iodd",

@@ -22,73 +22,6 @@
 
 namespace {
 
-QJsonValue nameJson(const IODeviceT &document, const QString &textId)
-{
-    if (textId.isEmpty()) {
-        return QJsonValue::Null;
-    }
-    return CommandLine::nameJson(document.translate(textId));
-}
-
-QJsonArray textIdsJson(const QStringList &textIds)
-{
-    return QJsonArray::fromStringList(textIds);
-}
-
-// What a kind adds to the common keys.
-void addKindKeys(const MenuEntry *entry, QJsonObject &object)
-{
-    if (const auto *selection = qobject_cast<const MenuEntryRecordSelection *>(entry)) {
-        object.insert("textIds", textIdsJson(selection->getTextIds()));
-        object.insert("currentIndex", selection->getCurrentIndex());
-    } else if (const auto *display = qobject_cast<const MenuEntryRecordDisplay *>(entry)) {
-        const QStringList textIds = display->getTextIds();
-        const int position = textIds.indexOf(display->getValue().toString());
-        object.insert("textIds", textIdsJson(textIds));
-        object.insert("currentIndex", position < 0 ? QJsonValue() : QJsonValue(position));
-    } else if (const auto *slider = qobject_cast<const MenuEntrySlider *>(entry)) {
-        object.insert("lowerLimit", double(slider->getLowerLimit()));
-        object.insert("upperLimit", double(slider->getUpperLimit()));
-        object.insert("step", double(slider->getStep()));
-    } else if (const auto *number = qobject_cast<const MenuEntryNumberEdit *>(entry)) {
-        object.insert("lowerLimit", number->getLowerLimit());
-        object.insert("upperLimit", number->getUpperLimit());
-        object.insert("step", double(number->getStep()));
-    } else if (const auto *text = qobject_cast<const MenuEntryTextEdit *>(entry)) {
-        object.insert("maxLength", text->getMaxLength());
-    } else if (const auto *command = qobject_cast<const MenuEntrySystemCommand *>(entry)) {
-        object.insert("nameId", command->getNameId());
-        object.insert("buttonValue", qint64(command->getButtonValue()));
-    } else if (const auto *array = qobject_cast<const MenuEntryArrayDisplay *>(entry)) {
-        object.insert("elements", array->getElementCount());
-    } else if (qobject_cast<const MenuEntrySubMenu *>(entry)) {
-        object.insert("menuId", entry->getId());
-    }
-}
-
-QJsonObject entryJson(const MenuEntry *entry, const IODeviceT &document)
-{
-    QJsonObject object{
-        {"kind", QString::fromLatin1(entry->metaObject()->className())},
-        {"qmlFileName", entry->qmlFileName()},
-        {"id", entry->getId()},
-        {"textId", entry->getTextId()},
-        {"name", nameJson(document, entry->getTextId())},
-        {"index", entry->getVariableWrapper() ? QJsonValue(qint64(entry->getIndex()))
-                                              : QJsonValue(QJsonValue::Null)},
-        {"subindex", qint64(entry->getSubindex())},
-        {"visible", entry->isVisible()},
-        {"valid", entry->isValid()},
-        {"value", CommandLine::valueJson(entry->getValue())},
-        {"unit", entry->getUnit()},
-        {"unitText", document.translateUnit(entry->getUnit())},
-        {"digits", entry->getDigits()},
-        {"gradient", double(entry->getGradient())},
-    };
-    addKindKeys(entry, object);
-    return object;
-}
-
 // For each menu id the views ask for, the id of the menu they get, or null.
 QJsonObject tabsJson(const IOLinkWrapper &model)
 {
@@ -121,23 +54,6 @@ QJsonArray syncReadsJson(IOLinkWrapper &model)
 }
 
 } // namespace
-
-QJsonArray menusJson(const IOLinkWrapper &model)
-{
-    const IODeviceT &document = *model.getDocument();
-    QJsonArray menus;
-    for (const MenuWrapper *wrapper : model.getMenuWrappers()) {
-        QJsonArray entries;
-        for (const MenuEntry *entry : wrapper->getEntries()) {
-            entries.append(entryJson(entry, document));
-        }
-        menus.append(QJsonObject{{"id", wrapper->getId()},
-                                 {"textId", wrapper->getTextId()},
-                                 {"name", nameJson(document, wrapper->getTextId())},
-                                 {"entries", entries}});
-    }
-    return menus;
-}
 
 int runMenus(QStringList args, CommandLine::Failure *failure)
 {

@@ -1,4 +1,4 @@
-#include "devices/serialportdescription.h"
+#include "communication/serialportdescription.h"
 
 #include <QFileInfo>
 #include <QSerialPortInfo>

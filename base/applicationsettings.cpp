@@ -1,6 +1,9 @@
-#include "app/applicationsettings.h"
+#include "base/applicationsettings.h"
 
-#include "devices/deviceitem.h"
+#include "base/buildinfo.h"
+#include "base/logcategory.h"
+#include "base/logging.h"
+#include "base/programidentity.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -33,6 +36,7 @@ ApplicationSettings::ApplicationSettings()
     m_settings = new QSettings(QSettings::UserScope, QCoreApplication::organizationName(),
                                QCoreApplication::applicationName(), this);
     m_debugEnabled = m_settings->value(keyDebugEnabled, false).toBool();
+    Logging::setDebugEnabled(m_debugEnabled);
 }
 
 QString ApplicationSettings::defaultIoddSearchPath()
@@ -42,12 +46,14 @@ QString ApplicationSettings::defaultIoddSearchPath()
 
 QString ApplicationSettings::getCopyright() const
 {
-    return QStringLiteral("Copyright \u00a9 2019-2026 Norvane Messtechnik GmbH");
+    return QStringLiteral("Copyright \u00a9 %1 %2")
+        .arg(QString::fromUtf8(BuildInfo::copyrightYears),
+             QString::fromUtf8(BuildInfo::organisation));
 }
 
 QStringList ApplicationSettings::getLanguages() const
 {
-    return {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr")};
+    return ProgramIdentity::languages();
 }
 
 QString ApplicationSettings::getIoddSearchPath() const
@@ -64,13 +70,13 @@ void ApplicationSettings::setIoddSearchPath(const QString &path)
 bool ApplicationSettings::getFilterUsbDevices() const
 {
     const bool filter = m_settings->value(keyFilterUsbDevices, true).toBool();
-    qDebug() << Q_FUNC_INFO << "filter" << filter;
+    qCDebug(lcBase) << Q_FUNC_INFO << "filter" << filter;
     return filter;
 }
 
 void ApplicationSettings::setFilterUsbDevices(bool filter)
 {
-    qDebug() << Q_FUNC_INFO << filter;
+    qCDebug(lcBase) << Q_FUNC_INFO << filter;
     m_settings->setValue(keyFilterUsbDevices, filter);
     m_settings->sync();
     emit filterUsbDevicesChanged();
@@ -78,23 +84,24 @@ void ApplicationSettings::setFilterUsbDevices(bool filter)
 
 void ApplicationSettings::setDebugEnabled(bool enabled)
 {
-    qDebug() << Q_FUNC_INFO << enabled;
+    qCDebug(lcBase) << Q_FUNC_INFO << enabled;
     m_settings->setValue(keyDebugEnabled, enabled);
     m_settings->sync();
     m_debugEnabled = enabled;
+    Logging::setDebugEnabled(enabled);
     emit debugEnabledChanged();
 }
 
 QString ApplicationSettings::getLanguage() const
 {
     const QString language = m_settings->value(keyLanguage, QStringLiteral("en")).toString();
-    qDebug() << Q_FUNC_INFO << "language" << language;
+    qCDebug(lcBase) << Q_FUNC_INFO << "language" << language;
     return language;
 }
 
 void ApplicationSettings::setLanguage(const QString &language)
 {
-    qDebug() << Q_FUNC_INFO << language;
+    qCDebug(lcBase) << Q_FUNC_INFO << language;
     m_settings->setValue(keyLanguage, language);
     m_settings->sync();
     emit languageChanged();
@@ -102,21 +109,5 @@ void ApplicationSettings::setLanguage(const QString &language)
 
 bool ApplicationSettings::isMobile() const
 {
-    return false;
-}
-
-QList<DeviceItem *> ApplicationSettings::readSavedSensors()
-{
-    qDebug() << Q_FUNC_INFO;
-    return {};
-}
-
-void ApplicationSettings::saveSensor(const DeviceItem *item)
-{
-    qDebug() << Q_FUNC_INFO << (item ? item->getId() : QString());
-}
-
-void ApplicationSettings::removeSavedSensor(const QString &key)
-{
-    qDebug() << Q_FUNC_INFO << key;
+    return BuildInfo::mobileLayout;
 }

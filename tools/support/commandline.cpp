@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "base/logging.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -201,6 +203,9 @@ int runTool(const Tool &tool, QStringList args)
     if (args.removeAll(QStringLiteral("--verbose")) > 0) {
         setVerbose(true);
     }
+    // The program's debug lines are worth their cost only when they are shown.
+    Logging::setDebugEnabled(isVerbose());
+    Logging::usePlainMessagePattern();
     if (args.isEmpty()) {
         printUsage(tool);
         return UsageError;

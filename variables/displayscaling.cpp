@@ -1,4 +1,4 @@
-#include "menus/displayscaling.h"
+#include "variables/displayscaling.h"
 
 #include <QStringList>
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 class QSettings;
-class DeviceItem;
 
 // The one process-wide settings object: the user's persistent choices in the per-user settings
 // store, offered to the UI as the context property `settings`.
@@ -38,7 +36,7 @@ public:
     bool getFilterUsbDevices() const;
     void setFilterUsbDevices(bool filter);
 
-    // Cheap enough for every trace site, on any thread.
+    // Also switches the debug lines of every room (Logging::setDebugEnabled).
     bool getDebugEnabled() const { return m_debugEnabled; }
     void setDebugEnabled(bool enabled);
 
@@ -46,12 +44,6 @@ public:
     void setLanguage(const QString &language);
 
     Q_INVOKABLE bool isMobile() const;
-
-    // The saved-sensor store is never created, so these only log: no sensor is remembered
-    // between scans or runs.
-    QList<DeviceItem *> readSavedSensors();
-    void saveSensor(const DeviceItem *item);
-    void removeSavedSensor(const QString &key);
 
 signals:
     void ioddSearchPathChanged();
@@ -64,11 +56,4 @@ private:
 
     QSettings *m_settings = nullptr;
     bool m_debugEnabled = false;
-    QSettings *m_savedSensors = nullptr;
 };
-
-// The test made before every verbose trace: the settings' cached debug flag.
-inline bool tracingEnabled()
-{
-    return ApplicationSettings::instance()->getDebugEnabled();
-}

@@ -1,15 +1,17 @@
-#include "app/logging.h"
+#include "base/logging.h"
 
-#include "app/applicationsettings.h"
+#include "base/logcategory.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTextStream>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -18,7 +20,7 @@ std::unique_ptr<QFile> logFile;
 std::unique_ptr<QTextStream> logStream;
 QMutex logMutex;
 QtMessageHandler previousHandler = nullptr;
-const ApplicationSettings *logSettings = nullptr;
+std::atomic<bool> debugLines{false};
 
 // Set while this thread is inside the handler: a message raised meanwhile (by Qt while the
 // line is written, or by the previous handler) must neither wait for the mutex this thread
@@ -63,11 +65,12 @@ bool openLogFile(const QString &filePath)
     closeLogFile();
     auto file = std::make_unique<QFile>(filePath);
     if (file->exists() && !file->remove()) {
-        qWarning() << "Cannot replace the log file" << filePath << ":" << file->errorString();
+        qCWarning(lcBase) << "Cannot replace the log file" << filePath << ":"
+                          << file->errorString();
         return false;
     }
     if (!file->open(QIODevice::Append | QIODevice::Text)) {
-        qWarning() << "Cannot open the log file" << filePath << ":" << file->errorString();
+        qCWarning(lcBase) << "Cannot open the log file" << filePath << ":" << file->errorString();
         return false;
     }
     QMutexLocker locker(&logMutex);
@@ -90,9 +93,8 @@ void closeLogFile()
     logFile.reset();
 }
 
-void installMessageHandler(const ApplicationSettings *settings)
+void installMessageHandler()
 {
-    logSettings = settings;
     QtMessageHandler prior = qInstallMessageHandler(messageHandler);
     if (prior != messageHandler) {
         previousHandler = prior;
@@ -103,7 +105,6 @@ void uninstallMessageHandler()
 {
     qInstallMessageHandler(previousHandler);
     previousHandler = nullptr;
-    logSettings = nullptr;
 }
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -115,8 +116,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
     insideHandler = true;
     {
         QMutexLocker locker(&logMutex);
-        const bool debugEnabled = logSettings && logSettings->getDebugEnabled();
-        if (type != QtDebugMsg || debugEnabled) {
+        if (type != QtDebugMsg || debugLines.load()) {
             if (logStream) {
                 *logStream << QDateTime::currentDateTime().toString(
                                   QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz "))
@@ -127,6 +127,23 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         }
     }
     insideHandler = false;
+}
+
+void setDebugEnabled(bool enabled)
+{
+    debugLines.store(enabled);
+    QLoggingCategory::setFilterRules(enabled ? QStringLiteral("parvella.*.debug=true")
+                                             : QStringLiteral("parvella.*.debug=false"));
+}
+
+bool isDebugEnabled()
+{
+    return debugLines.load();
+}
+
+void usePlainMessagePattern()
+{
+    qSetMessagePattern(QStringLiteral("%{message}"));
 }
 
 } // namespace Logging

@@ -1,0 +1,4 @@
+#include "devicemodel/logcategory.h"
+
+// Debug lines stay off until the "Debug enabled" setting turns them on.
+Q_LOGGING_CATEGORY(lcDeviceModel, "parvella.devicemodel", QtInfoMsg)
