@@ -20,9 +20,16 @@
 
 int16_t comm_ReadSerialNumber(uint16_t link, uint64_t *serialNumber, char *errorText)
 {
+    return mvc_readSerialNumber(link, serialNumber, MVC_RETRIES, errorText);
+}
+
+int16_t mvc_readSerialNumber(uint16_t link, uint64_t *serialNumber, uint8_t retries,
+                             char *errorText)
+{
+    static const uint8_t id = MVC_PARAM_IDENTIFICATION;
     uint8_t block[IDENTIFICATION_SIZE];
-    int16_t received =
-        mvc_readParameter(link, MVC_PARAM_IDENTIFICATION, block, sizeof block, errorText);
+    int16_t received = comm_Transact(link, MVC_CMD_READ_PARAMETER, &id, 1, block, sizeof block,
+                                     retries, errorText);
     if (received < 0) {
         return received;
     }

@@ -115,13 +115,33 @@ int mvc_deadlineExpired(MvcDeadline deadline);
 int64_t mvc_deadlineLeftMs(MvcDeadline deadline);
 
 /*
- * A byte stream under the telegrams: exact-length send and receive, discarding what has arrived
- * but was not read (best effort, no result), and close.
+ * Requests sent on a link whose confirmations may still come: a late or broken confirmation
+ * leaves its request here until a confirmation that only a later request can have (the adapter
+ * answers in order) shows that everything before it has been read. One bit per command code
+ * (code % 64). It belongs to the port or connection number, so it outlives a close and reopen.
+ */
+typedef struct MvcLinkSync
+{
+    uint64_t unanswered;
+} MvcLinkSync;
+
+/*
+ * A byte stream under the telegrams: exact-length send and receive; a receive that takes
+ * whatever arrives within a wait; how long the start of a confirmation may take; the link's
+ * record of unanswered requests (null while the link is not open); discarding what has arrived
+ * but was not read (best effort, no result); close.
  */
 typedef struct MvcTransport
 {
     int16_t (*send)(uint16_t link, const uint8_t *data, uint16_t count, char *errorText);
     int16_t (*receive)(uint16_t link, uint8_t *buffer, uint16_t count, char *errorText);
+    /* Waits at most waitMs for the first byte; *received (maybe 0) says how many came. */
+    int16_t (*receiveSome)(uint16_t link, uint8_t *buffer, uint16_t capacity, unsigned waitMs,
+                           uint16_t *received, char *errorText);
+    unsigned (*answerWaitMs)(uint16_t link);
+    /* Writes the message of a receive that ran out of time and returns its result. */
+    int16_t (*noAnswer)(uint16_t link, char *errorText);
+    MvcLinkSync *(*syncOf)(uint16_t link);
     void (*discardInput)(uint16_t link);
     int16_t (*close)(uint16_t link, char *errorText);
 } MvcTransport;
@@ -138,13 +158,47 @@ int16_t comm_ReadPort(uint8_t port, uint8_t *buffer, uint16_t count, char *error
 int16_t comm_WritePort(uint8_t port, const uint8_t *buffer, uint16_t count, char *errorText);
 /* Discards the input that has arrived on an open port; nothing happens for a closed one. */
 void comm_DiscardPortInput(uint8_t port);
+int16_t mvc_readPortSome(uint8_t port, uint8_t *buffer, uint16_t capacity, unsigned waitMs,
+                         uint16_t *received, char *errorText);
+unsigned mvc_portAnswerWaitMs(uint8_t port);
+int16_t mvc_portTimedOut(uint8_t port, char *errorText);
+MvcLinkSync *mvc_portSync(uint8_t port);
+/* Whether a port holds a live link of this process (or another thread is opening it). */
+int mvc_portHoldsLink(uint8_t port);
+/* An open port whose link the caller never got (a connect that failed after the open): the next
+ * open of the port may close it. */
+void mvc_leavePortOpen(uint8_t port);
 
 /* Telegrams (transact.c). */
 uint8_t comm_Checksum6(uint8_t channelBits, uint8_t code, const uint8_t *payload, uint16_t length);
-/* Result: the confirmation's payload length, copied to response. */
+/*
+ * Result: the confirmation's payload length, copied to response. A request that cannot be
+ * repeated safely (an ISDU start, an event read, a device-side fetch, event or answer) is not
+ * sent again once an attempt may have reached the adapter; mvc_transact tells its caller how
+ * far the last attempt got.
+ */
 int16_t comm_Transact(uint16_t link, uint8_t command, const uint8_t *request,
                       uint16_t requestLength, uint8_t *response, uint16_t responseCapacity,
                       uint8_t retries, char *errorText);
+
+typedef enum MvcDelivery
+{
+    MVC_NOT_SENT,    /* the request did not go out */
+    MVC_UNCONFIRMED, /* it went out, and no byte came back */
+    MVC_GARBLED,     /* bytes came back that are no whole telegram: the adapter had it */
+    MVC_DAMAGED,     /* a whole telegram with a wrong checksum came back */
+    MVC_CONFIRMED    /* a well-formed confirmation, maybe a refusal */
+} MvcDelivery;
+
+typedef struct MvcOutcome
+{
+    MvcDelivery delivery;
+    uint16_t length; /* payload bytes in response, also of a damaged confirmation */
+} MvcOutcome;
+
+int16_t mvc_transact(uint16_t link, uint8_t command, const uint8_t *request,
+                     uint16_t requestLength, uint8_t *response, uint16_t responseCapacity,
+                     uint8_t retries, MvcOutcome *outcome, char *errorText);
 int16_t comm_WriteParameter(uint16_t link, uint8_t id, const uint8_t *value, uint16_t valueLength,
                             char *errorText);
 int16_t comm_FindInterface(uint8_t firstPort, uint8_t lastPort, char *errorText);
@@ -164,6 +218,9 @@ int16_t mvc_connectTcp(const EnetAdapter *adapter, uint16_t timeoutMs, uint8_t m
 int16_t mvc_writeByteParameter(uint16_t link, uint8_t id, uint8_t value, char *errorText);
 int16_t mvc_readParameter(uint16_t link, uint8_t id, uint8_t *value, uint16_t capacity,
                           char *errorText);
+/* The identification block's serial number, with the given retries. */
+int16_t mvc_readSerialNumber(uint16_t link, uint64_t *serialNumber, uint8_t retries,
+                             char *errorText);
 /* Reads a parameter that must have exactly width bytes (else -6), high byte first. */
 int16_t mvc_readNumber(uint16_t link, uint8_t id, const char *name, uint16_t width, uint32_t *value,
                        char *errorText);
@@ -200,6 +257,11 @@ int16_t enet_Open(const EnetAdapter *adapter, uint16_t timeoutMs, char *errorTex
 int16_t enet_Close(uint16_t link, char *errorText);
 int16_t enet_Send(uint16_t link, const uint8_t *data, uint16_t count, char *errorText);
 int16_t enet_Receive(uint16_t link, uint8_t *buffer, uint16_t count, char *errorText);
+int16_t mvc_enetReceiveSome(uint16_t link, uint8_t *buffer, uint16_t capacity, unsigned waitMs,
+                            uint16_t *received, char *errorText);
+unsigned mvc_enetAnswerWaitMs(uint16_t link);
+int16_t mvc_enetTimedOut(uint16_t link, char *errorText);
+MvcLinkSync *mvc_enetSync(uint16_t link);
 void enet_DiscardInput(uint16_t link);
 
 /* The network search (search.c). */

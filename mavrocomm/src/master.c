@@ -1,3 +1,4 @@
+#include <stdio.h>
 #include <string.h>
 
 #include "internal.h"
@@ -85,6 +86,11 @@ int16_t mst_GetConfig(uint16_t link, MstConfig *config, char *errorText)
     if (serial[0] > MAX_SERIAL_LENGTH) {
         mvc_setError(errorText, "Config device serial number length is greater than its maximum %d",
                      MAX_SERIAL_LENGTH);
+        return MAVROCOMM_ERROR_PROTOCOL;
+    }
+    /* The length byte must tell the characters that came, or they would be made up. */
+    if (result != 1 + serial[0]) {
+        mvc_setWrongLength(errorText, "config device serial number", result, 1 + serial[0]);
         return MAVROCOMM_ERROR_PROTOCOL;
     }
     memcpy(config->serialNumber, serial + 1, serial[0]);
@@ -242,9 +248,12 @@ int16_t mst_SetPDValidity(uint16_t link, uint8_t valid, char *errorText)
     const uint8_t request[4] = {0x00, 0x00, 0x01,
                                 valid == 1 ? MASTER_COMMAND_PD_OUT_OPERATE
                                            : MASTER_COMMAND_DEVICE_OPERATE};
-    int16_t result = comm_Transact(link, MVC_CMD_ISDU_WRITE_START, request, sizeof request, NULL, 0,
-                                   MVC_RETRIES, errorText);
-    if (result < 0) {
+    MvcOutcome outcome;
+    int16_t result = mvc_transact(link, MVC_CMD_ISDU_WRITE_START, request, sizeof request, NULL, 0,
+                                  MVC_RETRIES, &outcome, errorText);
+    /* A command that may have reached the adapter is not sent again: the validity bit that the
+     * wait watches tells whether it took effect. */
+    if (result < 0 && (outcome.delivery == MVC_NOT_SENT || outcome.delivery == MVC_CONFIRMED)) {
         return result;
     }
     static const uint8_t invalid = MST_STATUS_PD_OUT_INVALID;
@@ -260,17 +269,51 @@ int16_t mst_SetPDValidity(uint16_t link, uint8_t valid, char *errorText)
     return result;
 }
 
-int16_t mst_StartReadOD(uint16_t link, uint16_t index, uint8_t subindex, char *errorText)
+/*
+ * Starts an ISDU and reads the status once. A start is sent again only when it cannot have
+ * taken effect: a confirmation that came back broken shows that the adapter had it, and so
+ * does a status that shows an ISDU under way after a start that went unanswered; a start that
+ * went out twice would be a second write, or be refused as busy while the first one runs.
+ */
+static int16_t startIsdu(uint16_t link, uint8_t command, const uint8_t *request, uint16_t length,
+                         char *errorText)
 {
-    const uint8_t request[3] = {(uint8_t)(index & 0xFF), (uint8_t)(index >> 8), subindex};
-    int16_t result = comm_Transact(link, MVC_CMD_ISDU_READ_START, request, sizeof request, NULL, 0,
-                                   MVC_RETRIES, errorText);
+    int16_t result = MAVROCOMM_ERROR_NO_ANSWER;
+    for (int attempt = 0; attempt <= MVC_RETRIES; ++attempt) {
+        MvcOutcome outcome;
+        result = mvc_transact(link, command, request, length, NULL, 0, 0, &outcome, errorText);
+        if (result >= 0 || outcome.delivery == MVC_CONFIRMED) {
+            break;
+        }
+        if (outcome.delivery == MVC_NOT_SENT) {
+            continue;
+        }
+        uint8_t buffer[MVC_STATUS_CAPACITY];
+        if (outcome.delivery == MVC_UNCONFIRMED) {
+            char statusText[MAVROCOMM_ERROR_TEXT_SIZE];
+            const int16_t status = readStatus(link, buffer, statusText);
+            if (status < 0) {
+                return result;
+            }
+            if ((buffer[0] & MST_STATUS_ISDU_BUSY) == 0) {
+                continue;
+            }
+        }
+        result = MAVROCOMM_OK;
+        break;
+    }
     if (result < 0) {
         return result;
     }
     uint8_t buffer[MVC_STATUS_CAPACITY];
     result = readStatus(link, buffer, errorText);
     return result < 0 ? result : MAVROCOMM_OK;
+}
+
+int16_t mst_StartReadOD(uint16_t link, uint16_t index, uint8_t subindex, char *errorText)
+{
+    const uint8_t request[3] = {(uint8_t)(index & 0xFF), (uint8_t)(index >> 8), subindex};
+    return startIsdu(link, MVC_CMD_ISDU_READ_START, request, sizeof request, errorText);
 }
 
 int16_t mst_WaitODRsp(uint16_t link, char *errorText)
@@ -345,14 +388,7 @@ int16_t mst_StartWriteOD(uint16_t link, uint16_t index, uint8_t subindex, const 
     if (count > 0) {
         memcpy(request + 3, data, count);
     }
-    int16_t result = comm_Transact(link, MVC_CMD_ISDU_WRITE_START, request, (uint16_t)(3 + count),
-                                   NULL, 0, MVC_RETRIES, errorText);
-    if (result < 0) {
-        return result;
-    }
-    uint8_t buffer[MVC_STATUS_CAPACITY];
-    result = readStatus(link, buffer, errorText);
-    return result < 0 ? result : MAVROCOMM_OK;
+    return startIsdu(link, MVC_CMD_ISDU_WRITE_START, request, (uint16_t)(3 + count), errorText);
 }
 
 int16_t mst_GetWriteODRsp(uint16_t link, uint16_t *isduError, char *errorText)
@@ -390,6 +426,43 @@ int16_t mst_WriteOD(uint16_t link, uint16_t index, uint8_t subindex, const uint8
     return mst_GetWriteODRsp(link, isduError, errorText);
 }
 
+/*
+ * An event read is never sent again once it may have reached the adapter: the adapter hands
+ * each event over once, and a second read would take the next one in its place. An event whose
+ * confirmation came whole but with a wrong checksum is given to the caller as it came, with the
+ * failure; for one that went unanswered the status tells whether the adapter still holds an
+ * event (to be read by the next call) or has handed it over.
+ */
+static int16_t eventReadFailed(uint16_t link, int16_t result, const MvcOutcome *outcome,
+                               const uint8_t *event, uint8_t *qualifier, uint16_t *code,
+                               char *errorText)
+{
+    char reason[MAVROCOMM_ERROR_TEXT_SIZE];
+    snprintf(reason, sizeof reason, "%s", errorText ? errorText : "");
+    if (outcome->delivery == MVC_DAMAGED && outcome->length == 3) {
+        *qualifier = event[0];
+        *code = (uint16_t)(event[1] << 8 | event[2]);
+        mvc_setError(errorText,
+                     "%s The adapter has handed over the event 0x%02X 0x%04X, which may be "
+                     "damaged.",
+                     reason, *qualifier, *code);
+        return result;
+    }
+    if (outcome->delivery != MVC_UNCONFIRMED) {
+        return result;
+    }
+    uint8_t status[MVC_STATUS_CAPACITY];
+    char statusText[MAVROCOMM_ERROR_TEXT_SIZE];
+    if (readStatus(link, status, statusText) < 0) {
+        return result;
+    }
+    mvc_setError(errorText, (status[0] & MST_STATUS_EVENT_PENDING) != 0
+                                ? "%s An event is still waiting to be read."
+                                : "%s The adapter has handed the event over; it is lost.",
+                 reason);
+    return result;
+}
+
 int16_t mst_ReadEvent(uint16_t link, uint8_t *qualifier, uint16_t *code, char *errorText)
 {
     static const uint8_t pending = MST_STATUS_EVENT_PENDING;
@@ -403,10 +476,11 @@ int16_t mst_ReadEvent(uint16_t link, uint8_t *qualifier, uint16_t *code, char *e
         return result;
     }
     uint8_t event[3] = {0, 0, 0};
-    result = comm_Transact(link, MVC_CMD_READ_EVENT, NULL, 0, event, sizeof event, MVC_RETRIES,
-                           errorText);
+    MvcOutcome outcome;
+    result = mvc_transact(link, MVC_CMD_READ_EVENT, NULL, 0, event, sizeof event, MVC_RETRIES,
+                          &outcome, errorText);
     if (result < 0) {
-        return result;
+        return eventReadFailed(link, result, &outcome, event, qualifier, code, errorText);
     }
     if (result < (int16_t)sizeof event) {
         mvc_setError(errorText, "Wrong event data length ('%d' bytes, but '%d' are needed).",

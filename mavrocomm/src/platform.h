@@ -29,6 +29,9 @@ int mvc_osSerialDiscardInput(MvcSerialHandle handle);
  */
 int mvc_osSerialRead(MvcSerialHandle handle, uint8_t *buffer, size_t count, unsigned timeoutMs,
                      size_t *transferred);
+/* Waits at most waitMs for input and reads what has arrived, up to capacity (maybe none). */
+int mvc_osSerialReadSome(MvcSerialHandle handle, uint8_t *buffer, size_t capacity,
+                         unsigned waitMs, size_t *transferred);
 /* Writes up to count bytes, giving up after (t / 5) * count + t ms. */
 int mvc_osSerialWrite(MvcSerialHandle handle, const uint8_t *buffer, size_t count,
                       unsigned timeoutMs, size_t *transferred);
@@ -67,11 +70,14 @@ int mvc_osUdpReceive(MvcSocket handle, uint8_t *buffer, size_t capacity, unsigne
                      size_t *received, char *sender, size_t senderSize);
 /* Connects within timeoutMs; the socket keeps blocking transfers with its time-outs. */
 int mvc_osTcpConnect(MvcSocket handle, uint32_t address, uint16_t port, unsigned timeoutMs);
-/* Sends until all is sent, the send time-out runs out (0 with *sent short) or an error comes;
+/* Sends until all is sent, waitMs have passed in all (0 with *sent short) or an error comes;
  * a closed peer gives an error, never a signal. */
-int mvc_osSocketSend(MvcSocket handle, const uint8_t *data, size_t count, size_t *sent);
-/* One receive of up to count bytes; *received 0 means the time-out ran out or the peer closed. */
-int mvc_osSocketReceive(MvcSocket handle, uint8_t *buffer, size_t count, size_t *received);
+int mvc_osSocketSend(MvcSocket handle, const uint8_t *data, size_t count, unsigned waitMs,
+                     size_t *sent);
+/* Waits at most waitMs for input and receives what has arrived, up to capacity (*received 0:
+ * nothing came in time); ENOTCONN when the peer has closed its side. */
+int mvc_osSocketReceive(MvcSocket handle, uint8_t *buffer, size_t capacity, unsigned waitMs,
+                        size_t *received);
 /* Reads away, without waiting, whatever has arrived. */
 void mvc_osSocketDiscardInput(MvcSocket handle);
 int mvc_osSocketShutdownSending(MvcSocket handle);

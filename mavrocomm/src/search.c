@@ -25,15 +25,20 @@ int16_t mvc_parseDiscoveryAnswer(const uint8_t *answer, size_t length, const cha
     return MAVROCOMM_OK;
 }
 
-/* Opens the connection an answer offers and reads the serial number; 1 when the adapter is
- * kept. */
-static int confirmAdapter(EnetAdapter *record, uint16_t timeoutMs)
+/* Opens the connection an answer offers and reads the serial number, all before the search's
+ * deadline (one attempt, with what is left of it as the connection's time-out); 1 when the
+ * adapter is kept. */
+static int confirmAdapter(EnetAdapter *record, MvcDeadline deadline)
 {
-    int16_t link = enet_Open(record, timeoutMs, NULL);
+    const int64_t left = mvc_deadlineLeftMs(deadline);
+    if (left <= 0) {
+        return 0;
+    }
+    int16_t link = enet_Open(record, (uint16_t)left, NULL);
     if (link < 0) {
         return 0;
     }
-    int16_t read = comm_ReadSerialNumber((uint16_t)link, &record->serialNumber, NULL);
+    int16_t read = mvc_readSerialNumber((uint16_t)link, &record->serialNumber, 0, NULL);
     int16_t closed = enet_Close((uint16_t)link, NULL);
     return read == 0 && closed == 0;
 }
@@ -113,7 +118,7 @@ static int16_t searchInterface(const char *localAddress, EnetAdapter *records, u
             break;
         }
         setLocalAddress(record, localAddress);
-        if (confirmAdapter(record, timeoutMs)) {
+        if (confirmAdapter(record, deadline)) {
             ++kept;
         }
     }

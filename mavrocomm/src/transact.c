@@ -24,21 +24,99 @@ typedef enum AttemptEnd
     ATTEMPT_RETRY
 } AttemptEnd;
 
+/*
+ * Requests that must not go out twice: starting an ISDU again starts a second one (or is
+ * refused as busy), an event read or a device-side fetch takes the next one, an event or an
+ * answer of the device side is sent twice. Their callers decide, from the adapter's status
+ * where it can tell, whether the first one took effect.
+ */
+static int isRepeatable(uint8_t command)
+{
+    switch (command) {
+    case MVC_CMD_ISDU_WRITE_START:
+    case MVC_CMD_ISDU_READ_START:
+    case MVC_CMD_READ_EVENT:
+    case MVC_CMD_DEVICE_GET_OD_REQUEST:
+    case MVC_CMD_DEVICE_SEND_EVENT:
+    case MVC_CMD_DEVICE_OD_RESPONSE:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+static uint64_t bitOf(uint8_t command)
+{
+    return UINT64_C(1) << (command % 64);
+}
+
+static void markUnanswered(MvcLinkSync *sync, uint8_t command)
+{
+    if (sync) {
+        sync->unanswered |= bitOf(command);
+    }
+}
+
+static void markInStep(MvcLinkSync *sync)
+{
+    if (sync) {
+        sync->unanswered = 0;
+    }
+}
+
+/* Reading away an oversized payload waits 100 ms and 0.2 ms a byte (a byte takes 0.087 ms on
+ * the adapter's line), not the whole read budget of the port. */
+static unsigned readAwayMs(uint16_t length)
+{
+    return 100u + length / 5u;
+}
+
+/* Takes count bytes as they come until the wait is over; 1 when all came. */
+static int receiveWithin(const MvcTransport *transport, uint16_t link, uint8_t *buffer,
+                         uint16_t count, MvcDeadline deadline)
+{
+    uint16_t done = 0;
+    while (done < count) {
+        const int64_t left = mvc_deadlineLeftMs(deadline);
+        uint16_t got = 0;
+        if (left <= 0 || transport->receiveSome(link, buffer + done, (uint16_t)(count - done),
+                                                (unsigned)left, &got, NULL) != 0) {
+            return 0;
+        }
+        done = (uint16_t)(done + got);
+    }
+    return 1;
+}
+
 static AttemptEnd attempt(const MvcTransport *transport, uint16_t link, uint8_t command,
                           const uint8_t *header, const uint8_t *request, uint16_t requestLength,
                           uint8_t *response, uint16_t responseCapacity, int16_t *result,
-                          char *errorText)
+                          MvcOutcome *outcome, char *errorText)
 {
+    MvcLinkSync *sync = transport->syncOf(link);
     *result = transport->send(link, header, 3, errorText);
     if (*result == 0 && requestLength > 0) {
         *result = transport->send(link, request, requestLength, errorText);
     }
     if (*result != 0) {
+        /* Part of the request may have gone out. */
+        if (sync) {
+            outcome->delivery = MVC_UNCONFIRMED;
+            markUnanswered(sync, command);
+        }
         return ATTEMPT_RETRY;
     }
+    outcome->delivery = MVC_UNCONFIRMED;
+    markUnanswered(sync, command);
 
+    /* The first byte apart: whether anything came back tells whether the adapter had it. */
     uint8_t confirmation[3];
-    *result = transport->receive(link, confirmation, 3, errorText);
+    *result = transport->receive(link, confirmation, 1, errorText);
+    if (*result != 0) {
+        return ATTEMPT_RETRY;
+    }
+    outcome->delivery = MVC_GARBLED;
+    *result = transport->receive(link, confirmation + 1, 2, errorText);
     if (*result != 0) {
         return ATTEMPT_RETRY;
     }
@@ -60,9 +138,15 @@ static AttemptEnd attempt(const MvcTransport *transport, uint16_t link, uint8_t 
         capacity = sizeof errorPayload;
     }
     if (length > capacity) {
-        /* The announced payload is read away, or it would be taken for the next header. */
+        /* The announced payload is read away, or it would be taken for the next header; a
+         * header of garbage announces bytes that never come, so the wait is short. What was
+         * read away in full and checks out was a real confirmation: the link is in step. */
         uint8_t unwanted[MVC_MAX_CONFIRMATION_PAYLOAD];
-        transport->receive(link, unwanted, length, NULL);
+        if (receiveWithin(transport, link, unwanted, length, mvc_deadlineIn(readAwayMs(length))) &&
+            comm_Checksum6(channel, confirmation[2], unwanted, length) ==
+                (confirmation[1] & MVC_CHECKSUM_MASK)) {
+            markInStep(sync);
+        }
         mvc_setError(errorText, "Too small receive buffer size ('%d', but '%d' is needed).",
                      capacity, length);
         *result = MAVROCOMM_ERROR_BUFFER_TOO_SMALL;
@@ -77,9 +161,14 @@ static AttemptEnd attempt(const MvcTransport *transport, uint16_t link, uint8_t 
     if (comm_Checksum6(channel, confirmation[2], payload, length) !=
         (confirmation[1] & MVC_CHECKSUM_MASK)) {
         mvc_setError(errorText, "MVI telegram response checksum error.");
+        outcome->delivery = MVC_DAMAGED;
+        outcome->length = length;
         *result = MAVROCOMM_ERROR_PROTOCOL;
         return ATTEMPT_RETRY;
     }
+    /* A whole telegram that checks out: nothing of this request is left on the way. */
+    outcome->delivery = MVC_CONFIRMED;
+    markInStep(sync);
     if (channel == MVC_CHANNEL_ERROR) {
         mvc_setError(errorText, "MVI communication error code ('0x%04X').",
                      (unsigned)(errorPayload[0] << 8 | errorPayload[1]));
@@ -96,14 +185,149 @@ static AttemptEnd attempt(const MvcTransport *transport, uint16_t link, uint8_t 
         *result = MAVROCOMM_ERROR_PROTOCOL;
         return ATTEMPT_DONE;
     }
+    outcome->length = length;
     *result = (int16_t)length;
     return ATTEMPT_DONE;
 }
 
-int16_t comm_Transact(uint16_t link, uint8_t command, const uint8_t *request,
-                      uint16_t requestLength, uint8_t *response, uint16_t responseCapacity,
-                      uint8_t retries, char *errorText)
+/* ---- Back in step after a late or broken confirmation ---- */
+
+/* Requests without effect whose confirmations tell apart from every other: the first whose
+ * command has nothing unanswered is sent. */
+typedef struct Probe
 {
+    uint8_t command;
+    uint8_t payloadLength;
+    uint8_t payload;
+    uint8_t confirmationLength; /* of the length byte on the confirmation channel; 0: any */
+} Probe;
+
+static const Probe probes[] = {{MVC_CMD_MASTER_STATUS, 0, 0, 0},
+                               {MVC_CMD_DEVICE_STATUS, 0, 0, 0},
+                               {MVC_CMD_READ_PARAMETER, 1, MVC_PARAM_IDENTIFICATION, 26}};
+
+/* Whether the telegram at the start of bytes (whole, available bytes) answers the probe. */
+static int answersProbe(const Probe *probe, const uint8_t *bytes)
+{
+    const uint8_t length = bytes[0];
+    const uint8_t channel = bytes[1] & MVC_CHANNEL_MASK;
+    if (bytes[2] != (probe->command | MVC_CONFIRMATION_BIT) ||
+        (channel == MVC_CHANNEL_ERROR && length != 4) ||
+        (channel == MVC_CHANNEL_CONFIRMATION && probe->confirmationLength != 0 &&
+         length != probe->confirmationLength) ||
+        (channel != MVC_CHANNEL_ERROR && channel != MVC_CHANNEL_CONFIRMATION)) {
+        return 0;
+    }
+    return comm_Checksum6(channel, bytes[2], bytes + 3, (uint16_t)(length - 2)) ==
+           (bytes[1] & MVC_CHECKSUM_MASK);
+}
+
+/*
+ * Reads until the probe's confirmation has come, at any position of the stream: what comes
+ * before it (late confirmations, the rest of a broken one, garbage) is discarded. 1 when it
+ * came within the deadline.
+ */
+static int awaitProbeAnswer(const MvcTransport *transport, uint16_t link, const Probe *probe,
+                            MvcDeadline deadline)
+{
+    /* A telegram has at most 256 bytes; twice that is kept while looking. */
+    uint8_t window[512];
+    uint16_t filled = 0;
+    for (;;) {
+        const int64_t left = mvc_deadlineLeftMs(deadline);
+        uint16_t got = 0;
+        if (left <= 0 || transport->receiveSome(link, window + filled,
+                                                (uint16_t)(sizeof window - filled),
+                                                (unsigned)left, &got, NULL) != 0) {
+            return 0;
+        }
+        const uint16_t before = filled;
+        filled = (uint16_t)(filled + got);
+        /* Each start is judged once, when its telegram has become whole. */
+        for (uint16_t start = 0; start < filled; ++start) {
+            const unsigned end = start + window[start] + 1u;
+            if (window[start] >= 2 && end > before && end <= filled &&
+                answersProbe(probe, window + start)) {
+                return 1;
+            }
+        }
+        if (filled > sizeof window / 2) {
+            const uint16_t keep = sizeof window / 2;
+            memmove(window, window + filled - keep, keep);
+            filled = keep;
+        }
+    }
+}
+
+/* Discards what arrives until the link has been quiet for the wait of an answer. */
+static void drainUntilQuiet(const MvcTransport *transport, uint16_t link, unsigned quietMs)
+{
+    const MvcDeadline deadline = mvc_deadlineIn(2 * (int64_t)quietMs);
+    uint8_t unwanted[256];
+    uint16_t got = 0;
+    do {
+        const int64_t left = mvc_deadlineLeftMs(deadline);
+        if (left <= 0 || transport->receiveSome(link, unwanted, sizeof unwanted,
+                                                (unsigned)(left < quietMs ? left : quietMs),
+                                                &got, NULL) != 0) {
+            return;
+        }
+    } while (got > 0);
+}
+
+/*
+ * The stream has no sequence numbers, but the adapter answers in order: once the answer to a
+ * request whose command has nothing unanswered has come, whatever was on its way before it has
+ * been read. So a probe goes out and everything up to its confirmation is discarded. When even
+ * every probe is unanswered (the adapter has been silent for several of them), a quiet link
+ * has to do.
+ */
+static int16_t resynchronise(const MvcTransport *transport, uint16_t link, MvcLinkSync *sync,
+                             char *errorText)
+{
+    const Probe *probe = NULL;
+    for (size_t i = 0; i < sizeof probes / sizeof probes[0] && !probe; ++i) {
+        if ((sync->unanswered & bitOf(probes[i].command)) == 0) {
+            probe = &probes[i];
+        }
+    }
+    const unsigned waitMs = transport->answerWaitMs(link);
+    if (!probe) {
+        drainUntilQuiet(transport, link, waitMs);
+        sync->unanswered = 0;
+        return MAVROCOMM_OK;
+    }
+    const uint8_t header[3] = {
+        (uint8_t)(probe->payloadLength + 2),
+        (uint8_t)(MVC_CHANNEL_CONFIRMATION | comm_Checksum6(MVC_CHANNEL_CONFIRMATION,
+                                                            probe->command, &probe->payload,
+                                                            probe->payloadLength)),
+        probe->command};
+    markUnanswered(sync, probe->command);
+    int16_t result = transport->send(link, header, 3, errorText);
+    if (result == 0 && probe->payloadLength > 0) {
+        result = transport->send(link, &probe->payload, probe->payloadLength, errorText);
+    }
+    if (result != 0) {
+        return result;
+    }
+    if (!awaitProbeAnswer(transport, link, probe, mvc_deadlineIn(waitMs))) {
+        return transport->noAnswer(link, errorText);
+    }
+    sync->unanswered = 0;
+    return MAVROCOMM_OK;
+}
+
+int16_t mvc_transact(uint16_t link, uint8_t command, const uint8_t *request,
+                     uint16_t requestLength, uint8_t *response, uint16_t responseCapacity,
+                     uint8_t retries, MvcOutcome *outcome, char *errorText)
+{
+    MvcOutcome ignored;
+    if (!outcome) {
+        outcome = &ignored;
+    }
+    outcome->delivery = MVC_NOT_SENT;
+    outcome->length = 0;
     /* The length byte carries payload + 2, so 253 payload bytes are the most it can tell. */
     if (requestLength > MVC_MAX_REQUEST_PAYLOAD) {
         mvc_setError(errorText,
@@ -119,23 +343,37 @@ int16_t comm_Transact(uint16_t link, uint8_t command, const uint8_t *request,
     const MvcTransport *transport = mvc_transportFor(link);
 
     /*
-     * The stream has no sequence numbers: a confirmation that came too late, or the rest of a
-     * broken one, would be taken as the answer to the next request and leave the link one
-     * confirmation behind for good. So whatever has arrived unasked is discarded before each
-     * attempt and after a failed transaction.
+     * Whatever has arrived unasked is discarded before each attempt. A confirmation that is
+     * still on its way when a request has failed is not: the next attempt, or the next
+     * request, first brings the link back in step.
      */
     int16_t result = MAVROCOMM_ERROR_NO_ANSWER;
     for (unsigned attemptsLeft = retries + 1u; attemptsLeft > 0; --attemptsLeft) {
         transport->discardInput(link);
+        MvcLinkSync *sync = transport->syncOf(link);
+        if (sync && sync->unanswered != 0) {
+            result = resynchronise(transport, link, sync, errorText);
+            if (result < 0) {
+                continue;
+            }
+        }
         if (attempt(transport, link, command, header, request, requestLength, response,
-                    responseCapacity, &result, errorText) == ATTEMPT_DONE) {
+                    responseCapacity, &result, outcome, errorText) == ATTEMPT_DONE) {
+            break;
+        }
+        if (!isRepeatable(command) && outcome->delivery != MVC_NOT_SENT) {
             break;
         }
     }
-    if (result < 0) {
-        transport->discardInput(link);
-    }
     return mvc_finish(result, errorText);
+}
+
+int16_t comm_Transact(uint16_t link, uint8_t command, const uint8_t *request,
+                      uint16_t requestLength, uint8_t *response, uint16_t responseCapacity,
+                      uint8_t retries, char *errorText)
+{
+    return mvc_transact(link, command, request, requestLength, response, responseCapacity,
+                        retries, NULL, errorText);
 }
 
 int16_t comm_WriteParameter(uint16_t link, uint8_t id, const uint8_t *value, uint16_t valueLength,
@@ -177,6 +415,8 @@ int16_t mvc_connectPort(uint8_t firstPort, uint8_t lastPort, uint8_t mode, int a
     }
     result = mvc_writeByteParameter((uint16_t)port, MVC_PARAM_INTERFACE_MODE, mode, errorText);
     if (result < 0) {
+        /* Open, but no caller will hold its link: a later open of the port frees it. */
+        mvc_leavePortOpen((uint8_t)port);
         return result;
     }
     return mvc_finish(port, errorText);
@@ -235,7 +475,9 @@ int16_t comm_FindInterface(uint8_t firstPort, uint8_t lastPort, char *errorText)
 {
     static const uint8_t interfaceMode = MVC_PARAM_INTERFACE_MODE;
     for (unsigned port = firstPort; port <= lastPort; ++port) {
-        if (comm_OpenPort((uint8_t)port, MVC_SEARCH_TIMEOUT_MS, errorText) != 0) {
+        /* A live link of this process is no stale handle: its port is passed over. */
+        if (port > MAVROCOMM_MAX_COM_PORT || mvc_portHoldsLink((uint8_t)port) ||
+            comm_OpenPort((uint8_t)port, MVC_SEARCH_TIMEOUT_MS, errorText) != 0) {
             continue;
         }
         uint8_t mode;

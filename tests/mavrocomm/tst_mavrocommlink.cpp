@@ -150,7 +150,8 @@ void TestMavrocommLink::retriedFaultsAreHiddenByALaterGoodAttempt_data()
     const QString length = "Wrong MVI telegram response length ('1', less than 2).";
     QTest::newRow("checksum, three") << "checksum" << 3 << 1 << QString() << 4;
     QTest::newRow("checksum, four") << "checksum" << 4 << -6 << checksum << 4;
-    QTest::newRow("short length, one") << "short" << 1 << 1 << QString() << 2;
+    // After a broken confirmation a probe brings the link back in step before the retry.
+    QTest::newRow("short length, one") << "short" << 1 << 1 << QString() << 3;
     QTest::newRow("short length, always") << "short" << -1 << -6 << length << 4;
 }
 
@@ -340,7 +341,9 @@ void TestMavrocommLink::linkStaysInStepAfterAFailedConfirmation_data()
     // must not be taken for the answer to a retry or to the next request. (A retry of a late
     // one may well get the first answer: it is the answer to the same request.)
     QTest::newRow("late") << "late" << 24 << 0 << -5 << "data operation failed by timeout.";
-    QTest::newRow("short") << "short" << 24 << 2 << -6
+    // Every confirmation broken: the probes in between go unrecognised, and when all of them
+    // are unanswered a quiet link lets the last attempt go out.
+    QTest::newRow("short") << "short" << 24 << 3 << -6
                            << "Wrong MVI telegram response length ('1', less than 2).";
     QTest::newRow("oversized") << "oversized" << 2 << 2 << -3
                                << "Too small receive buffer size ('2', but '24' is needed).";

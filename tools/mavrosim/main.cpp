@@ -43,6 +43,8 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    // A TCP client that leaves while a confirmation is being written is no reason to stop.
+    signal(SIGPIPE, SIG_IGN);
     // The signals arrive through a descriptor, so the simulator's thread never sees them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

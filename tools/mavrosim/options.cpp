@@ -46,14 +46,15 @@ bool parseCount(const std::string &text, int &count)
     return parseInt(text, 1000000000, count);
 }
 
-// VALUE[:N]: a number and a fault count that is 'all' when left out.
-bool parseValueAndCount(const std::string &text, uint64_t maximum, uint64_t &value, int &count)
+// VALUE[:N]: a number and a fault count that is `fallback` ('all' unless said) when left out.
+bool parseValueAndCount(const std::string &text, uint64_t maximum, uint64_t &value, int &count,
+                        int fallback = Faults::always)
 {
     const size_t colon = text.find(':');
     if (!parseUnsigned(text.substr(0, colon), maximum, value)) {
         return false;
     }
-    count = Faults::always;
+    count = fallback;
     return colon == std::string::npos || parseCount(text.substr(colon + 1), count);
 }
 
@@ -184,6 +185,9 @@ Faults on demand (N is a count of confirmations, or 'all'):
   --cut-payload LENGTH[:N]  answer with at most LENGTH payload bytes, framed correctly
                        (N default: all)
   --checksum-errors N  answer with a wrong checksum
+  --lost-confirmation N  act on the request but send no confirmation back
+  --delayed MS[:N]     send the confirmation MS later (N default: 1)
+  --garbage HEX[:N]    send these bytes before the confirmation (N default: 1)
   --late MS            send every confirmation MS later
   --split MS           send confirmations byte by byte, MS apart
   --disconnect-after N hang up the terminal after answering N requests
@@ -243,6 +247,19 @@ bool applyFaultOption(Faults &faults, const std::string &name, const std::string
         ok = parseCount(value, faults.shortLength);
     } else if (name == "checksum-errors") {
         ok = parseCount(value, faults.checksumErrors);
+    } else if (name == "lost-confirmation") {
+        ok = parseCount(value, faults.lostConfirmations);
+    } else if (name == "delayed") {
+        ok = parseValueAndCount(value, 60000, number, faults.delayed, 1);
+        faults.delayedMs = static_cast<int>(number);
+    } else if (name == "garbage") {
+        const size_t colon = value.find(':');
+        std::istringstream hex(value.substr(0, colon));
+        Bytes bytes;
+        faults.garbage = 1;
+        ok = parseHexBytes(hex, bytes) &&
+             (colon == std::string::npos || parseCount(value.substr(colon + 1), faults.garbage));
+        faults.garbageBytes = bytes;
     } else if (name == "late") {
         ok = parseInt(value, 60000, faults.lateMs);
     } else if (name == "split") {
@@ -313,6 +330,9 @@ ParseResult parseArguments(int argc, char **argv, Options &options, std::string 
                                                    "wrong-code",
                                                    "short-length",
                                                    "checksum-errors",
+                                                   "lost-confirmation",
+                                                   "delayed",
+                                                   "garbage",
                                                    "late",
                                                    "split",
                                                    "disconnect-after",

@@ -488,12 +488,13 @@ void Simulator::answer(const Request &request, std::chrono::steady_clock::time_p
         std::lock_guard<std::mutex> lock(mutex);
         ++requestCount;
         trace(">", request.raw);
-        confirmation = applyFaults(request, silent);
+        int delayMs = 0;
+        confirmation = applyFaults(request, silent, delayMs);
         exchanges.push_back(Exchange{request.raw, silent ? Bytes() : confirmation});
         if (exchanges.size() > keptExchanges) {
             exchanges.pop_front();
         }
-        lateMs = options.faults.lateMs;
+        lateMs = options.faults.lateMs + delayMs;
         gapMs = options.faults.splitGapMs;
         hangUpNow = options.faults.disconnectAfter >= 0 &&
                     requestCount >= static_cast<uint64_t>(options.faults.disconnectAfter);
@@ -541,7 +542,7 @@ void Simulator::answer(const Request &request, std::chrono::steady_clock::time_p
     }
 }
 
-Bytes Simulator::applyFaults(const Request &request, bool &silent)
+Bytes Simulator::applyFaults(const Request &request, bool &silent, int &delayMs)
 {
     Faults &faults = options.faults;
     const bool isParameterCommand = request.command == 0x11 || request.command == 0x12;
@@ -566,6 +567,14 @@ Bytes Simulator::applyFaults(const Request &request, bool &silent)
                               static_cast<uint8_t>(faults.errorChannelCode & 0xFF)});
     }
     Reply reply = adapter.handle(request, nowMs());
+    // The adapter has acted on the request; its confirmation is lost on the way back.
+    if (take(faults.lostConfirmations)) {
+        silent = true;
+        return {};
+    }
+    if (take(faults.delayed)) {
+        delayMs = faults.delayedMs;
+    }
     if (take(faults.wrongChannel)) {
         reply.channel = Channel::Invalid2;
     } else if (take(faults.wrongCode)) {
@@ -583,6 +592,9 @@ Bytes Simulator::applyFaults(const Request &request, bool &silent)
     if (take(faults.checksumErrors)) {
         telegram[1] ^= 0x01;
     }
+    if (take(faults.garbage)) {
+        telegram.insert(telegram.begin(), faults.garbageBytes.begin(), faults.garbageBytes.end());
+    }
     return telegram;
 }
 
@@ -599,7 +611,11 @@ void Simulator::writeAll(const Bytes &bytes)
 {
     size_t done = 0;
     while (done < bytes.size() && masterFd >= 0) {
-        const ssize_t put = write(masterFd, bytes.data() + done, bytes.size() - done);
+        // A client that has left must not raise SIGPIPE in whichever process runs this.
+        const ssize_t put =
+            options.network.enabled
+                ? send(masterFd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL)
+                : write(masterFd, bytes.data() + done, bytes.size() - done);
         if (put > 0) {
             done += static_cast<size_t>(put);
             continue;

@@ -34,6 +34,11 @@ struct Faults
     int checksumErrors = 0;    // a wrong checksum
     int cutPayload = 0;        // a well-formed confirmation whose payload is cut short
     size_t cutPayloadTo = 0;   // ... to at most this many bytes
+    int lostConfirmations = 0; // the request is answered, but nothing goes back
+    int delayed = 0;           // ... this many confirmations delayedMs later
+    int delayedMs = 0;
+    int garbage = 0;           // ... this many confirmations behind garbageBytes
+    Bytes garbageBytes;
     int lateMs = 0;            // every confirmation this much later
     int splitGapMs = 0;        // every confirmation byte by byte, this far apart
     int disconnectAfter = -1;  // hang up after answering this many requests
@@ -132,8 +137,9 @@ private:
     void sendDueAnswers();
     int pollTimeoutMs() const;
     void answer(const Request &request, std::chrono::steady_clock::time_point arrival);
-    // Answers the request, misbehaving where the faults say so.
-    Bytes applyFaults(const Request &request, bool &silent);
+    // Answers the request, misbehaving where the faults say so; `delayMs` gets the extra delay
+    // of this one confirmation.
+    Bytes applyFaults(const Request &request, bool &silent, int &delayMs);
     void writeAll(const Bytes &bytes);
     // Writes each byte when the paced line would have carried it.
     void writePaced(const Bytes &bytes);

@@ -140,6 +140,38 @@ int mvc_osSerialRead(MvcSerialHandle handle, uint8_t *buffer, size_t count, unsi
     return 0;
 }
 
+int mvc_osSerialReadSome(MvcSerialHandle handle, uint8_t *buffer, size_t capacity,
+                         unsigned waitMs, size_t *transferred)
+{
+    int fd = (int)handle;
+    const int64_t end = clockMs() + waitMs;
+    *transferred = 0;
+    for (;;) {
+        const int64_t wait = end - clockMs();
+        int ready = waitFor(fd, POLLIN, wait > 0 ? wait : 0);
+        if (ready < 0) {
+            return errno;
+        }
+        if (ready == 0) {
+            return 0;
+        }
+        ssize_t got = read(fd, buffer, capacity);
+        if (got > 0) {
+            *transferred = (size_t)got;
+            return 0;
+        }
+        if (got == 0) {
+            return EIO;
+        }
+        if (errno != EAGAIN && errno != EINTR) {
+            return errno;
+        }
+        if (wait <= 0) {
+            return 0;
+        }
+    }
+}
+
 int mvc_osSerialWrite(MvcSerialHandle handle, const uint8_t *buffer, size_t count,
                       unsigned timeoutMs, size_t *transferred)
 {

@@ -157,42 +157,79 @@ int mvc_osTcpConnect(MvcSocket handle, uint32_t address, uint16_t port, unsigned
     return error;
 }
 
-int mvc_osSocketSend(MvcSocket handle, const uint8_t *data, size_t count, size_t *sent)
+/* Waits for events on fd until end (monotonic ms); 1 when ready, 0 when the time ran out. */
+static int waitUntil(int fd, short events, int64_t end, int *error)
 {
+    for (;;) {
+        int64_t left = end - mvc_osClockMs();
+        struct pollfd watched = {fd, events, 0};
+        int ready = poll(&watched, 1, left > 0 ? (int)left : 0);
+        if (ready >= 0) {
+            return ready;
+        }
+        if (errno != EINTR) {
+            *error = lastError();
+            return -1;
+        }
+    }
+}
+
+int mvc_osSocketSend(MvcSocket handle, const uint8_t *data, size_t count, unsigned waitMs,
+                     size_t *sent)
+{
+    const int64_t end = mvc_osClockMs() + waitMs;
     size_t done = 0;
     *sent = 0;
     while (done < count) {
         /* A peer that has gone must give an error, not SIGPIPE. */
-        ssize_t put = send((int)handle, data + done, count - done, MSG_NOSIGNAL);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            /* The send time-out ran out: report what went. */
-            return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : lastError();
+        ssize_t put = send((int)handle, data + done, count - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (put >= 0) {
+            done += (size_t)put;
+            *sent = done;
+            continue;
         }
-        done += (size_t)put;
-        *sent = done;
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            return lastError();
+        }
+        int error = 0;
+        int ready = waitUntil((int)handle, POLLOUT, end, &error);
+        if (ready < 0) {
+            return error;
+        }
+        if (ready == 0) {
+            /* The time ran out: report what went. */
+            return 0;
+        }
     }
     return 0;
 }
 
-int mvc_osSocketReceive(MvcSocket handle, uint8_t *buffer, size_t count, size_t *received)
+int mvc_osSocketReceive(MvcSocket handle, uint8_t *buffer, size_t capacity, unsigned waitMs,
+                        size_t *received)
 {
-    ssize_t got;
-    do {
-        got = recv((int)handle, buffer, count, 0);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        /* The receive time-out ran out: nothing arrived. */
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            *received = 0;
+    const int64_t end = mvc_osClockMs() + waitMs;
+    *received = 0;
+    for (;;) {
+        ssize_t got = recv((int)handle, buffer, capacity, MSG_DONTWAIT);
+        if (got > 0) {
+            *received = (size_t)got;
             return 0;
         }
-        return lastError();
+        if (got == 0) {
+            return ENOTCONN;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            return lastError();
+        }
+        int error = 0;
+        int ready = waitUntil((int)handle, POLLIN, end, &error);
+        if (ready < 0) {
+            return error;
+        }
+        if (ready == 0) {
+            return 0;
+        }
     }
-    *received = (size_t)got;
-    return 0;
 }
 
 void mvc_osSocketDiscardInput(MvcSocket handle)

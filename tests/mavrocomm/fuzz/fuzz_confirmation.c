@@ -1,8 +1,9 @@
 /*
  * Fuzz target for the parsing of adapter confirmations: the input is the byte stream the
  * adapter sends back, read through an in-memory link by the transaction and by the master
- * operations that decode confirmation payloads. The first two bytes choose the operation and
- * the caller's buffer capacity (or retries).
+ * operations that decode confirmation payloads. The first two bytes choose the operation (low
+ * four bits), which commands the link has left unanswered so that it is first brought back in
+ * step from the stream (bits 4 to 6), and the caller's buffer capacity (or retries).
  */
 
 #include <stdint.h>
@@ -12,16 +13,46 @@
 #include "internal.h"
 #include "memorylink.h"
 
+#define MAX_STREAM 4096
+
+static uint8_t streamBytes[MAX_STREAM];
+
+/* A master status confirmation that says an event waits, so that the event read follows
+ * without a wait. */
+static size_t statusWithEvent(uint8_t *out)
+{
+    const uint8_t status = MST_STATUS_EVENT_PENDING | 5;
+    out[0] = 3;
+    out[1] = (uint8_t)(0x40 | comm_Checksum6(0x40, 0xA2, &status, 1));
+    out[2] = 0xA2;
+    out[3] = status;
+    return 4;
+}
+
+static uint64_t unansweredOf(uint8_t selector)
+{
+    static const uint8_t commands[3] = {0x12, 0x22, 0x31};
+    uint64_t bits = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (selector & (0x10 << i)) {
+            bits |= UINT64_C(1) << (commands[i] % 64);
+        }
+    }
+    return bits;
+}
+
 int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 2) {
+    if (size < 2 || size > MAX_STREAM - 8) {
         return 0;
     }
-    const uint8_t operation = data[0] % 7;
+    const uint8_t operation = (data[0] & 0x0F) % 9;
     const uint8_t argument = data[1];
-    memoryLinkOpen(data + 2, size - 2);
+    size_t used = operation == 7 ? statusWithEvent(streamBytes) : 0;
+    memcpy(streamBytes + used, data + 2, size - 2);
+    memoryLinkOpen(streamBytes, used + size - 2, unansweredOf(data[0]));
 
     char text[MAVROCOMM_ERROR_TEXT_SIZE];
     memset(text, 'x', sizeof text);
@@ -63,10 +94,27 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         result = mst_GetGadgetID(MEMORY_LINK, buffer, text);
         limit = 0;
         break;
-    default:
+    case 6:
         result = mst_StartReadOD(MEMORY_LINK, 0x1234, 1, text);
         limit = 0;
         break;
+    case 7: {
+        uint8_t qualifier = 0x5A;
+        uint16_t code = 0x5A5A;
+        result = mst_ReadEvent(MEMORY_LINK, &qualifier, &code, text);
+        /* The outputs hold an event only when one came whole. */
+        if (result == MAVROCOMM_ERROR_NO_ANSWER) {
+            check(qualifier == 0x5A && code == 0x5A5A);
+        }
+        limit = 0;
+        break;
+    }
+    default: {
+        const uint8_t value[2] = {1, 2};
+        result = mst_WriteOD(MEMORY_LINK, 0x40, 0, value, sizeof value, &isduError, text);
+        limit = 0;
+        break;
+    }
     }
 
     memoryLinkClose();
@@ -76,8 +124,8 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(memchr(text, 0, sizeof text) != NULL && text[0] != 'x');
     }
     /* Nothing is written past the capacity the caller gave. */
-    const size_t used = operation <= 2 ? capacity : (operation == 5 ? 1 : 0);
-    for (size_t i = used; i < sizeof buffer; ++i) {
+    const size_t written = operation <= 2 ? capacity : (operation == 5 ? 1 : 0);
+    for (size_t i = written; i < sizeof buffer; ++i) {
         check(buffer[i] == GUARD);
     }
     return 0;

@@ -32,6 +32,47 @@ static int16_t memoryReceive(uint16_t link, uint8_t *buffer, uint16_t count, cha
     return 0;
 }
 
+/* Takes what is left, up to capacity; an exhausted stream is a link that has gone quiet for
+ * good, so that no wait spins. */
+static int16_t memoryReceiveSome(uint16_t link, uint8_t *buffer, uint16_t capacity,
+                                 unsigned waitMs, uint16_t *received, char *errorText)
+{
+    (void)link;
+    (void)waitMs;
+    *received = 0;
+    if (streamLeft == 0) {
+        mvc_setError(errorText, "Read com port ('memory') data operation failed by timeout.");
+        return MAVROCOMM_ERROR_FAILED;
+    }
+    const uint16_t count = streamLeft < capacity ? (uint16_t)streamLeft : capacity;
+    memcpy(buffer, stream, count);
+    stream += count;
+    streamLeft -= count;
+    *received = count;
+    return 0;
+}
+
+static unsigned memoryAnswerWaitMs(uint16_t link)
+{
+    (void)link;
+    return 1000;
+}
+
+static int16_t memoryNoAnswer(uint16_t link, char *errorText)
+{
+    (void)link;
+    mvc_setError(errorText, "Read com port ('memory') data operation failed by timeout.");
+    return MAVROCOMM_ERROR_FAILED;
+}
+
+static MvcLinkSync memorySync;
+
+static MvcLinkSync *memorySyncOf(uint16_t link)
+{
+    (void)link;
+    return &memorySync;
+}
+
 /* The stream stands for bytes that have all arrived and were asked for: nothing to discard. */
 static void memoryDiscardInput(uint16_t link)
 {
@@ -45,13 +86,15 @@ static int16_t memoryClose(uint16_t link, char *errorText)
     return 0;
 }
 
-static const MvcTransport memoryTransport = {memorySend, memoryReceive, memoryDiscardInput,
-                                             memoryClose};
+static const MvcTransport memoryTransport = {
+    memorySend,     memoryReceive, memoryReceiveSome,  memoryAnswerWaitMs,
+    memoryNoAnswer, memorySyncOf,  memoryDiscardInput, memoryClose};
 
-void memoryLinkOpen(const uint8_t *bytes, size_t size)
+void memoryLinkOpen(const uint8_t *bytes, size_t size, uint64_t unanswered)
 {
     stream = bytes;
     streamLeft = size;
+    memorySync.unanswered = unanswered;
     mvc_setNetworkTransport(&memoryTransport);
 }
 

@@ -11,8 +11,10 @@
 #define GUARD 0xA5
 #define GUARD_SIZE 16
 
-/* Makes link 128 read stream (which must stay valid until memoryLinkClose). */
-void memoryLinkOpen(const uint8_t *stream, size_t size);
+/* Makes link 128 read stream (which must stay valid until memoryLinkClose), with the bits of
+ * the commands whose confirmations may still come (so that the link is first brought back in
+ * step from the stream). */
+void memoryLinkOpen(const uint8_t *stream, size_t size, uint64_t unanswered);
 void memoryLinkClose(void);
 
 /* Aborts, so that the fuzzer reports the input, when condition is false. */
