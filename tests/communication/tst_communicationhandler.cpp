@@ -507,15 +507,17 @@ void TestCommunicationHandler::refusedWriteIsReadAgain()
 void TestCommunicationHandler::faultsWhileTasksRun_data()
 {
     QTest::addColumn<std::function<void(Faults &)>>("fault");
+    QTest::addColumn<bool>("fails");
 
     QTest::newRow("silence") << std::function<void(Faults &)>(
-        [](Faults &faults) { faults.silent = Faults::always; });
+        [](Faults &faults) { faults.silent = Faults::always; }) << true;
+    // A start whose confirmation came back broken has reached the adapter: the read goes on.
     QTest::newRow("checksum storm") << std::function<void(Faults &)>(
-        [](Faults &faults) { faults.checksumErrors = Faults::always; });
+        [](Faults &faults) { faults.checksumErrors = Faults::always; }) << false;
     QTest::newRow("error channel") << std::function<void(Faults &)>(
-        [](Faults &faults) { faults.errorChannel = Faults::always; });
+        [](Faults &faults) { faults.errorChannel = Faults::always; }) << true;
     QTest::newRow("short confirmations") << std::function<void(Faults &)>(
-        [](Faults &faults) { faults.shortLength = Faults::always; });
+        [](Faults &faults) { faults.shortLength = Faults::always; }) << false;
 }
 
 // A transfer that fails for the link's sake fails its task; the queue goes on, and the link
@@ -524,6 +526,7 @@ void TestCommunicationHandler::faultsWhileTasksRun_data()
 void TestCommunicationHandler::faultsWhileTasksRun()
 {
     QFETCH(std::function<void(Faults &)>, fault);
+    QFETCH(bool, fails);
     auto r = rig();
     QVERIFY(r->isReady());
     LogCapture quiet;
@@ -541,10 +544,12 @@ void TestCommunicationHandler::faultsWhileTasksRun()
     QVERIFY(r->waitIdle());
 
     const QVariantList faulty = r->log.entries("finished faulty").first().arguments;
-    QCOMPARE(faulty.at(0).toBool(), false);
-    QVERIFY2(faulty.at(1).toString().startsWith("IOLink communication error:\n\n"),
-             qPrintable(faulty.at(1).toString()));
-    QCOMPARE(r->log.count("alert"), 1);
+    QCOMPARE(faulty.at(0).toBool(), !fails);
+    if (fails) {
+        QVERIFY2(faulty.at(1).toString().startsWith("IOLink communication error:\n\n"),
+                 qPrintable(faulty.at(1).toString()));
+    }
+    QCOMPARE(r->log.count("alert"), fails ? 1 : 0);
     QCOMPARE(r->log.count("connectionError"), 0);
     QCOMPARE(r->log.entries("finished next").first().arguments.at(0).toBool(), true);
     QCOMPARE(r->log.entries("finished last").first().arguments.at(0).toBool(), true);
