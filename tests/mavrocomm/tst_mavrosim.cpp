@@ -7,10 +7,14 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -88,6 +92,7 @@ private slots:
     void networkOptionsAreChecked_data();
     void networkOptionsAreChecked();
     void programRunsUntilTerminatedAndRemovesItsLink();
+    void networkProgramOutlivesAClientThatLeavesWhileItWrites();
 };
 
 void TestMavrosim::answersTheWorkedExample()
@@ -348,6 +353,61 @@ void TestMavrosim::programRunsUntilTerminatedAndRemovesItsLink()
                  QRegularExpression::MultilineOption)),
              qPrintable(traced));
     QVERIFY(traced.contains("< 03 79 92 01"));
+}
+
+void TestMavrosim::networkProgramOutlivesAClientThatLeavesWhileItWrites()
+{
+    // Confirmations go out byte by byte, so that the client can leave in the middle of one.
+    QProcess program;
+    program.start(MAVROSIM_PROGRAM, {"--network", "127.0.0.1", "--tcp-port", "0",
+                                     "--discovery-port", "0", "--split", "20"});
+    QVERIFY(program.waitForStarted(5000));
+    QByteArray output;
+    const QRegularExpression started("network adapter on 127\\.0\\.0\\.1:(\\d+)");
+    QTRY_VERIFY(started.match(QString::fromLatin1(output += program.readAllStandardOutput()))
+                    .hasMatch());
+    const auto port = static_cast<uint16_t>(
+        started.match(QString::fromLatin1(output)).captured(1).toUInt());
+
+    auto connectClient = [port] {
+        const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in peer{};
+        peer.sin_family = AF_INET;
+        peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        peer.sin_port = htons(port);
+        return ::connect(client, reinterpret_cast<sockaddr *>(&peer), sizeof peer) == 0 ? client
+                                                                                          : -1;
+    };
+    const int leaving = connectClient();
+    QVERIFY(leaving >= 0);
+    // The identification block: 27 bytes, half a second of writing.
+    const QByteArray identification = QByteArray::fromHex("03621205");
+    QCOMPARE(write(leaving, identification.constData(), 4), ssize_t{4});
+    QTest::qWait(50);
+    // Gone with a reset, so that the next byte the program writes fails.
+    const linger abort{1, 0};
+    setsockopt(leaving, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    close(leaving);
+    QTest::qWait(300);
+    QCOMPARE(program.state(), QProcess::Running);
+
+    // And it serves the next client.
+    const int next = connectClient();
+    QVERIFY(next >= 0);
+    QCOMPARE(write(next, "\x02\x70\x22", 3), ssize_t{3});
+    QByteArray answer;
+    QTRY_VERIFY([&] {
+        char byte;
+        while (recv(next, &byte, 1, MSG_DONTWAIT) == 1) {
+            answer += byte;
+        }
+        return answer.size() >= 4;
+    }());
+    QCOMPARE(static_cast<uint8_t>(answer.at(2)), uint8_t{0xA2});
+    close(next);
+    program.terminate();
+    QVERIFY(program.waitForFinished(5000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
 }
 
 QTEST_GUILESS_MAIN(TestMavrosim)
