@@ -22,21 +22,42 @@
  *
  *   Every function that exchanges telegrams can, besides the failures its own comment names,
  *   end with the failure of a telegram, after up to three retries where one may help:
- *     -4  the link is not open ("Invalid com port ('%s') handle.", "Wrong TCP connection
- *         number %d"), or a link number from 128 on before enet_Startup ("Can not perform
- *         any network operation without enet_Startup", then -1);
+ *     -4  a COM port that is not open ("Invalid com port ('%s') handle.");
+ *     -1  a TCP link that is not open ("Wrong TCP connection number %d"), any link from 128
+ *         on before enet_Startup ("Can not perform any network operation without
+ *         enet_Startup"), a TCP send or receive that failed, ran out of time or found the
+ *         connection closed;
  *     -5  a COM port read or write failed or ran out of time;
- *     -1  a TCP send or receive failed, ran out of time or found the connection closed;
  *     -3  a confirmation longer than the function's buffer (its bytes are read away);
  *     -6  a checksum error, a length byte below 2, an error-channel confirmation ("MVI
  *         communication error code ('0x%04X')."), a wrong channel or confirmation code.
- *   A failed exchange discards whatever else has arrived on the link, so that the next one
- *   starts in step.
+ *
+ * Retries and the link in step
+ *   A request is sent again after a failed attempt only where that cannot do harm. An ISDU
+ *   start, an event read and the device side's request fetch, event and answer are not sent
+ *   again once they may have reached the adapter: a start whose confirmation came back broken,
+ *   or that went unanswered while the status then shows an ISDU under way, counts as started;
+ *   an event read is never repeated (see mst_ReadEvent).
+ *   The stream carries no sequence numbers. After a confirmation that came late, broken or not
+ *   at all, the link is out of step until a probe (a status or identification read whose
+ *   answer cannot be mistaken for one still on its way) has been answered; everything before
+ *   that answer is discarded. This happens before the next request, also after the port has
+ *   been closed and opened again; the probe is the adapter's only extra telegram.
+ *
+ * Time limits
+ *   A COM port read of n bytes gives up after (t / 5) * n + 4 * t ms, or t ms after the last
+ *   byte (t: 200 during the search, 1000 for a connection). Reading away an oversized payload
+ *   of n bytes waits at most 100 + n / 5 ms; waiting for a probe's answer at most a header's
+ *   read time ((t / 5) * 3 + 4 * t ms on a COM port). Every TCP send and receive ends within
+ *   the connection's time-out as a whole, however the peer spreads its bytes.
  *
  * Thread safety
  *   The library starts no threads and takes no locks. One link must be used from one thread
- *   at a time; different links may be used from different threads. The table of open ports
- *   and of port device paths is process-wide.
+ *   at a time; different links may be used from different threads. Opening, closing and
+ *   searching on any thread are safe beside links in use on others: a TCP open takes its
+ *   connection entry before it connects, and a COM port search passes over the ports that hold
+ *   a live link of this process. The table of open ports and of port device paths is
+ *   process-wide.
  *
  * Memory
  *   Nothing is allocated across this interface: all buffers belong to the caller and are
@@ -160,10 +181,11 @@ MAVROCOMM_API int16_t mst_GetVersion(uint16_t *major, uint16_t *minor);
 /*
  * Searches COM ports firstPort..lastPort for an adapter (reading its interface mode with a
  * 200 ms time-out), opens the first that answers with a 1000 ms time-out, sets the host link
- * state 5 (result ignored) and master mode. Result: the link number (the port number). -2
- * "MVI hasn't been found inside [COM%d..COM%d]." when no adapter answered (also for an empty
- * range); -5 when the found port cannot be opened again; when the master mode write fails
- * its result is returned and the port stays open (the next search of that port frees it).
+ * state 5 (result ignored) and master mode. Ports that hold a live link of this process are
+ * passed over. Result: the link number (the port number). -2 "MVI hasn't been found inside
+ * [COM%d..COM%d]." when no adapter answered (also for an empty range); -5 when the found port
+ * cannot be opened again; when the master mode write fails its result is returned and the
+ * port stays open (the next search of that port frees it).
  */
 MAVROCOMM_API int16_t mst_Connect(uint8_t firstPort, uint8_t lastPort, char *errorText);
 
@@ -172,7 +194,8 @@ MAVROCOMM_API int16_t mst_Connect(uint8_t firstPort, uint8_t lastPort, char *err
 MAVROCOMM_API int16_t mst_GetGadgetID(uint16_t link, uint8_t *gadgetId, char *errorText);
 
 /* Reads the master configuration parameter by parameter; fields read before a failure keep
- * their new values. A value of the wrong width, or a serial number length above 16, gives -6. */
+ * their new values. A value of the wrong width, a serial number length above 16 or one that
+ * does not match the characters received gives -6. */
 MAVROCOMM_API int16_t mst_GetConfig(uint16_t link, MstConfig *config, char *errorText);
 
 /* Checks and writes the configurable fields in order, stopping at the first failure: -6 for
@@ -211,7 +234,8 @@ MAVROCOMM_API int16_t mst_SetPDValue(uint16_t link, const uint8_t *data, uint16_
  * value other than 0 and 1; -6 for an empty status). */
 MAVROCOMM_API int16_t mst_SetPDValidity(uint16_t link, uint8_t valid, char *errorText);
 
-/* Starts an ISDU read of the sensor and reads the status once (-6 for an empty status). */
+/* Starts an ISDU read of the sensor and reads the status once (-6 for an empty status). The
+ * start is sent again only when it cannot have taken effect (see Retries above). */
 MAVROCOMM_API int16_t mst_StartReadOD(uint16_t link, uint16_t index, uint8_t subindex,
                                       char *errorText);
 
@@ -232,7 +256,8 @@ MAVROCOMM_API int16_t mst_ReadOD(uint16_t link, uint16_t index, uint8_t subindex
                                  uint16_t capacity, uint16_t *isduError, char *errorText);
 
 /* Starts an ISDU write of at most MST_MAX_ISDU_WRITE_LENGTH bytes (else -4, nothing sent)
- * and reads the status once. */
+ * and reads the status once. The start is sent again only when it cannot have taken effect:
+ * a write the sensor took ends as a success even when its start's confirmation broke. */
 MAVROCOMM_API int16_t mst_StartWriteOD(uint16_t link, uint16_t index, uint8_t subindex,
                                        const uint8_t *data, uint16_t count, char *errorText);
 
@@ -245,8 +270,17 @@ MAVROCOMM_API int16_t mst_WriteOD(uint16_t link, uint16_t index, uint8_t subinde
                                   const uint8_t *data, uint16_t count, uint16_t *isduError,
                                   char *errorText);
 
-/* Waits up to 1 s for a pending event (-1 at the deadline) and fetches it. A confirmation of
- * fewer than three bytes gives -6 and leaves both outputs unchanged. */
+/*
+ * Waits up to 1 s for a pending event (-1 at the deadline) and fetches it. A confirmation of
+ * fewer than three bytes gives -6 and leaves both outputs unchanged. The read is never sent
+ * again, since the adapter hands each event over once and a second read would take the next:
+ *   - a confirmation of three bytes with a wrong checksum gives -6, and the outputs get the
+ *     event as it came (it may be damaged; the adapter no longer holds it), the message
+ *     ending "The adapter has handed over the event 0x%02X 0x%04X, which may be damaged.";
+ *   - a read that went unanswered gives the receive's failure, the message ending "An event
+ *     is still waiting to be read." when the status still shows one (the next call reads
+ *     it), else "The adapter has handed the event over; it is lost.".
+ */
 MAVROCOMM_API int16_t mst_ReadEvent(uint16_t link, uint8_t *qualifier, uint16_t *code,
                                     char *errorText);
 
@@ -258,14 +292,16 @@ MAVROCOMM_API int16_t mst_Reboot(uint16_t link, char *errorText);
 
 /* Sets mode 0 and host link state 0 (results ignored) and closes the link. Result: the
  * close's: -4 for a COM port that is not open, -5 when closing it failed (the entry is freed
- * all the same), 0 for a TCP entry that is already free, -1 before enet_Startup. */
+ * all the same), 0 for a TCP entry that is already free, -1 for a number past 255 or before
+ * enet_Startup. */
 MAVROCOMM_API int16_t mst_Disconnect(uint16_t link, char *errorText);
 
 /*
  * Sets the device path of COM port number port (0 to 127; else -4). A null or empty path
  * gives the port its default "/dev/ttyUSB<port>" again; a path of 256 characters or more is
  * refused with -4. While the port is open its path cannot change: another path is refused
- * with -4 and the open link is kept; the path it already has is accepted (0).
+ * with -4 and the open link is kept; the path it already has is accepted (0). A new path
+ * forgets what the port's old device still owed (see Retries above).
  */
 MAVROCOMM_API int16_t comm_SetPortDevice(uint8_t port, const char *devicePath, char *errorText);
 
@@ -311,7 +347,9 @@ MAVROCOMM_API int16_t comm_ReadSerialNumber(uint16_t link, uint64_t *serialNumbe
  * "127." skipped) by a UDP broadcast (00 01 00 F6 to port 30718) and keeps, in records, up to
  * capacity adapters whose answer (at least 30 bytes; a shorter one ends the search on that
  * interface) came within timeoutMs of the broadcast (one deadline per interface; 0 counts as
- * 1 ms) and which accepted a TCP connection and gave their serial number. *found receives how
+ * 1 ms) and which accepted a TCP connection and gave their serial number before that deadline
+ * (one read, no retry), so that an interface takes no longer than timeoutMs whatever the
+ * adapters do. *found receives how
  * many were kept; records from *found on are not meaningful, and none past capacity is
  * written. Failures, all -1: not started (message above); the interface list failed ("Get
  * network adapters failed with error code %d", "Memory allocation failed for network
@@ -323,7 +361,8 @@ MAVROCOMM_API int16_t enet_Search(EnetAdapter *records, uint8_t capacity, uint8_
 
 /*
  * Opens a TCP connection to adapter->address (read only up to its bound) and adapter->port
- * with send and receive time-outs of timeoutMs (0 counts as 1 ms), sets the host link state 5
+ * with send and receive time-outs of timeoutMs (0 counts as 1 ms; each send and receive as a
+ * whole, see Time limits), sets the host link state 5
  * (result ignored) and master mode. Result: the link number, 128 to 255. Failures, -1 unless
  * said: not started; all ENET_MAX_CONNECTIONS in use ("Maximum connection number 128 is
  * exceeded"); "Wrong ip address %s"; the socket, its time-outs or the connection failed; the
@@ -465,7 +504,8 @@ MAVROCOMM_API int16_t dm_Stop(uint16_t link, char *errorText);
 /*
  * Sends count bytes behind a count byte and reads the answer: a length byte n and n bytes.
  * Result: n. When n exceeds capacity the n bytes are read away all the same and the result
- * is -3. A failed transfer gives its result (-5 on a COM port, -1 on TCP, -4 without link).
+ * is -3. A failed transfer gives its result (-5 on a COM port, -4 for a COM port that is not
+ * open, -1 on TCP).
  */
 MAVROCOMM_API int16_t dm_SendRecv(uint16_t link, const uint8_t *data, uint8_t count,
                                   uint8_t *buffer, uint16_t capacity, char *errorText);
