@@ -109,7 +109,7 @@ int16_t comm_SetPortDevice(uint8_t port, const char *devicePath, char *errorText
     }
     if (strcmp(ports[port].devicePath, devicePath) != 0) {
         /* Another device sends nothing that the old one still owed. */
-        ports[port].sync.unanswered = 0;
+        ports[port].sync.count = 0;
         memcpy(ports[port].devicePath, devicePath, length + 1);
     }
     releaseEntry(port, PORT_FREE);
@@ -181,7 +181,8 @@ static int16_t invalidHandle(uint8_t port, char *errorText)
 
 int16_t comm_ClosePort(uint8_t port, char *errorText)
 {
-    if (port > MAVROCOMM_MAX_COM_PORT || (!takeEntry(port, PORT_OPEN) && !takeEntry(port, PORT_LEFT))) {
+    if (port > MAVROCOMM_MAX_COM_PORT ||
+        (!takeEntry(port, PORT_OPEN) && !takeEntry(port, PORT_LEFT))) {
         return invalidHandle(port, errorText);
     }
     int error = mvc_osSerialClose(ports[port].handle);

@@ -115,14 +115,17 @@ int mvc_deadlineExpired(MvcDeadline deadline);
 int64_t mvc_deadlineLeftMs(MvcDeadline deadline);
 
 /*
- * Requests sent on a link whose confirmations may still come: a late or broken confirmation
- * leaves its request here until a confirmation that only a later request can have (the adapter
- * answers in order) shows that everything before it has been read. One bit per command code
- * (code % 64). It belongs to the port or connection number, so it outlives a close and reopen.
+ * Requests sent on a link whose confirmations may still come, oldest first: a late or broken
+ * confirmation leaves its request here until the confirmation of a later one shows that
+ * everything before it has been read (the adapter answers in order). It belongs to the port or
+ * connection number, so it outlives a close and reopen.
  */
+#define MVC_UNANSWERED_KEPT 8
+
 typedef struct MvcLinkSync
 {
-    uint64_t unanswered;
+    uint8_t count;
+    uint8_t commands[MVC_UNANSWERED_KEPT];
 } MvcLinkSync;
 
 /*
@@ -196,9 +199,9 @@ typedef struct MvcOutcome
     uint16_t length; /* payload bytes in response, also of a damaged confirmation */
 } MvcOutcome;
 
-int16_t mvc_transact(uint16_t link, uint8_t command, const uint8_t *request,
-                     uint16_t requestLength, uint8_t *response, uint16_t responseCapacity,
-                     uint8_t retries, MvcOutcome *outcome, char *errorText);
+int16_t mvc_transact(uint16_t link, uint8_t command, const uint8_t *request, uint16_t requestLength,
+                     uint8_t *response, uint16_t responseCapacity, uint8_t retries,
+                     MvcOutcome *outcome, char *errorText);
 int16_t comm_WriteParameter(uint16_t link, uint8_t id, const uint8_t *value, uint16_t valueLength,
                             char *errorText);
 int16_t comm_FindInterface(uint8_t firstPort, uint8_t lastPort, char *errorText);

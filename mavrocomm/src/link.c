@@ -43,9 +43,9 @@ static int16_t serialClose(uint16_t link, char *errorText)
     return comm_ClosePort((uint8_t)link, errorText);
 }
 
-static const MvcTransport serialTransport = {
-    serialSend,     serialReceive, serialReceiveSome,  serialAnswerWaitMs,
-    serialNoAnswer, serialSync,    serialDiscardInput, serialClose};
+static const MvcTransport serialTransport = {serialSend,         serialReceive,  serialReceiveSome,
+                                             serialAnswerWaitMs, serialNoAnswer, serialSync,
+                                             serialDiscardInput, serialClose};
 
 static const MvcTransport tcpTransport = {
     enet_Send,        enet_Receive, mvc_enetReceiveSome, mvc_enetAnswerWaitMs,

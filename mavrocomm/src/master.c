@@ -456,9 +456,10 @@ static int16_t eventReadFailed(uint16_t link, int16_t result, const MvcOutcome *
     if (readStatus(link, status, statusText) < 0) {
         return result;
     }
-    mvc_setError(errorText, (status[0] & MST_STATUS_EVENT_PENDING) != 0
-                                ? "%s An event is still waiting to be read."
-                                : "%s The adapter has handed the event over; it is lost.",
+    mvc_setError(errorText,
+                 (status[0] & MST_STATUS_EVENT_PENDING) != 0
+                     ? "%s An event is still waiting to be read."
+                     : "%s The adapter has handed the event over; it is lost.",
                  reason);
     return result;
 }

@@ -161,7 +161,7 @@ int16_t enet_Open(const EnetAdapter *adapter, uint16_t timeoutMs, char *errorTex
     }
     connection->timeoutMs = timeout;
     /* A new connection carries nothing of an earlier one. */
-    connection->sync.unanswered = 0;
+    connection->sync.count = 0;
     atomic_store(&connection->state, ENTRY_OPEN);
     return (int16_t)(MAVROCOMM_MAX_COM_PORT + 1 + entry);
 }

@@ -30,8 +30,8 @@ int mvc_osSerialDiscardInput(MvcSerialHandle handle);
 int mvc_osSerialRead(MvcSerialHandle handle, uint8_t *buffer, size_t count, unsigned timeoutMs,
                      size_t *transferred);
 /* Waits at most waitMs for input and reads what has arrived, up to capacity (maybe none). */
-int mvc_osSerialReadSome(MvcSerialHandle handle, uint8_t *buffer, size_t capacity,
-                         unsigned waitMs, size_t *transferred);
+int mvc_osSerialReadSome(MvcSerialHandle handle, uint8_t *buffer, size_t capacity, unsigned waitMs,
+                         size_t *transferred);
 /* Writes up to count bytes, giving up after (t / 5) * count + t ms. */
 int mvc_osSerialWrite(MvcSerialHandle handle, const uint8_t *buffer, size_t count,
                       unsigned timeoutMs, size_t *transferred);

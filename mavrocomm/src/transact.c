@@ -45,23 +45,42 @@ static int isRepeatable(uint8_t command)
     }
 }
 
-static uint64_t bitOf(uint8_t command)
-{
-    return UINT64_C(1) << (command % 64);
-}
-
 static void markUnanswered(MvcLinkSync *sync, uint8_t command)
 {
-    if (sync) {
-        sync->unanswered |= bitOf(command);
+    /* A full record takes no more: its probes wait for answers without sending another. */
+    if (sync && sync->count < MVC_UNANSWERED_KEPT) {
+        sync->commands[sync->count++] = command;
     }
 }
 
 static void markInStep(MvcLinkSync *sync)
 {
     if (sync) {
-        sync->unanswered = 0;
+        sync->count = 0;
     }
+}
+
+static int isUnanswered(const MvcLinkSync *sync, uint8_t command)
+{
+    return memchr(sync->commands, command, sync->count) != NULL;
+}
+
+/*
+ * A whole telegram that checks out with confirmation code code has come: it answers the oldest
+ * unanswered request of that command, and those before it will never be answered. 1 when it
+ * answered the newest one, which puts the link back in step.
+ */
+static int settleAnswered(MvcLinkSync *sync, uint8_t code)
+{
+    for (uint8_t i = 0; i < sync->count; ++i) {
+        if ((sync->commands[i] | MVC_CONFIRMATION_BIT) == code) {
+            const uint8_t left = (uint8_t)(sync->count - i - 1);
+            memmove(sync->commands, sync->commands + i + 1, left);
+            sync->count = left;
+            return left == 0;
+        }
+    }
+    return 0;
 }
 
 /* Reading away an oversized payload waits 100 ms and 0.2 ms a byte (a byte takes 0.087 ms on
@@ -161,6 +180,8 @@ static AttemptEnd attempt(const MvcTransport *transport, uint16_t link, uint8_t 
     if (comm_Checksum6(channel, confirmation[2], payload, length) !=
         (confirmation[1] & MVC_CHECKSUM_MASK)) {
         mvc_setError(errorText, "MVI telegram response checksum error.");
+        /* The telegram came whole, as its length byte framed it: it was this request's. */
+        markInStep(sync);
         outcome->delivery = MVC_DAMAGED;
         outcome->length = length;
         *result = MAVROCOMM_ERROR_PROTOCOL;
@@ -192,29 +213,30 @@ static AttemptEnd attempt(const MvcTransport *transport, uint16_t link, uint8_t 
 
 /* ---- Back in step after a late or broken confirmation ---- */
 
-/* Requests without effect whose confirmations tell apart from every other: the first whose
- * command has nothing unanswered is sent. */
+/*
+ * Requests without effect (reads, and refusals at worst): the first whose command has nothing
+ * unanswered is sent, so that its answer cannot be taken for one still on its way.
+ */
 typedef struct Probe
 {
     uint8_t command;
     uint8_t payloadLength;
-    uint8_t payload;
-    uint8_t confirmationLength; /* of the length byte on the confirmation channel; 0: any */
+    uint8_t payload[3];
 } Probe;
 
-static const Probe probes[] = {{MVC_CMD_MASTER_STATUS, 0, 0, 0},
-                               {MVC_CMD_DEVICE_STATUS, 0, 0, 0},
-                               {MVC_CMD_READ_PARAMETER, 1, MVC_PARAM_IDENTIFICATION, 26}};
+static const Probe probes[] = {{MVC_CMD_MASTER_STATUS, 0, {0}},
+                               {MVC_CMD_DEVICE_STATUS, 0, {0}},
+                               {MVC_CMD_ISDU_READ_RESULT, 0, {0}},
+                               {MVC_CMD_ISDU_WRITE_RESULT, 0, {0}},
+                               {MVC_CMD_DEVICE_GET_ISDU_VALUE, 3, {0, 0, 0}},
+                               {MVC_CMD_READ_PARAMETER, 1, {MVC_PARAM_IDENTIFICATION}}};
 
-/* Whether the telegram at the start of bytes (whole, available bytes) answers the probe. */
-static int answersProbe(const Probe *probe, const uint8_t *bytes)
+/* Whether the bytes (whole, available) start with a telegram that checks out. */
+static int isTelegram(const uint8_t *bytes)
 {
     const uint8_t length = bytes[0];
     const uint8_t channel = bytes[1] & MVC_CHANNEL_MASK;
-    if (bytes[2] != (probe->command | MVC_CONFIRMATION_BIT) ||
-        (channel == MVC_CHANNEL_ERROR && length != 4) ||
-        (channel == MVC_CHANNEL_CONFIRMATION && probe->confirmationLength != 0 &&
-         length != probe->confirmationLength) ||
+    if ((channel == MVC_CHANNEL_ERROR && length != 4) ||
         (channel != MVC_CHANNEL_ERROR && channel != MVC_CHANNEL_CONFIRMATION)) {
         return 0;
     }
@@ -223,104 +245,99 @@ static int answersProbe(const Probe *probe, const uint8_t *bytes)
 }
 
 /*
- * Reads until the probe's confirmation has come, at any position of the stream: what comes
- * before it (late confirmations, the rest of a broken one, garbage) is discarded. 1 when it
- * came within the deadline.
+ * Reads until the probe, the newest unanswered request, has been answered: every telegram
+ * that comes settles the requests up to the one it answers, and whatever comes besides (the
+ * rest of a broken confirmation, garbage) is discarded. 1 when that happened before the
+ * deadline.
  */
-static int awaitProbeAnswer(const MvcTransport *transport, uint16_t link, const Probe *probe,
+static int awaitProbeAnswer(const MvcTransport *transport, uint16_t link, MvcLinkSync *sync,
                             MvcDeadline deadline)
 {
     /* A telegram has at most 256 bytes; twice that is kept while looking. */
     uint8_t window[512];
     uint16_t filled = 0;
+    uint16_t settledEnd = 0; /* telegrams come one after the other, never overlapping */
     for (;;) {
         const int64_t left = mvc_deadlineLeftMs(deadline);
         uint16_t got = 0;
-        if (left <= 0 || transport->receiveSome(link, window + filled,
-                                                (uint16_t)(sizeof window - filled),
-                                                (unsigned)left, &got, NULL) != 0) {
+        if (left <= 0 ||
+            transport->receiveSome(link, window + filled, (uint16_t)(sizeof window - filled),
+                                   (unsigned)left, &got, NULL) != 0) {
             return 0;
         }
         const uint16_t before = filled;
         filled = (uint16_t)(filled + got);
         /* Each start is judged once, when its telegram has become whole. */
-        for (uint16_t start = 0; start < filled; ++start) {
+        for (uint16_t start = settledEnd; start < filled; ++start) {
             const unsigned end = start + window[start] + 1u;
-            if (window[start] >= 2 && end > before && end <= filled &&
-                answersProbe(probe, window + start)) {
-                return 1;
+            if (window[start] >= 2 && end > before && end <= filled && isTelegram(window + start) &&
+                isUnanswered(sync, window[start + 2] & 0x7F)) {
+                if (settleAnswered(sync, window[start + 2])) {
+                    return 1;
+                }
+                settledEnd = (uint16_t)end;
+                start = (uint16_t)(end - 1);
             }
         }
         if (filled > sizeof window / 2) {
-            const uint16_t keep = sizeof window / 2;
-            memmove(window, window + filled - keep, keep);
-            filled = keep;
+            const uint16_t drop = (uint16_t)(filled - sizeof window / 2);
+            memmove(window, window + drop, (size_t)(filled - drop));
+            filled = (uint16_t)(filled - drop);
+            settledEnd = settledEnd > drop ? (uint16_t)(settledEnd - drop) : 0;
         }
     }
 }
 
-/* Discards what arrives until the link has been quiet for the wait of an answer. */
-static void drainUntilQuiet(const MvcTransport *transport, uint16_t link, unsigned quietMs)
-{
-    const MvcDeadline deadline = mvc_deadlineIn(2 * (int64_t)quietMs);
-    uint8_t unwanted[256];
-    uint16_t got = 0;
-    do {
-        const int64_t left = mvc_deadlineLeftMs(deadline);
-        if (left <= 0 || transport->receiveSome(link, unwanted, sizeof unwanted,
-                                                (unsigned)(left < quietMs ? left : quietMs),
-                                                &got, NULL) != 0) {
-            return;
-        }
-    } while (got > 0);
-}
-
 /*
- * The stream has no sequence numbers, but the adapter answers in order: once the answer to a
- * request whose command has nothing unanswered has come, whatever was on its way before it has
- * been read. So a probe goes out and everything up to its confirmation is discarded. When even
- * every probe is unanswered (the adapter has been silent for several of them), a quiet link
- * has to do.
+ * The stream has no sequence numbers, but the adapter answers in order: once the answer to the
+ * newest request has come, whatever was on its way before it has been read. So a probe goes
+ * out, and everything up to its confirmation is read and discarded. (With as many unanswered
+ * as are kept, no probe goes out: the answers still on their way have to do.)
  */
 static int16_t resynchronise(const MvcTransport *transport, uint16_t link, MvcLinkSync *sync,
                              char *errorText)
 {
     const Probe *probe = NULL;
     for (size_t i = 0; i < sizeof probes / sizeof probes[0] && !probe; ++i) {
-        if ((sync->unanswered & bitOf(probes[i].command)) == 0) {
+        if (!isUnanswered(sync, probes[i].command)) {
             probe = &probes[i];
         }
     }
-    const unsigned waitMs = transport->answerWaitMs(link);
+    const MvcDeadline deadline = mvc_deadlineIn(transport->answerWaitMs(link));
     if (!probe) {
-        drainUntilQuiet(transport, link, waitMs);
-        sync->unanswered = 0;
+        /* Every probe has gone unanswered (their answers, if any, came broken): what comes
+         * within an answer's wait is discarded, and the requests are taken as lost. */
+        uint8_t unwanted;
+        while (receiveWithin(transport, link, &unwanted, 1, deadline)) {
+        }
+        markInStep(sync);
         return MAVROCOMM_OK;
     }
-    const uint8_t header[3] = {
-        (uint8_t)(probe->payloadLength + 2),
-        (uint8_t)(MVC_CHANNEL_CONFIRMATION | comm_Checksum6(MVC_CHANNEL_CONFIRMATION,
-                                                            probe->command, &probe->payload,
-                                                            probe->payloadLength)),
-        probe->command};
-    markUnanswered(sync, probe->command);
-    int16_t result = transport->send(link, header, 3, errorText);
-    if (result == 0 && probe->payloadLength > 0) {
-        result = transport->send(link, &probe->payload, probe->payloadLength, errorText);
+    if (sync->count < MVC_UNANSWERED_KEPT) {
+        const uint8_t header[3] = {
+            (uint8_t)(probe->payloadLength + 2),
+            (uint8_t)(MVC_CHANNEL_CONFIRMATION |
+                      comm_Checksum6(MVC_CHANNEL_CONFIRMATION, probe->command, probe->payload,
+                                     probe->payloadLength)),
+            probe->command};
+        markUnanswered(sync, probe->command);
+        int16_t result = transport->send(link, header, 3, errorText);
+        if (result == 0 && probe->payloadLength > 0) {
+            result = transport->send(link, probe->payload, probe->payloadLength, errorText);
+        }
+        if (result != 0) {
+            return result;
+        }
     }
-    if (result != 0) {
-        return result;
-    }
-    if (!awaitProbeAnswer(transport, link, probe, mvc_deadlineIn(waitMs))) {
+    if (!awaitProbeAnswer(transport, link, sync, deadline)) {
         return transport->noAnswer(link, errorText);
     }
-    sync->unanswered = 0;
     return MAVROCOMM_OK;
 }
 
-int16_t mvc_transact(uint16_t link, uint8_t command, const uint8_t *request,
-                     uint16_t requestLength, uint8_t *response, uint16_t responseCapacity,
-                     uint8_t retries, MvcOutcome *outcome, char *errorText)
+int16_t mvc_transact(uint16_t link, uint8_t command, const uint8_t *request, uint16_t requestLength,
+                     uint8_t *response, uint16_t responseCapacity, uint8_t retries,
+                     MvcOutcome *outcome, char *errorText)
 {
     MvcOutcome ignored;
     if (!outcome) {
@@ -351,7 +368,7 @@ int16_t mvc_transact(uint16_t link, uint8_t command, const uint8_t *request,
     for (unsigned attemptsLeft = retries + 1u; attemptsLeft > 0; --attemptsLeft) {
         transport->discardInput(link);
         MvcLinkSync *sync = transport->syncOf(link);
-        if (sync && sync->unanswered != 0) {
+        if (sync && sync->count != 0) {
             result = resynchronise(transport, link, sync, errorText);
             if (result < 0) {
                 continue;
@@ -372,8 +389,8 @@ int16_t comm_Transact(uint16_t link, uint8_t command, const uint8_t *request,
                       uint16_t requestLength, uint8_t *response, uint16_t responseCapacity,
                       uint8_t retries, char *errorText)
 {
-    return mvc_transact(link, command, request, requestLength, response, responseCapacity,
-                        retries, NULL, errorText);
+    return mvc_transact(link, command, request, requestLength, response, responseCapacity, retries,
+                        NULL, errorText);
 }
 
 int16_t comm_WriteParameter(uint16_t link, uint8_t id, const uint8_t *value, uint16_t valueLength,

@@ -509,15 +509,19 @@ void TestCommunicationHandler::faultsWhileTasksRun_data()
     QTest::addColumn<std::function<void(Faults &)>>("fault");
     QTest::addColumn<bool>("fails");
 
-    QTest::newRow("silence") << std::function<void(Faults &)>(
-        [](Faults &faults) { faults.silent = Faults::always; }) << true;
+    QTest::newRow("silence") << std::function<void(Faults &)>([](Faults &faults) {
+        faults.silent = Faults::always;
+    }) << true;
     // A start whose confirmation came back broken has reached the adapter: the read goes on.
-    QTest::newRow("checksum storm") << std::function<void(Faults &)>(
-        [](Faults &faults) { faults.checksumErrors = Faults::always; }) << false;
-    QTest::newRow("error channel") << std::function<void(Faults &)>(
-        [](Faults &faults) { faults.errorChannel = Faults::always; }) << true;
-    QTest::newRow("short confirmations") << std::function<void(Faults &)>(
-        [](Faults &faults) { faults.shortLength = Faults::always; }) << false;
+    QTest::newRow("checksum storm") << std::function<void(Faults &)>([](Faults &faults) {
+        faults.checksumErrors = Faults::always;
+    }) << false;
+    QTest::newRow("error channel") << std::function<void(Faults &)>([](Faults &faults) {
+        faults.errorChannel = Faults::always;
+    }) << true;
+    QTest::newRow("short confirmations") << std::function<void(Faults &)>([](Faults &faults) {
+        faults.shortLength = Faults::always;
+    }) << false;
 }
 
 // A transfer that fails for the link's sake fails its task; the queue goes on, and the link

@@ -247,14 +247,14 @@ void TestMavrocommHostile::isduWriteWithBrokenStartEndsAsTheSensorDecided_data()
     for (bool overTcp : {false, true}) {
         const char *transport = overTcp ? "tcp" : "serial";
         for (const char *fault : {"checksum", "short length", "confirmation lost"}) {
-            QTest::addRow("%s, %s, taken", transport, fault) << overTcp << fault << 300 << 0 << 0
-                                                             << 1;
+            QTest::addRow("%s, %s, taken", transport, fault)
+                << overTcp << fault << 300 << 0 << 0 << 1;
             QTest::addRow("%s, %s, refused", transport, fault)
                 << overTcp << fault << 9000 << -5 << 0x8030 << 1;
         }
         // A start that never arrived is sent again.
-        QTest::addRow("%s, request lost", transport) << overTcp << "request lost" << 300 << 0 << 0
-                                                     << 2;
+        QTest::addRow("%s, request lost", transport)
+            << overTcp << "request lost" << 300 << 0 << 0 << 2;
     }
 }
 

@@ -152,7 +152,10 @@ void TestMavrocommLink::retriedFaultsAreHiddenByALaterGoodAttempt_data()
     QTest::newRow("checksum, four") << "checksum" << 4 << -6 << checksum << 4;
     // After a broken confirmation a probe brings the link back in step before the retry.
     QTest::newRow("short length, one") << "short" << 1 << 1 << QString() << 3;
-    QTest::newRow("short length, always") << "short" << -1 << -6 << length << 4;
+    // Every confirmation broken, the probes' too: the retries are probes that go unanswered.
+    QTest::newRow("short length, always")
+        << "short" << -1 << -5
+        << QString("Read com port ('/dev/pts/N') data operation failed by timeout.") << 4;
 }
 
 void TestMavrocommLink::retriedFaultsAreHiddenByALaterGoodAttempt()
@@ -175,7 +178,7 @@ void TestMavrocommLink::retriedFaultsAreHiddenByALaterGoodAttempt()
     QCOMPARE(comm_Transact(5, 0x12, &id, 1, &value, 1, 3, text), int16_t(result));
     QCOMPARE(adapter.sim().getRequestCount(), static_cast<uint64_t>(requests));
     if (result < 0) {
-        QCOMPARE(QString(text), message);
+        QCOMPARE(QString(text).replace(QRegularExpression("/dev/pts/\\d+"), "/dev/pts/N"), message);
     } else {
         QCOMPARE(value, uint8_t{0x01});
     }
@@ -341,10 +344,9 @@ void TestMavrocommLink::linkStaysInStepAfterAFailedConfirmation_data()
     // must not be taken for the answer to a retry or to the next request. (A retry of a late
     // one may well get the first answer: it is the answer to the same request.)
     QTest::newRow("late") << "late" << 24 << 0 << -5 << "data operation failed by timeout.";
-    // Every confirmation broken: the probes in between go unrecognised, and when all of them
-    // are unanswered a quiet link lets the last attempt go out.
-    QTest::newRow("short") << "short" << 24 << 3 << -6
-                           << "Wrong MVI telegram response length ('1', less than 2).";
+    // Every confirmation broken: the probes in between go unrecognised, so the last attempt
+    // ends with a probe's time-out.
+    QTest::newRow("short") << "short" << 24 << 3 << -5 << "data operation failed by timeout.";
     QTest::newRow("oversized") << "oversized" << 2 << 2 << -3
                                << "Too small receive buffer size ('2', but '24' is needed).";
 }

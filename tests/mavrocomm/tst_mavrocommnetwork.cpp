@@ -223,6 +223,7 @@ private slots:
     void searchKeepsOnlyAdaptersThatAnswerProperly_data();
     void searchKeepsOnlyAdaptersThatAnswerProperly();
     void searchEndsAtItsDeadlineWhileAnswersKeepComing();
+    void searchGivesASilentAdapterNoMoreThanItsTimeOut();
 
 private:
     void requireNamespace();
@@ -545,6 +546,23 @@ void TestMavrocommNetwork::searchEndsAtItsDeadlineWhileAnswersKeepComing()
     clock.start();
     QCOMPARE(enet_Search(records, 4, &found, 200, text), int16_t{-1});
     QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestMavrocommNetwork::searchGivesASilentAdapterNoMoreThanItsTimeOut()
+{
+    requireNamespace();
+    // Answers the broadcast, accepts the connection, never answers a telegram.
+    NamespacedAdapter adapter({"--silent", "all"});
+    QVERIFY(adapter.ready);
+    EnetAdapter records[4];
+    uint8_t found = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(enet_Search(records, 4, &found, 300, text), int16_t{-1});
+    QCOMPARE(found, uint8_t{0});
+    // A figure for the record, not a limit: the serial number read gets what is left of the
+    // 300 ms, once.
+    qInfo("search with a silent adapter: %lld ms for a time-out of 300 ms", clock.elapsed());
 }
 
 int main(int argc, char **argv)

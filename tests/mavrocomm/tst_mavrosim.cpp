@@ -14,8 +14,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -364,10 +364,10 @@ void TestMavrosim::networkProgramOutlivesAClientThatLeavesWhileItWrites()
     QVERIFY(program.waitForStarted(5000));
     QByteArray output;
     const QRegularExpression started("network adapter on 127\\.0\\.0\\.1:(\\d+)");
-    QTRY_VERIFY(started.match(QString::fromLatin1(output += program.readAllStandardOutput()))
-                    .hasMatch());
-    const auto port = static_cast<uint16_t>(
-        started.match(QString::fromLatin1(output)).captured(1).toUInt());
+    QTRY_VERIFY(
+        started.match(QString::fromLatin1(output += program.readAllStandardOutput())).hasMatch());
+    const auto port =
+        static_cast<uint16_t>(started.match(QString::fromLatin1(output)).captured(1).toUInt());
 
     auto connectClient = [port] {
         const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -376,7 +376,7 @@ void TestMavrosim::networkProgramOutlivesAClientThatLeavesWhileItWrites()
         peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         peer.sin_port = htons(port);
         return ::connect(client, reinterpret_cast<sockaddr *>(&peer), sizeof peer) == 0 ? client
-                                                                                          : -1;
+                                                                                        : -1;
     };
     const int leaving = connectClient();
     QVERIFY(leaving >= 0);

@@ -37,7 +37,7 @@ struct Faults
     int lostConfirmations = 0; // the request is answered, but nothing goes back
     int delayed = 0;           // ... this many confirmations delayedMs later
     int delayedMs = 0;
-    int garbage = 0;           // ... this many confirmations behind garbageBytes
+    int garbage = 0; // ... this many confirmations behind garbageBytes
     Bytes garbageBytes;
     int lateMs = 0;            // every confirmation this much later
     int splitGapMs = 0;        // every confirmation byte by byte, this far apart

@@ -140,8 +140,8 @@ int mvc_osSerialRead(MvcSerialHandle handle, uint8_t *buffer, size_t count, unsi
     return 0;
 }
 
-int mvc_osSerialReadSome(MvcSerialHandle handle, uint8_t *buffer, size_t capacity,
-                         unsigned waitMs, size_t *transferred)
+int mvc_osSerialReadSome(MvcSerialHandle handle, uint8_t *buffer, size_t capacity, unsigned waitMs,
+                         size_t *transferred)
 {
     int fd = (int)handle;
     const int64_t end = clockMs() + waitMs;

@@ -29,16 +29,17 @@ static size_t statusWithEvent(uint8_t *out)
     return 4;
 }
 
-static uint64_t unansweredOf(uint8_t selector)
+/* The commands of the probes, left unanswered as bits 4 to 6 say. */
+static size_t unansweredOf(uint8_t selector, uint8_t *commands)
 {
-    static const uint8_t commands[3] = {0x12, 0x22, 0x31};
-    uint64_t bits = 0;
+    static const uint8_t probed[3] = {0x12, 0x22, 0x31};
+    size_t count = 0;
     for (int i = 0; i < 3; ++i) {
         if (selector & (0x10 << i)) {
-            bits |= UINT64_C(1) << (commands[i] % 64);
+            commands[count++] = probed[i];
         }
     }
-    return bits;
+    return count;
 }
 
 int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
@@ -52,7 +53,8 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const uint8_t argument = data[1];
     size_t used = operation == 7 ? statusWithEvent(streamBytes) : 0;
     memcpy(streamBytes + used, data + 2, size - 2);
-    memoryLinkOpen(streamBytes, used + size - 2, unansweredOf(data[0]));
+    uint8_t unanswered[3];
+    memoryLinkOpen(streamBytes, used + size - 2, unanswered, unansweredOf(data[0], unanswered));
 
     char text[MAVROCOMM_ERROR_TEXT_SIZE];
     memset(text, 'x', sizeof text);

@@ -41,7 +41,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         used = statusWithRequest(streamBytes);
     }
     memcpy(streamBytes + used, data + 2, size - 2);
-    memoryLinkOpen(streamBytes, used + size - 2, 0);
+    memoryLinkOpen(streamBytes, used + size - 2, NULL, 0);
 
     char text[MAVROCOMM_ERROR_TEXT_SIZE];
     memset(text, 'x', sizeof text);

@@ -34,8 +34,8 @@ static int16_t memoryReceive(uint16_t link, uint8_t *buffer, uint16_t count, cha
 
 /* Takes what is left, up to capacity; an exhausted stream is a link that has gone quiet for
  * good, so that no wait spins. */
-static int16_t memoryReceiveSome(uint16_t link, uint8_t *buffer, uint16_t capacity,
-                                 unsigned waitMs, uint16_t *received, char *errorText)
+static int16_t memoryReceiveSome(uint16_t link, uint8_t *buffer, uint16_t capacity, unsigned waitMs,
+                                 uint16_t *received, char *errorText)
 {
     (void)link;
     (void)waitMs;
@@ -86,15 +86,18 @@ static int16_t memoryClose(uint16_t link, char *errorText)
     return 0;
 }
 
-static const MvcTransport memoryTransport = {
-    memorySend,     memoryReceive, memoryReceiveSome,  memoryAnswerWaitMs,
-    memoryNoAnswer, memorySyncOf,  memoryDiscardInput, memoryClose};
+static const MvcTransport memoryTransport = {memorySend,         memoryReceive,  memoryReceiveSome,
+                                             memoryAnswerWaitMs, memoryNoAnswer, memorySyncOf,
+                                             memoryDiscardInput, memoryClose};
 
-void memoryLinkOpen(const uint8_t *bytes, size_t size, uint64_t unanswered)
+void memoryLinkOpen(const uint8_t *bytes, size_t size, const uint8_t *unanswered, size_t count)
 {
     stream = bytes;
     streamLeft = size;
-    memorySync.unanswered = unanswered;
+    memorySync.count = 0;
+    for (size_t i = 0; i < count && i < MVC_UNANSWERED_KEPT; ++i) {
+        memorySync.commands[memorySync.count++] = unanswered[i];
+    }
     mvc_setNetworkTransport(&memoryTransport);
 }
 

@@ -11,10 +11,10 @@
 #define GUARD 0xA5
 #define GUARD_SIZE 16
 
-/* Makes link 128 read stream (which must stay valid until memoryLinkClose), with the bits of
- * the commands whose confirmations may still come (so that the link is first brought back in
+/* Makes link 128 read stream (which must stay valid until memoryLinkClose), with the commands
+ * whose confirmations may still come, oldest first (so that the link is first brought back in
  * step from the stream). */
-void memoryLinkOpen(const uint8_t *stream, size_t size, uint64_t unanswered);
+void memoryLinkOpen(const uint8_t *stream, size_t size, const uint8_t *unanswered, size_t count);
 void memoryLinkClose(void);
 
 /* Aborts, so that the fuzzer reports the input, when condition is false. */
