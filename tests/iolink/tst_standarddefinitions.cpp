@@ -20,6 +20,14 @@ namespace {
 const QString resourceDir = QStringLiteral(":/iolink/standard/StandardDefinitions/");
 const QString factsDir = QStringLiteral(PARVELLA_SHARED_DIR "/iolink-standard-facts/");
 
+// A macro, not a function: QSKIP returns from the test function only where it is written.
+#define REQUIRE_FACTS()                                                                            \
+    do {                                                                                           \
+        if (!QDir(factsDir).exists()) {                                                            \
+            QSKIP("the IO-Link standard facts are not at hand");                                   \
+        }                                                                                          \
+    } while (false)
+
 using Row = QHash<QString, QString>;
 
 QString unescape(const QString &value)
@@ -242,19 +250,11 @@ private slots:
     void documentInfoMatchesFacts();
 
 private:
-    void requireFacts();
-
     QList<QDomDocument> m_documents;
     QDomElement m_std;
     QDomElement m_units;
     QHash<QString, QDomElement> m_textDocs;
 };
-
-void TestStandardDefinitions::requireFacts()
-{
-    if (!QDir(factsDir).exists())
-        QSKIP("the IO-Link standard facts are not at hand");
-}
 
 void TestStandardDefinitions::initTestCase()
 {
@@ -377,7 +377,7 @@ void TestStandardDefinitions::unitTextDocumentsCoverEveryUnit()
 
 void TestStandardDefinitions::datatypesMatchFacts()
 {
-    requireFacts();
+    REQUIRE_FACTS();
     const QList<QDomElement> datatypes =
         childElements(childElement(m_std, "DatatypeCollection"), "Datatype");
     const QList<Row> rows = readTable("datatypes.tsv");
@@ -397,7 +397,7 @@ void TestStandardDefinitions::datatypesMatchFacts()
 
 void TestStandardDefinitions::variablesMatchFacts()
 {
-    requireFacts();
+    REQUIRE_FACTS();
     const QList<QDomElement> variables =
         childElements(childElement(m_std, "VariableCollection"), "Variable");
     const QList<Row> rows = readTable("variables.tsv");
@@ -452,7 +452,7 @@ void TestStandardDefinitions::variablesMatchFacts()
 
 void TestStandardDefinitions::errorTypesMatchFacts()
 {
-    requireFacts();
+    REQUIRE_FACTS();
     const QList<QDomElement> errors =
         childElements(childElement(m_std, "ErrorTypeCollection"), "ErrorType");
     const QList<Row> rows = readTable("errortypes.tsv");
@@ -471,7 +471,7 @@ void TestStandardDefinitions::errorTypesMatchFacts()
 
 void TestStandardDefinitions::eventsMatchFacts()
 {
-    requireFacts();
+    REQUIRE_FACTS();
     const QList<QDomElement> events =
         childElements(childElement(m_std, "EventCollection"), "Event");
     const QList<Row> rows = readTable("events.tsv");
@@ -489,7 +489,7 @@ void TestStandardDefinitions::eventsMatchFacts()
 
 void TestStandardDefinitions::unitsMatchFacts()
 {
-    requireFacts();
+    REQUIRE_FACTS();
     const QList<QDomElement> units = childElements(childElement(m_units, "UnitCollection"), "Unit");
     const QList<Row> rows = readTable("units.tsv");
     QCOMPARE(units.size(), rows.size());
@@ -525,7 +525,7 @@ void TestStandardDefinitions::textsMatchFacts()
     QFETCH(QString, table);
     QFETCH(QString, source);
     QFETCH(QString, file);
-    requireFacts();
+    REQUIRE_FACTS();
 
     QDomElement language;
     if (!file.isEmpty())
@@ -553,13 +553,13 @@ void TestStandardDefinitions::deviceResetHasItsGermanText()
             .value(id);
     QVERIFY(!german.isEmpty());
     QVERIFY(german != english);
-    requireFacts();
+    REQUIRE_FACTS();
     QCOMPARE(german, factTexts("texts-de.tsv", "std").value(id));
 }
 
 void TestStandardDefinitions::documentInfoMatchesFacts()
 {
-    requireFacts();
+    REQUIRE_FACTS();
     QFile readme(factsDir + "README.md");
     QVERIFY(readme.open(QIODevice::ReadOnly));
     // Rows of the facts' document table: | file (kind, language) | version | release date |

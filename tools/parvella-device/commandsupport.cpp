@@ -1,0 +1,173 @@
+#include "commandsupport.h"
+
+#include "base/applicationsettings.h"
+#include "devices/iolinkserialdevice.h"
+#include "devices/serialdevicediscovery.h"
+#include "devices/serialportaccess.h"
+#include "devices/serialportregistry.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QTimer>
+
+namespace DeviceCommand {
+
+int fail(Failure *failure, CommandLine::ExitCode code, const QString &reason)
+{
+    *failure = {code, reason};
+    return code;
+}
+
+void printLineJson(const QJsonObject &object)
+{
+    CommandLine::printJson(QJsonDocument(object), QJsonDocument::Compact);
+}
+
+QString ioddFolder(QStringList &args, Failure *failure)
+{
+    return CommandLine::takeOption(args, "iodd-folder",
+                                   ApplicationSettings::instance()->getIoddSearchPath(), failure);
+}
+
+bool takeNumber(const QString &text, int maximum, int *value)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok, 0);
+    if (!ok || number < 0 || number > maximum) {
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+bool takePort(QStringList &args, SerialPortDescription *port, Failure *failure)
+{
+    if (args.isEmpty()) {
+        fail(failure, CommandLine::UsageError, QStringLiteral("expects PORT (a device path)"));
+        return false;
+    }
+    const QString path = args.takeFirst();
+    if (!QFileInfo::exists(path)) {
+        fail(failure, CommandLine::UnreadableInput, "no such device \"" + path + '"');
+        return false;
+    }
+    const QString key = SerialPortRegistry::deviceKey(path);
+    *port = SerialPortDescription::fromDevicePath(path);
+    for (const SerialPortDescription &listed : SerialDeviceDiscovery::availablePorts()) {
+        if (SerialPortRegistry::deviceKey(listed.systemLocation) == key) {
+            *port = listed;
+            port->systemLocation = path;
+        }
+    }
+    const QString problem = serialPortAccessProblem(path);
+    if (!problem.isEmpty()) {
+        fail(failure, CommandLine::UnreadableInput, problem);
+        return false;
+    }
+    return true;
+}
+
+bool noArgumentsLeft(const QStringList &args, Failure *failure)
+{
+    if (!args.isEmpty()) {
+        fail(failure, CommandLine::UsageError, "unexpected \"" + args.join("\" \"") + '"');
+        return false;
+    }
+    return true;
+}
+
+QJsonObject identificationJson(const QString &path, bool identified, const QString &vendor,
+                               const QString &productName, const QString &productId,
+                               const QString &serial, const QString &hardware,
+                               const QString &firmware)
+{
+    return QJsonObject{{"port", path},
+                       {"identified", identified},
+                       {"vendorName", vendor},
+                       {"productName", productName},
+                       {"productId", productId},
+                       {"serialNumber", serial},
+                       {"hardwareRevision", hardware},
+                       {"firmwareRevision", firmware}};
+}
+
+QJsonObject identificationJson(const IOLinkSerialDevice &device)
+{
+    return identificationJson(device.identifier(), device.isIdentified(), device.getVendorName(),
+                              device.getProductName(), device.getProductId(),
+                              device.getSerialNumber(), device.getHardwareRevision(),
+                              device.getFirmwareRevision());
+}
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) {
+            return false;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+bool takeIodd(QStringList &args, QString *path, Failure *failure)
+{
+    if (args.isEmpty()) {
+        fail(failure, CommandLine::UsageError, QStringLiteral("expects IODD (an IODD file)"));
+        return false;
+    }
+    *path = args.takeFirst();
+    if (!QFileInfo(*path).isFile()) {
+        fail(failure, CommandLine::UnreadableInput, "cannot read the IODD \"" + *path + '"');
+        return false;
+    }
+    return true;
+}
+
+ConnectedDevice::ConnectedDevice(const SerialPortDescription &port, const QString &ioddPath)
+    : device(std::make_unique<IOLinkSerialDevice>(port))
+{
+    device->setIoddPath(ioddPath);
+    // The texts in the program's language, as the program would show them.
+    device->setLanguage(ApplicationSettings::instance()->getLanguage());
+    QObject::connect(device.get(), &IOLinkDevice::alertTextChanged,
+                     [this](const QString &text) { lastAlert = text; });
+}
+
+ConnectedDevice::~ConnectedDevice()
+{
+    device->disconnectFromDevice();
+    waitUntil([this] { return device->getState() == "notConnected"; }, 15000);
+}
+
+bool ConnectedDevice::connect(QString *error)
+{
+    if (!device->isIdentified()) {
+        *error = "no IO-Link sensor answered on " + device->identifier();
+        return false;
+    }
+    QObject::connect(device.get(), &IOLinkDevice::stateChanged,
+                     [this] { left = left || device->getState() != "notConnected"; });
+    device->connectToDevice();
+    const bool done = waitUntil(
+        [&] {
+            return device->getState() == "connected" ||
+                   (left && device->getState() == "notConnected");
+        },
+        ConnectTimeoutMs);
+    if (device->getState() == "connected") {
+        return true;
+    }
+    *error = !done                 ? QStringLiteral("the sensor did not synchronise in time")
+             : lastAlert.isEmpty() ? QStringLiteral("the connection failed")
+                                   : lastAlert;
+    return false;
+}
+
+} // namespace DeviceCommand

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "commandline.h"
+
+#include "communication/serialportdescription.h"
+#include "devices/iolinkserialdevice.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// What the commands of parvella-device share: their arguments, their JSON and a connected
+// device of the program.
+namespace DeviceCommand {
+
+using CommandLine::Failure;
+
+// Connecting waits up to ten seconds for the port, then reads every parameter.
+constexpr int ConnectTimeoutMs = 120000;
+
+int fail(Failure *failure, CommandLine::ExitCode code, const QString &reason);
+void printLineJson(const QJsonObject &object);
+QString ioddFolder(QStringList &args, Failure *failure);
+bool takeNumber(const QString &text, int maximum, int *value);
+// The port named on the command line, as the program describes it: from the system's list
+// when it is there, else from its path alone (a pseudo-terminal).
+bool takePort(QStringList &args, SerialPortDescription *port, Failure *failure);
+bool noArgumentsLeft(const QStringList &args, Failure *failure);
+bool takeIodd(QStringList &args, QString *path, Failure *failure);
+QJsonObject identificationJson(const QString &path, bool identified, const QString &vendor,
+                               const QString &productName, const QString &productId,
+                               const QString &serial, const QString &hardware,
+                               const QString &firmware);
+QJsonObject identificationJson(const IOLinkSerialDevice &device);
+// Turns the event loop until done() or timeoutMs; false on the time-out.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs);
+
+// A device of the program connected with the given IODD, synchronised and polling.
+class ConnectedDevice
+{
+public:
+    ConnectedDevice(const SerialPortDescription &port, const QString &ioddPath);
+    ~ConnectedDevice();
+
+    // Connects and synchronises; false with the reason in error.
+    bool connect(QString *error);
+
+    std::unique_ptr<IOLinkSerialDevice> device;
+    QString lastAlert;
+    // The device has left notConnected since connect() began.
+    bool left = false;
+};
+
+} // namespace DeviceCommand
