@@ -152,8 +152,6 @@ void report(const QString &name, const IOLinkWrapper &model, bool conditioned)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Norvane Messtechnik GmbH"));
-    QCoreApplication::setApplicationName(QStringLiteral("bench_processdata"));
     Logging::setDebugEnabled(false);
     const QString corpus = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                     : QStringLiteral(PARVELLA_SHARED_DIR "/iodd-corpus");

@@ -71,8 +71,6 @@ QByteArray frameAt(qint64 frame)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Norvane Messtechnik GmbH"));
-    QCoreApplication::setApplicationName(QStringLiteral("bench_recording"));
     const qint64 minutes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 60;
     const QtMessageHandler previous = qInstallMessageHandler(dropEverything);
     Logging::setDebugEnabled(false);
