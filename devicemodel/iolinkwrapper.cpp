@@ -22,34 +22,6 @@
 
 namespace {
 
-// Makes the Language element of code the last one of texts, where the text lookup reads the
-// current language, and keeps the DocumentInfo and Stamp slots parallel to it.
-void moveLanguageLast(ExternalTextDocumentT *texts, const QString &code)
-{
-    if (!texts) {
-        return;
-    }
-    for (const PrimaryLanguageT *language : texts->language.items()) {
-        if (language->xmlLang.value.indexOf(code) < 0) {
-            continue;
-        }
-        const int from =
-            texts->language.elements().indexOf(const_cast<PrimaryLanguageT *>(language));
-        const int to = texts->language.size() - 1;
-        if (from == to) {
-            return;
-        }
-        texts->language.swapElements(from, to);
-        for (ChildSlot *parallel : {static_cast<ChildSlot *>(&texts->documentInfo),
-                                    static_cast<ChildSlot *>(&texts->stamp)}) {
-            if (to < parallel->size()) {
-                parallel->swapElements(from, to);
-            }
-        }
-        return;
-    }
-}
-
 // The menu offers the variable for writing: a reference to it without a read-only restriction.
 bool offersForWriting(const MenuT *menu, const QString &variableId)
 {
@@ -484,8 +456,7 @@ void IOLinkWrapper::setLanguage(const QString &language)
                                  << "; keeping" << m_document->language;
         return;
     }
-    moveLanguageLast(m_document->standardDefinitionTexts, language);
-    moveLanguageLast(m_document->unitDefinitionTexts, language);
+    // The document looks up the standard texts of its new language by itself.
     m_document->language = language;
     emit currentLanguageChanged(language);
 }

@@ -2,11 +2,16 @@
 
 #include "iodd/datatypes.h"
 #include "iodd/iolinkklasse.h"
+#include "iodd/logcategory.h"
+#include "iodd/xmlguard.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDomDocument>
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
 
 namespace {
@@ -38,6 +43,26 @@ constexpr int maxSharedValueLength = 48;
 thread_local QSet<QString> sharedValues;
 
 } // namespace
+
+bool readXmlFile(const QString &path, IOLinkKlasse *root, QString *error)
+{
+    QFile file(path);
+    QDomDocument dom;
+    if (!parseGuarded(file, &dom, error)) {
+        qCWarning(lcIodd) << "IODD WARNING: cannot read" << path << *error;
+        return false;
+    }
+    const QDomNodeList roots = dom.elementsByTagName(root->tagName);
+    if (roots.size() != 1) {
+        *error = QStringLiteral("expected one %1 element, found %2")
+                     .arg(root->tagName)
+                     .arg(roots.size());
+        qCWarning(lcIodd) << "IODD WARNING: cannot read" << path << *error;
+        return false;
+    }
+    readDocument(root, roots.at(0));
+    return true;
+}
 
 void readDocument(IOLinkKlasse *root, const QDomNode &node)
 {

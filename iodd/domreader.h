@@ -2,6 +2,12 @@
 
 class IOLinkKlasse;
 class QDomNode;
+class QString;
+
+// Parses the file at path (guarded, see parseGuarded) and reads its one element named like
+// root's tagName into root. False, with the reason in error and a warning logged, when the
+// file cannot be parsed or holds that element not exactly once; root is then untouched.
+bool readXmlFile(const QString &path, IOLinkKlasse *root, QString *error);
 
 // Reads a whole document into root (see readElement), serving pending events first.
 void readDocument(IOLinkKlasse *root, const QDomNode &node);

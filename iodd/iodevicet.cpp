@@ -1,14 +1,12 @@
 #include "iodd/iodevicet.h"
 
-#include "base/programidentity.h"
 #include "iodd/datatypes.h"
 #include "iodd/domreader.h"
 #include "iodd/logcategory.h"
+#include "iodd/standarddefinitionset.h"
 #include "iodd/variableresolver.h"
-#include "iodd/xmlguard.h"
 
 #include <QDebug>
-#include <QDomDocument>
 #include <QFile>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
@@ -20,15 +18,6 @@ static void registerStandardDefinitionResources()
 namespace {
 
 const char resourceFolder[] = ":/iolink/standard/StandardDefinitions/";
-
-void loadLogged(IODeviceT *document, const char *what, IODeviceT::DocumentKind kind,
-                const QString &language = QString())
-{
-    const QString path = IODeviceT::resourcePath(kind, language);
-    qCInfo(lcIodd) << what << path;
-    document->loadDocument(path, kind);
-    qCInfo(lcIodd) << "Loaded XML:" << path;
-}
 
 // The text of id in language; empty when language is null or has none.
 QString textIn(const PrimaryLanguageT *language, const QString &id)
@@ -46,10 +35,6 @@ IODeviceT::IODeviceT()
 IODeviceT::~IODeviceT()
 {
     qDeleteAll(eventList);
-    delete standardDefinitions;
-    delete standardDefinitionTexts;
-    delete unitDefinitions;
-    delete unitDefinitionTexts;
 }
 
 void IODeviceT::registerResources()
@@ -82,24 +67,16 @@ QString IODeviceT::resourcePath(DocumentKind kind, const QString &language)
 IODeviceT *IODeviceT::loadStandardDefinitions(const QString &language)
 {
     auto *document = new IODeviceT;
-    loadLogged(document, "Loading standard definitions XML:", StandardDefinitions);
-    loadLogged(document, "Loading standard unit definitions XML:", StandardUnitDefinitions);
-    auto loadTexts = [document](const QString &code) {
-        loadLogged(document, "Loading standard definitions locale XML:", StandardDefinitionTexts,
-                   code);
-        loadLogged(document, "Loading standard unit definitions locale XML:", UnitDefinitionTexts,
-                   code);
-    };
-    // The current language's texts are loaded last: the lookup reads the last language.
-    for (const QString &code : ProgramIdentity::languages()) {
-        if (code != QLatin1String("en") && code != language) {
-            loadTexts(code);
-        }
-    }
-    if (language != QLatin1String("en")) {
-        loadTexts(language);
-    }
+    document->useStandard(StandardDefinitionSet::builtIn(language));
     return document;
+}
+
+void IODeviceT::useStandard(StandardDefinitionSet *set)
+{
+    m_standard = set;
+    standardDefinitions = set ? set->definitions() : nullptr;
+    unitDefinitions = set ? set->unitDefinitions() : nullptr;
+    m_textsKnown = false;
 }
 
 void IODeviceT::loadDocument(const QString &path, DocumentKind kind)
@@ -110,55 +87,15 @@ void IODeviceT::loadDocument(const QString &path, DocumentKind kind)
         loadError = QStringLiteral("file does not exist");
         return;
     }
-    IOLinkKlasse *root = this;
-    switch (kind) {
-    case StandardDefinitions:
-        if (!standardDefinitions) {
-            standardDefinitions = new IODDStandardDefinitionsT;
+    if (kind != DeviceIodd) {
+        if (!m_ownStandard) {
+            m_ownStandard = std::make_unique<StandardDefinitionSet>();
         }
-        root = standardDefinitions;
-        break;
-    case StandardUnitDefinitions:
-        if (!unitDefinitions) {
-            unitDefinitions = new IODDStandardUnitDefinitionsT;
-        }
-        root = unitDefinitions;
-        break;
-    case UnitDefinitionTexts:
-        if (!unitDefinitionTexts) {
-            unitDefinitionTexts = new ExternalTextDocumentT;
-        }
-        root = unitDefinitionTexts;
-        break;
-    case StandardDefinitionTexts:
-        if (!standardDefinitionTexts) {
-            standardDefinitionTexts = new ExternalTextDocumentT;
-        }
-        root = standardDefinitionTexts;
-        break;
-    case DeviceIodd:
-        break;
-    }
-
-    QFile file(path);
-    QDomDocument dom;
-    if (!parseGuarded(file, &dom, &loadError)) {
-        qCWarning(lcIodd) << "IODD WARNING: cannot read" << path << loadError;
+        m_ownStandard->load(path, kind, &loadError);
+        useStandard(m_ownStandard.get());
         return;
     }
-    const QDomNodeList roots = dom.elementsByTagName(root->tagName);
-    if (roots.size() != 1) {
-        loadError = QStringLiteral("expected one %1 element, found %2")
-                        .arg(root->tagName)
-                        .arg(roots.size());
-        qCWarning(lcIodd) << "IODD WARNING: cannot read" << path << loadError;
-        return;
-    }
-    readDocument(root, roots.at(0));
-
-    if (kind == StandardDefinitions) {
-        resolveDatatypeReferences(standardDefinitions);
-    } else if (kind == DeviceIodd) {
+    if (readXmlFile(path, this, &loadError)) {
         resolveDevice();
     }
 }
@@ -212,19 +149,13 @@ void IODeviceT::buildEventList()
         entry->descriptionTextId = event->description.last()->textId.value;
         eventList.append(entry);
     }
-    const QList<EventDescT *> standardEvents =
-        standardDefinitions ? standardDefinitions->eventCollection.last()->event.items()
-                            : QList<EventDescT *>();
     for (const StdEventRefT *reference : events->stdEventRef.items()) {
         auto *entry = new EventEntry;
         entry->code = quint16(reference->code.value.toUInt());
-        for (const EventDescT *event : standardEvents) {
-            if (event->code.value.toUInt() == entry->code) {
-                entry->type = event->type.value;
-                entry->nameTextId = event->name.last()->textId.value;
-                entry->descriptionTextId = event->description.last()->textId.value;
-                break;
-            }
+        if (const EventDescT *event = m_standard ? m_standard->findEvent(entry->code) : nullptr) {
+            entry->type = event->type.value;
+            entry->nameTextId = event->name.last()->textId.value;
+            entry->descriptionTextId = event->description.last()->textId.value;
         }
         eventList.append(entry);
     }
@@ -244,22 +175,28 @@ QString IODeviceT::translate(const QString &textId) const
         }
     }
 
-    const PrimaryLanguageT *standardLanguage = nullptr;
-    if (language != QLatin1String("en") && standardDefinitionTexts &&
-        standardDefinitionTexts->language.isPresent()) {
-        standardLanguage = standardDefinitionTexts->language.last();
-    } else if (standardDefinitions) {
-        standardLanguage =
-            standardDefinitions->externalTextCollection.last()->primaryLanguage.last();
-    }
-
-    for (const PrimaryLanguageT *source : {deviceLanguage, standardLanguage, devicePrimary}) {
+    for (const PrimaryLanguageT *source : {deviceLanguage, standardLanguage(), devicePrimary}) {
         const QString text = textIn(source, textId);
         if (!text.isEmpty()) {
             return text;
         }
     }
     return QStringLiteral("failed");
+}
+
+const PrimaryLanguageT *IODeviceT::standardLanguage() const
+{
+    if (!m_textsKnown || m_textsLanguage != language) {
+        m_textsLanguage = language;
+        m_textsKnown = true;
+        m_standardTexts =
+            m_standard && language != QLatin1String("en") ? m_standard->texts(language) : nullptr;
+        if (!m_standardTexts && standardDefinitions) {
+            m_standardTexts =
+                standardDefinitions->externalTextCollection.last()->primaryLanguage.last();
+        }
+    }
+    return m_standardTexts;
 }
 
 QString IODeviceT::translateUnit(const QString &code) const

@@ -5,6 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class StandardDefinitionSet;
+
 // The document of one device: the tree of its IODD together with the standard definitions,
 // the standard unit definitions, their translated texts and the event list.
 class IODeviceT : public IOLinkKlasse
@@ -23,8 +27,8 @@ class IODeviceT : public IOLinkKlasse
     IODeviceT();
     ~IODeviceT() override;
 
-    // A new document holding the standard definitions, the unit definitions and the text
-    // documents of every language, those of language last.
+    // A new document on the program's built-in standard definitions (shared by every document,
+    // read on first use), with the texts of language read.
     static IODeviceT *loadStandardDefinitions(const QString &language);
     // The built-in file of a standard document; registers the built-in files on first use.
     static QString resourcePath(DocumentKind kind, const QString &language = QString());
@@ -32,10 +36,16 @@ class IODeviceT : public IOLinkKlasse
     static void registerResources();
 
     // Reads one file into the document. A file that cannot be read leaves the document as it
-    // was; nothing is reported but log lines.
+    // was; nothing is reported but log lines and loadError. A standard file goes to a set of
+    // the document's own, which then takes the place of the built-in one.
     void loadDocument(const QString &path, DocumentKind kind);
 
-    // The text of textId in the current language, or "failed".
+    // The standard definitions the document resolves against: the built-in set, one of its
+    // own, or null before any was given.
+    StandardDefinitionSet *standardSet() const { return m_standard; }
+
+    // The text of textId in the current language (the texts of a language not read before are
+    // read on the way), or "failed".
     QString translate(const QString &textId) const;
     // The abbreviation of a unit code ("°C" for "1001"), or empty.
     QString translateUnit(const QString &code) const;
@@ -47,10 +57,9 @@ class IODeviceT : public IOLinkKlasse
     Slot<ExternalTextCollectionT> externalTextCollection{this, "ExternalTextCollection"};
     Slot<StampT> stamp{this, "Stamp"};
 
+    // Those of standardSet(), null without; shared with other documents: never write to them.
     IODDStandardDefinitionsT *standardDefinitions = nullptr;
-    ExternalTextDocumentT *standardDefinitionTexts = nullptr;
     IODDStandardUnitDefinitionsT *unitDefinitions = nullptr;
-    ExternalTextDocumentT *unitDefinitionTexts = nullptr;
     QString fileName;
     QString version;
     QList<EventEntry *> eventList;
@@ -76,9 +85,19 @@ class IODeviceT : public IOLinkKlasse
     quint32 takeItemBudget(quint32 wanted);
 
 private:
+    void useStandard(StandardDefinitionSet *set);
+    // The standard texts of the current language, or the English ones.
+    const PrimaryLanguageT *standardLanguage() const;
     void resolveDevice();
     void resolveVariables(IODDStandardDefinitionsT *standard);
     void buildEventList();
+
+    StandardDefinitionSet *m_standard = nullptr;
+    std::unique_ptr<StandardDefinitionSet> m_ownStandard;
+    // The standard texts found for m_textsLanguage; looked up again when the language changes.
+    mutable QString m_textsLanguage;
+    mutable const PrimaryLanguageT *m_standardTexts = nullptr;
+    mutable bool m_textsKnown = false;
 
     quint32 m_itemBudget = maxResolvedItems;
     bool m_budgetWarned = false;

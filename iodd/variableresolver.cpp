@@ -3,6 +3,7 @@
 #include "iodd/datatypes.h"
 #include "iodd/iodevicet.h"
 #include "iodd/logcategory.h"
+#include "iodd/standarddefinitionset.h"
 
 #include <QDebug>
 
@@ -464,13 +465,8 @@ void resolveStdVariableRef(StdVariableRefT *element, IODeviceT *document,
     if (!standard || element->id.value.isEmpty()) {
         return;
     }
-    VariableT *definition = nullptr;
-    for (VariableT *candidate : standard->variableCollection.last()->variable.items()) {
-        if (candidate->id.value == element->id.value) {
-            definition = candidate;
-            break;
-        }
-    }
+    const StandardDefinitionSet *set = document->standardSet();
+    VariableT *definition = set ? set->findVariable(element->id.value) : nullptr;
     if (!definition) {
         return;
     }

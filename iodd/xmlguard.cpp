@@ -47,6 +47,24 @@ bool checkStructure(const QByteArray &content, QString *error)
     return true;
 }
 
+// At most limit + 1 octets of file, reserving no more memory than the file holds.
+QByteArray readBounded(QFile &file, qint64 limit)
+{
+    if (!file.isSequential()) {
+        return file.read(qMin(file.size(), limit) + 1);
+    }
+    constexpr qint64 chunkSize = 64 * 1024;
+    QByteArray content;
+    while (content.size() <= limit) {
+        const QByteArray chunk = file.read(qMin(chunkSize, limit + 1 - content.size()));
+        if (chunk.isEmpty()) {
+            break;
+        }
+        content += chunk;
+    }
+    return content;
+}
+
 } // namespace
 
 bool parseGuarded(QFile &file, QDomDocument *dom, QString *error)
@@ -59,7 +77,7 @@ bool parseGuarded(QFile &file, QDomDocument *dom, QString *error)
         *error = QStringLiteral("file larger than %1 octets").arg(maxXmlFileSize);
         return false;
     }
-    const QByteArray content = file.read(maxXmlFileSize + 1);
+    const QByteArray content = readBounded(file, maxXmlFileSize);
     file.close();
     if (content.size() > maxXmlFileSize) {
         *error = QStringLiteral("file larger than %1 octets").arg(maxXmlFileSize);

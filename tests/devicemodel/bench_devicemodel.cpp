@@ -2,12 +2,15 @@
 // process data) side by side with a bare DOM parse of the same bytes, and the heap the model
 // keeps. Run by hand, not in CI:
 //   build/tests/devicemodel/bench_devicemodel [FILE via PARVELLA_BENCH_IODD]
-// Without PARVELLA_BENCH_IODD the largest file of the shared corpus is used.
+// Without PARVELLA_BENCH_IODD every corpus IODD above 100 KB is measured. The two are timed in
+// alternating rounds, so that a busy machine slows both alike; ratio is the best model build
+// over the best bare parse.
 #include "devicemodel/iolinkwrapper.h"
 #include "iodd/iodevicet.h"
 #include "tests/iodd/benchsupport.h"
 
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,48 +19,69 @@
 
 namespace {
 
-using BenchSupport::benchFile;
+constexpr qint64 largeFile = 100 * 1024;
+constexpr int rounds = 15;
 
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly)) {
+        BenchSupport::missingInput(path + QStringLiteral(": ") + file.errorString());
+    }
+    return file.readAll();
 }
 
-void bareParse(benchmark::State &state)
+double millisecondsOf(const std::function<void()> &work)
 {
-    const QByteArray bytes = fileBytes(benchFile());
-    for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void deviceModel(benchmark::State &state, const QString &path)
+{
+    const QByteArray bytes = fileBytes(path);
+    auto bareParse = [&bytes] {
         QDomDocument dom;
         benchmark::DoNotOptimize(dom.setContent(bytes));
-    }
-    state.SetLabel(QFileInfo(benchFile()).fileName().toStdString());
-}
-
-void deviceModel(benchmark::State &state)
-{
-    const QString path = benchFile();
-    for (auto _ : state) {
+    };
+    auto buildModel = [&path] {
         IOLinkWrapper model(IOLinkWrapper::loadDocument(path, QStringLiteral("en")));
         benchmark::DoNotOptimize(&model);
+    };
+    for (auto _ : state) {
+        buildModel();
+    }
+    double bare = 1e9;
+    double model = 1e9;
+    for (int i = 0; i < rounds; ++i) {
+        bare = std::min(bare, millisecondsOf(bareParse));
+        model = std::min(model, millisecondsOf(buildModel));
     }
     const size_t before = mallinfo2().uordblks;
     auto kept = std::make_unique<IOLinkWrapper>(IOLinkWrapper::loadDocument(path, "en"));
     const double retained = double(mallinfo2().uordblks - before);
-    const double kilobytes = double(QFileInfo(path).size()) / 1024;
-    state.counters["fileKB"] = kilobytes;
+    state.counters["fileKB"] = double(bytes.size()) / 1024;
+    state.counters["bareMs"] = bare;
+    state.counters["modelMs"] = model;
+    state.counters["ratio"] = model / bare;
     state.counters["retainedMB"] = retained / (1024 * 1024);
-    state.counters["retainedPerFileByte"] = retained / (kilobytes * 1024);
+    state.counters["retainedPerFileByte"] = retained / double(bytes.size());
     state.counters["variables"] = kept->getVariableWrappers().size();
-    state.SetLabel(QFileInfo(path).fileName().toStdString());
 }
 
 } // namespace
 
-BENCHMARK(bareParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(deviceModel)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char **argv)
 {
+    const QString given = qEnvironmentVariable("PARVELLA_BENCH_IODD");
+    const QStringList files = given.isEmpty() ? BenchSupport::corpusFiles(largeFile)
+                                              : QStringList{BenchSupport::benchFile()};
+    for (const QString &path : files) {
+        benchmark::RegisterBenchmark(QFileInfo(path).fileName().toStdString().c_str(), deviceModel,
+                                     path)
+            ->Unit(benchmark::kMillisecond);
+    }
     return BenchSupport::run(argc, argv);
 }

@@ -148,26 +148,21 @@ private slots:
                  QString("Valeur process en dessous de la plage valable :"));
     }
 
-    // The language element moved to the end takes its DocumentInfo and Stamp along.
-    void textDocumentsStayParallel()
+    // The models share one set of standard definitions: a switch in one changes no other.
+    void switchLeavesOtherModelsAlone()
     {
-        auto demo = model(demoIodd(), "fr");
-        ExternalTextDocumentT *texts = demo->getDocument()->standardDefinitionTexts;
-        QVERIFY(texts);
-        auto lastLanguage = [texts] { return texts->language.last()->xmlLang.value; };
-        QCOMPARE(lastLanguage(), QString("fr"));
-        const DocumentInfoT *frenchInfo = texts->documentInfo.last();
-        demo->setLanguage("de");
-        QCOMPARE(lastLanguage(), QString("de"));
-        QVERIFY(texts->documentInfo.last() != frenchInfo);
-        QVERIFY(texts->documentInfo.elements().contains(const_cast<DocumentInfoT *>(frenchInfo)));
-        demo->setLanguage("fr");
-        QCOMPARE(lastLanguage(), QString("fr"));
-        QCOMPARE(texts->documentInfo.last(), frenchInfo);
-        // English lives in the main files: the text documents keep their order.
-        demo->setLanguage("en");
-        QCOMPARE(lastLanguage(), QString("fr"));
-        QCOMPARE(demo->translate("STD_TN_V_ProductName"), QString("Product Name"));
+        auto french = model(demoIodd(), "fr");
+        auto german = model(demoIodd(), "de");
+        QCOMPARE(french->getDocument()->standardDefinitions,
+                 german->getDocument()->standardDefinitions);
+        french->setLanguage("de");
+        QCOMPARE(french->translate("STD_TN_V_ProductName"), QString("Produktname"));
+        german->setLanguage("fr");
+        QCOMPARE(german->translate("STD_TN_V_ProductName"), QString("Nom du produit"));
+        QCOMPARE(french->translate("STD_TN_V_ProductName"), QString("Produktname"));
+        french->setLanguage("en");
+        QCOMPARE(french->translate("STD_TN_V_ProductName"), QString("Product Name"));
+        QCOMPARE(german->translate("STD_TN_V_ProductName"), QString("Nom du produit"));
     }
 };
 

@@ -3,6 +3,7 @@
 //   build/tests/iodd/bench_ioddload [--benchmark_filter=de] [FILE via PARVELLA_BENCH_IODD]
 // Without PARVELLA_BENCH_IODD the largest file of the shared corpus is used.
 #include "iodd/iodevicet.h"
+#include "iodd/standarddefinitionset.h"
 #include "tests/iodd/benchsupport.h"
 
 #include <QFileInfo>
@@ -54,9 +55,12 @@ void loadDocument(benchmark::State &state, const char *language)
     QSet<const IOLinkKlasse *> device;
     countTree(kept.get(), &device);
     QSet<const IOLinkKlasse *> standard;
-    for (const IOLinkKlasse *root : std::initializer_list<const IOLinkKlasse *>{
-             kept->standardDefinitions, kept->unitDefinitions, kept->standardDefinitionTexts,
-             kept->unitDefinitionTexts}) {
+    const StandardDefinitionSet *set = kept->standardSet();
+    QList<const IOLinkKlasse *> roots{set->definitions(), set->unitDefinitions()};
+    for (const ExternalTextDocumentT *texts : set->definitionTexts() + set->unitDefinitionTexts()) {
+        roots.append(texts);
+    }
+    for (const IOLinkKlasse *root : roots) {
         countTree(root, &standard);
     }
     const double bytes = double(QFileInfo(path).size());

@@ -17,23 +17,14 @@ inline QString dataPath(const QString &name)
     return QStringLiteral(PARVELLA_SOURCE_DIR "/tests/iodd/data/") + name;
 }
 
-// A document with the fixture standard definitions, loaded in the order the program loads
-// the built-in ones: the other languages first, language last.
+// A document with the fixture standard definitions and the texts of both other languages, in
+// language.
 inline std::unique_ptr<IODeviceT> fixtureDocument(const QString &language)
 {
     std::unique_ptr<IODeviceT> document(new IODeviceT);
     document->loadDocument(dataPath("std-definitions.xml"), IODeviceT::StandardDefinitions);
     document->loadDocument(dataPath("std-units.xml"), IODeviceT::StandardUnitDefinitions);
-    QStringList order;
     for (const QString code : {"de", "fr"}) {
-        if (code != language) {
-            order << code;
-        }
-    }
-    if (language != "en") {
-        order << language;
-    }
-    for (const QString &code : order) {
         document->loadDocument(dataPath("std-definitions-" + code + ".xml"),
                                IODeviceT::StandardDefinitionTexts);
         document->loadDocument(dataPath("std-units-" + code + ".xml"),

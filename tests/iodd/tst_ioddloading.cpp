@@ -1,4 +1,5 @@
 #include "iodd/iodevicet.h"
+#include "iodd/standarddefinitionset.h"
 #include "ioddtestsupport.h"
 
 #include <QtTest>
@@ -40,12 +41,12 @@ class TestIoddLoading : public QObject
 private slots:
     void translate_data();
     void translate();
-    void currentLanguageIsLoadedLast_data();
-    void currentLanguageIsLoadedLast();
+    void textsOfEachLanguageWhateverTheOrder_data();
+    void textsOfEachLanguageWhateverTheOrder();
     void switchingTheLanguage();
     void translateUnit();
     void missingFileLeavesTheDocument();
-    void standardDefinitionsAreLoggedInOrder();
+    void builtInSetIsReadOncePerLanguage();
     void builtInStandardDefinitions();
 };
 
@@ -97,10 +98,10 @@ void TestIoddLoading::translate_data()
     QTest::newRow("fr standard") << "fr"
                                  << "STD_TN_SystemCommand_DeviceReset"
                                  << "Fixture remise à zéro";
-    // A language outside the list: the last text document loaded (French) answers.
+    // A language without standard texts: the English ones answer, not whichever was read last.
     QTest::newRow("es standard") << "es"
                                  << "STD_TN_SystemCommand_DeviceReset"
-                                 << "Fixture remise à zéro";
+                                 << "Fixture reset";
 }
 
 void TestIoddLoading::translate()
@@ -112,30 +113,29 @@ void TestIoddLoading::translate()
     QCOMPARE(document->translate(id), text);
 }
 
-void TestIoddLoading::currentLanguageIsLoadedLast_data()
+void TestIoddLoading::textsOfEachLanguageWhateverTheOrder_data()
 {
-    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("order");
-    QTest::newRow("en") << "en"
-                        << "de fr";
-    QTest::newRow("de") << "de"
-                        << "fr de";
-    QTest::newRow("fr") << "fr"
-                        << "de fr";
+    QTest::newRow("de fr") << "de fr";
+    QTest::newRow("fr de") << "fr de";
 }
 
-void TestIoddLoading::currentLanguageIsLoadedLast()
+void TestIoddLoading::textsOfEachLanguageWhateverTheOrder()
 {
-    QFETCH(QString, language);
     QFETCH(QString, order);
-    auto document = fixtureDocument(language);
-    for (const ExternalTextDocumentT *texts :
-         {document->standardDefinitionTexts, document->unitDefinitionTexts}) {
-        QStringList languages;
-        for (const PrimaryLanguageT *element : texts->language.items()) {
-            languages << element->xmlLang.value;
-        }
-        QCOMPARE(languages.join(' '), order);
+    IODeviceT document;
+    document.loadDocument(dataPath("std-definitions.xml"), IODeviceT::StandardDefinitions);
+    for (const QString &code : order.split(' ')) {
+        document.loadDocument(dataPath("std-definitions-" + code + ".xml"),
+                              IODeviceT::StandardDefinitionTexts);
+    }
+    const QList<QPair<QString, QString>> expected = {{"de", "Fixture-Rücksetzen"},
+                                                     {"fr", "Fixture remise à zéro"},
+                                                     {"en", "Fixture reset"},
+                                                     {"de", "Fixture-Rücksetzen"}};
+    for (const auto &language : expected) {
+        document.language = language.first;
+        QCOMPARE(document.translate("STD_TN_SystemCommand_DeviceReset"), language.second);
     }
 }
 
@@ -144,10 +144,6 @@ void TestIoddLoading::switchingTheLanguage()
     auto document = loadDevice(dataPath("device.xml"), "de");
     QCOMPARE(document->translate("STD_TN_locked"), QString("Fixture gesperrt"));
     QCOMPARE(document->translate("TI_ModeName"), QString("Betriebsart"));
-    // What the device model does on a switch to French: the French texts become the last.
-    Slot<PrimaryLanguageT> &languages = document->standardDefinitionTexts->language;
-    QCOMPARE(languages.last()->xmlLang.value, QString("de"));
-    languages.swapElements(0, languages.size() - 1);
     document->language = "fr";
     QCOMPARE(document->translate("STD_TN_SystemCommand_DeviceReset"),
              QString("Fixture remise à zéro"));
@@ -186,29 +182,55 @@ void TestIoddLoading::missingFileLeavesTheDocument()
     QVERIFY(!document->loadError.isEmpty());
 }
 
-void TestIoddLoading::standardDefinitionsAreLoggedInOrder()
+void TestIoddLoading::builtInSetIsReadOncePerLanguage()
 {
-    captured.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(capture);
-    std::unique_ptr<IODeviceT> document(IODeviceT::loadStandardDefinitions("de"));
-    qInstallMessageHandler(previous);
-
-    const QString folder = ":/iolink/standard/StandardDefinitions/";
-    QStringList expected;
-    const QList<QPair<QString, QString>> steps = {
-        {"Loading standard definitions XML:", "IODD-StandardDefinitions1.1.xml"},
-        {"Loading standard unit definitions XML:", "IODD-StandardUnitDefinitions1.1.xml"},
-        {"Loading standard definitions locale XML:", "IODD-StandardDefinitions1.1-fr.xml"},
-        {"Loading standard unit definitions locale XML:", "IODD-StandardUnitDefinitions1.1-fr.xml"},
-        {"Loading standard definitions locale XML:", "IODD-StandardDefinitions1.1-de.xml"},
-        {"Loading standard unit definitions locale XML:", "IODD-StandardUnitDefinitions1.1-de.xml"},
-    };
-    for (const auto &step : steps) {
-        const QString path = '"' + folder + step.second + '"';
-        expected << step.first + ' ' + path << "Loaded XML: " + path;
+    if (!QFile::exists(IODeviceT::resourcePath(IODeviceT::StandardDefinitions))) {
+        QSKIP("the built-in standard definitions are not part of this build");
     }
-    QCOMPARE(captured, expected);
-    QVERIFY(document->fileName.endsWith("IODD-StandardUnitDefinitions1.1-de.xml"));
+    const QString folder = ":/iolink/standard/StandardDefinitions/";
+    auto lines = [&folder](const QList<QPair<QString, QString>> &steps) {
+        QStringList expected;
+        for (const auto &step : steps) {
+            const QString path = '"' + folder + step.second + '"';
+            expected << step.first + ' ' + path << "Loaded XML: " + path;
+        }
+        return expected;
+    };
+    auto loadCaptured = [](const QString &language) {
+        captured.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(capture);
+        std::unique_ptr<IODeviceT> document(IODeviceT::loadStandardDefinitions(language));
+        qInstallMessageHandler(previous);
+        return document;
+    };
+
+    // The first document reads the definitions and its own language's texts, nothing else.
+    const std::unique_ptr<IODeviceT> german = loadCaptured("de");
+    QCOMPARE(
+        captured,
+        lines({{"Loading standard definitions XML:", "IODD-StandardDefinitions1.1.xml"},
+               {"Loading standard unit definitions XML:", "IODD-StandardUnitDefinitions1.1.xml"},
+               {"Loading standard definitions locale XML:", "IODD-StandardDefinitions1.1-de.xml"},
+               {"Loading standard unit definitions locale XML:",
+                "IODD-StandardUnitDefinitions1.1-de.xml"}}));
+    // Later documents share what was read and read only a language new to the program.
+    const std::unique_ptr<IODeviceT> german2 = loadCaptured("de");
+    QCOMPARE(captured, QStringList());
+    const std::unique_ptr<IODeviceT> english = loadCaptured("en");
+    QCOMPARE(captured, QStringList());
+    const std::unique_ptr<IODeviceT> french = loadCaptured("fr");
+    QCOMPARE(captured, lines({{"Loading standard definitions locale XML:",
+                               "IODD-StandardDefinitions1.1-fr.xml"},
+                              {"Loading standard unit definitions locale XML:",
+                               "IODD-StandardUnitDefinitions1.1-fr.xml"}}));
+    QVERIFY(german->standardDefinitions);
+    for (const IODeviceT *other : {german2.get(), english.get(), french.get()}) {
+        QCOMPARE(other->standardSet(), german->standardSet());
+        QCOMPARE(other->standardDefinitions, german->standardDefinitions);
+        QCOMPARE(other->unitDefinitions, german->unitDefinitions);
+    }
+    QCOMPARE(german->standardSet()->definitionTexts().size(), 2);
+    QCOMPARE(german->standardSet()->unitDefinitionTexts().size(), 2);
 }
 
 void TestIoddLoading::builtInStandardDefinitions()
