@@ -1,7 +1,7 @@
 #include "iodd/iodevicet.h"
 
 #include "iodd/datatypes.h"
-#include "iodd/domreader.h"
+#include "iodd/elementreader.h"
 #include "iodd/logcategory.h"
 #include "iodd/standarddefinitionset.h"
 #include "iodd/variableresolver.h"

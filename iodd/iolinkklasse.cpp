@@ -104,11 +104,18 @@ void ChildSlot::borrowAll(const ChildSlot &other)
     }
 }
 
-void ChildSlot::swapElements(int i, int j)
+void ChildSlot::truncate(int size)
 {
-    if (i >= 0 && j >= 0 && i < size() && j < size()) {
-        std::swap(entry(i), entry(j));
+    if (size <= 0) {
+        clear();
+        return;
     }
+    for (int i = this->size() - 1; i >= size; --i) {
+        if (!isBorrowed(i)) {
+            delete element(i);
+        }
+    }
+    m_more.resize(qMin(m_more.size(), size - 1));
 }
 
 void ChildSlot::clear()

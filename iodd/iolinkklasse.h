@@ -59,8 +59,8 @@ public:
     void borrowAsLast(IOLinkKlasse *element);
     // Shows the elements of other, borrowed, in place of its own.
     void borrowAll(const ChildSlot &other);
-    // Exchanges two elements, for example to make a language the last (current) one.
-    void swapElements(int i, int j);
+    // Drops the elements from index size on (deleting the own ones): back to an earlier size.
+    void truncate(int size);
 
 protected:
     virtual IOLinkKlasse *create() const = 0;

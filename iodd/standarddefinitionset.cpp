@@ -2,7 +2,7 @@
 
 #include "base/programidentity.h"
 #include "iodd/datatypes.h"
-#include "iodd/domreader.h"
+#include "iodd/elementreader.h"
 #include "iodd/logcategory.h"
 
 #include <QDebug>

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QString>
+#include <QtGlobal>
 
-class QDomDocument;
+class QByteArray;
 class QFile;
+class QString;
 
-// The DOM parser recurses with the nesting depth (a file nested 100 000 deep overflows the
-// stack), so a streaming pass first refuses absurd depths and anything it cannot parse.
+// Limits of what the element reader takes in. The reader recurses with the nesting depth, so
+// an absurd depth is refused as soon as it is reached.
 constexpr int maxXmlDepth = 256;
 // No IODD comes near this; a larger file is refused before it is read into memory.
 constexpr qint64 maxXmlFileSize = 64 * 1024 * 1024;
@@ -16,6 +17,7 @@ constexpr qint64 maxXmlFileSize = 64 * 1024 * 1024;
 // IODDs stay far below this.
 constexpr int maxXmlNodes = 1000000;
 
-// Parses file (without namespace processing) into dom. False, with the reason in error, for a
-// file that cannot be opened, is too large or too deep, or is not well-formed.
-bool parseGuarded(QFile &file, QDomDocument *dom, QString *error);
+// Reads the whole of file (opened read-only here) into content, reserving no more memory than
+// the file holds. False, with the reason in error, for a file that cannot be opened or is
+// larger than maxXmlFileSize.
+bool readBounded(QFile &file, QByteArray *content, QString *error);

@@ -1,9 +1,8 @@
 #include "iodd/datatypes.h"
-#include "iodd/domreader.h"
+#include "iodd/elementreader.h"
 #include "iodd/iodevicet.h"
 #include "ioddtestsupport.h"
 
-#include <QDomDocument>
 #include <QtTest>
 
 #include <functional>
@@ -35,22 +34,14 @@ QString slotTags(const IOLinkKlasse &object)
 
 // Reads xml into a fresh object of the root's class, the way the loader does.
 template<class Root>
-std::unique_ptr<Root> readXml(const QByteArray &xml, const QString &tag = QString())
+std::unique_ptr<Root> readTree(const QByteArray &xml, const QString &tag = QString())
 {
     std::unique_ptr<Root> root(new Root);
     if (!tag.isEmpty()) {
         root->tagName = tag;
     }
-    QDomDocument dom;
-    if (!dom.setContent(xml, false)) {
-        return nullptr;
-    }
-    const QDomNodeList roots = dom.elementsByTagName(root->tagName);
-    if (roots.size() != 1) {
-        return nullptr;
-    }
-    readElement(root.get(), roots.at(0));
-    return root;
+    QString error;
+    return readXml(xml, root.get(), &error) ? std::move(root) : nullptr;
 }
 
 // An element that counts its deletions, and an owner with one slot of them.
@@ -260,8 +251,8 @@ void TestIoddElements::absentChildrenReadAsOneSharedPrototype()
     QVERIFY(menu->id.value.isEmpty());
     // One class under two tags gets one slot per tag; the elements read carry the slot's tag.
     auto document =
-        readXml<IODeviceT>("<IODevice><ExternalTextCollection><PrimaryLanguage xml:lang=\"en\"/>"
-                           "<Language xml:lang=\"de\"/></ExternalTextCollection></IODevice>");
+        readTree<IODeviceT>("<IODevice><ExternalTextCollection><PrimaryLanguage xml:lang=\"en\"/>"
+                            "<Language xml:lang=\"de\"/></ExternalTextCollection></IODevice>");
     QVERIFY(document);
     const ExternalTextCollectionT *texts = document->externalTextCollection.last();
     QCOMPARE(texts->primaryLanguage.tag(), QString("PrimaryLanguage"));
@@ -309,7 +300,7 @@ void TestIoddElements::slotsDeleteWhatTheyOwnOnly()
 
 void TestIoddElements::cloneGivesAnEmptyObjectOfTheSameClass()
 {
-    auto document = readXml<IODeviceT>(
+    auto document = readTree<IODeviceT>(
         deviceXml("<VariableCollection><Variable id=\"V_A\" index=\"5\"><Name textId=\"T\"/>"
                   "</Variable></VariableCollection>"));
     QVERIFY(document);
@@ -329,7 +320,7 @@ void TestIoddElements::cloneGivesAnEmptyObjectOfTheSameClass()
 
 void TestIoddElements::missingChildrenReadAsEmpty()
 {
-    auto document = readXml<IODeviceT>(deviceXml("<VariableCollection/>"));
+    auto document = readTree<IODeviceT>(deviceXml("<VariableCollection/>"));
     QVERIFY(document);
     ProfileBodyT *body = document->profileBody.last();
     QCOMPARE(body->deviceIdentity.size(), 0);
@@ -344,9 +335,9 @@ void TestIoddElements::missingChildrenReadAsEmpty()
 void TestIoddElements::repeatedChildrenInDocumentOrder()
 {
     auto document =
-        readXml<IODeviceT>("<IODevice><ExternalTextCollection><PrimaryLanguage xml:lang=\"en\"/>"
-                           "<Language xml:lang=\"de\"><Text id=\"a\" value=\"A\"/></Language>"
-                           "<Language xml:lang=\"fr\"/></ExternalTextCollection></IODevice>");
+        readTree<IODeviceT>("<IODevice><ExternalTextCollection><PrimaryLanguage xml:lang=\"en\"/>"
+                            "<Language xml:lang=\"de\"><Text id=\"a\" value=\"A\"/></Language>"
+                            "<Language xml:lang=\"fr\"/></ExternalTextCollection></IODevice>");
     QVERIFY(document);
     const ExternalTextCollectionT *texts = document->externalTextCollection.last();
     QCOMPARE(texts->language.size(), 2);
@@ -358,7 +349,7 @@ void TestIoddElements::repeatedChildrenInDocumentOrder()
 
 void TestIoddElements::positionsSkipCommentsOnly()
 {
-    auto document = readXml<IODeviceT>(
+    auto document = readTree<IODeviceT>(
         deviceXml("<VariableCollection><Variable id=\"a\"/><!-- note --><Variable id=\"b\"/>"
                   "text<Variable id=\"c\"/><?pi data?><Variable id=\"d\"/></VariableCollection>"
                   "<UserInterface><MenuCollection><Menu id=\"m\"><VariableRef variableId=\"x\"/>"
@@ -383,7 +374,7 @@ void TestIoddElements::positionsSkipCommentsOnly()
 
 void TestIoddElements::tagsAndAttributesMatchExactly()
 {
-    auto document = readXml<IODeviceT>(deviceXml(
+    auto document = readTree<IODeviceT>(deviceXml(
         "<VariableCollection><variable id=\"lower\"/><Variable id=\"V\" mandatory=\"true\" "
         "ID=\"upper\"/></VariableCollection>"));
     QVERIFY(document);
@@ -400,10 +391,10 @@ void TestIoddElements::readingTwiceAppends()
 {
     ExternalTextDocumentT document;
     for (const QByteArray lang : {"de", "fr"}) {
-        QDomDocument dom;
-        QVERIFY(dom.setContent("<ExternalTextDocument><DocumentInfo version=\"" + lang +
-                               "\"/><Language xml:lang=\"" + lang + "\"/></ExternalTextDocument>"));
-        readElement(&document, dom.documentElement());
+        QString error;
+        QVERIFY(readXml("<ExternalTextDocument><DocumentInfo version=\"" + lang +
+                            "\"/><Language xml:lang=\"" + lang + "\"/></ExternalTextDocument>",
+                        &document, &error));
     }
     QCOMPARE(document.language.size(), 2);
     QCOMPARE(document.language.at(0)->xmlLang.value, QString("de"));
@@ -451,7 +442,7 @@ void TestIoddElements::typedStep()
 {
     QFETCH(QString, type);
     QFETCH(QString, holder);
-    auto collection = readXml<DatatypeCollectionT>(
+    auto collection = readTree<DatatypeCollectionT>(
         "<DatatypeCollection><Datatype id=\"D\" xsi:type=\"" + type.toUtf8() +
             "\" bitLength=\"8\"/></DatatypeCollection>",
         "DatatypeCollection");
@@ -498,7 +489,7 @@ void TestIoddElements::typedStep()
 
 void TestIoddElements::simpleDatatypeIsFilledInPlace()
 {
-    auto collection = readXml<DatatypeCollectionT>(
+    auto collection = readTree<DatatypeCollectionT>(
         "<DatatypeCollection><Datatype id=\"D\" xsi:type=\"UIntegerT\" bitLength=\"8\">"
         "<SingleValue value=\"1\"><Name textId=\"one\"/></SingleValue></Datatype>"
         "<Datatype id=\"R\" xsi:type=\"RecordT\"><RecordItem subindex=\"1\">"
@@ -526,7 +517,7 @@ void TestIoddElements::simpleDatatypeIsFilledInPlace()
 
 void TestIoddElements::recordReadThroughTheDatatype()
 {
-    auto collection = readXml<DatatypeCollectionT>(
+    auto collection = readTree<DatatypeCollectionT>(
         "<DatatypeCollection><Datatype id=\"R\" xsi:type=\"RecordT\" bitLength=\"16\" "
         "subindexAccessSupported=\"false\"><RecordItem subindex=\"1\" bitOffset=\"8\"/>"
         "<RecordItem subindex=\"2\" bitOffset=\"0\"/></Datatype></DatatypeCollection>",
@@ -581,7 +572,7 @@ void TestIoddElements::datatypeKind()
     QCOMPARE(quint32(datatypeCode(kind, CodeOf::RecordItem)), recordItemCode);
 
     // The kind is decided while reading and travels with the element and its copies.
-    auto collection = readXml<DatatypeCollectionT>(
+    auto collection = readTree<DatatypeCollectionT>(
         "<DatatypeCollection><Datatype id=\"D\" xsi:type=\"" + type.toUtf8() +
             "\"/><Datatype id=\"R\" xsi:type=\"RecordT\"><RecordItem subindex=\"1\">"
             "<SimpleDatatype xsi:type=\"" +
@@ -618,7 +609,7 @@ void TestIoddElements::copiesOfStandardDatatypes()
     QCOMPARE(lockCopy.booleanT->singleValue.at(1)->name.last()->textId.value,
              QString("STD_TN_unlocked"));
 
-    auto device = readXml<DatatypeCollectionT>(
+    auto device = readTree<DatatypeCollectionT>(
         "<DatatypeCollection><Datatype id=\"I\" xsi:type=\"IntegerT\" bitLength=\"12\">"
         "<ValueRange lowerValue=\"-5\" upperValue=\"5\"/></Datatype></DatatypeCollection>",
         "DatatypeCollection");
@@ -630,7 +621,7 @@ void TestIoddElements::copiesOfStandardDatatypes()
     QCOMPARE(integerCopy.integerT->valueRange.last()->lowerValue.value, QString("-5"));
 
     // A record item whose reference names two datatypes is copied once for each.
-    auto twice = readXml<DatatypeCollectionT>(
+    auto twice = readTree<DatatypeCollectionT>(
         "<DatatypeCollection><Datatype id=\"B\" xsi:type=\"BooleanT\"/>"
         "<Datatype id=\"B\" xsi:type=\"UIntegerT\" bitLength=\"3\"/>"
         "<Datatype id=\"R\" xsi:type=\"RecordT\" bitLength=\"8\"><RecordItem subindex=\"1\" "

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "iodd/domreader.h"
+#include "iodd/elementreader.h"
 
-#include <QDomDocument>
+#include <QRegularExpression>
 #include <QString>
 
 #include <memory>
@@ -15,14 +15,12 @@ std::unique_ptr<T> parseElement(const QString &xml)
     const QString wrapped =
         QStringLiteral("<Root xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">") + xml +
         QStringLiteral("</Root>");
-    QDomDocument dom;
-    if (!dom.setContent(wrapped)) {
-        qFatal("not well-formed: %s", qPrintable(xml));
-    }
-    const QDomElement element = dom.documentElement().firstChildElement();
     std::unique_ptr<T> object(new T);
-    object->tagName = element.tagName();
-    readAttributes(object.get(), element);
-    readElement(object.get(), element);
+    object->tagName =
+        QRegularExpression(QStringLiteral("^\\s*<([^\\s/>]+)")).match(xml).captured(1);
+    QString error;
+    if (!readXmlElement(wrapped.toUtf8(), object.get(), &error)) {
+        qFatal("cannot read %s: %s", qPrintable(xml), qPrintable(error));
+    }
     return object;
 }
