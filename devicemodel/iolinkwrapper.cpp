@@ -141,6 +141,7 @@ void IOLinkWrapper::initVariables()
     for (Variable *variable : m_document->getVariables()) {
         m_variableWrappers.append(new VariableWrapper(variable, this));
     }
+    m_variableLookup = VariableLookup(m_variableWrappers);
 }
 
 void IOLinkWrapper::initMenuWrappers()
@@ -157,7 +158,7 @@ void IOLinkWrapper::initMenuWrappers()
             ? m_document->unitDefinitions->unitCollection.last()->unit.items()
             : QList<UnitT *>();
     for (const MenuT *menu : menus) {
-        m_menuWrappers.append(new MenuWrapper(menu, m_variableWrappers, menus, units, this));
+        m_menuWrappers.append(new MenuWrapper(menu, m_variableLookup, menus, units, this));
         m_menus.append(menu);
     }
 }
@@ -268,12 +269,7 @@ QList<MenuEntry *> IOLinkWrapper::getMenuEntries() const
 
 VariableWrapper *IOLinkWrapper::findVariableWrapper(const QString &id) const
 {
-    for (VariableWrapper *variable : m_variableWrappers) {
-        if (variable->getId() == id) {
-            return variable;
-        }
-    }
-    return nullptr;
+    return m_variableLookup.find(id);
 }
 
 void IOLinkWrapper::syncReferencedVariables()

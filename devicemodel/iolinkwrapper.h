@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "menus/variablelookup.h"
+
 #include <functional>
 #include <memory>
 
@@ -138,6 +140,8 @@ private:
     // The Menu element of each menu wrapper, at the same position.
     QList<const MenuT *> m_menus;
     QList<VariableWrapper *> m_variableWrappers;
+    // The wrappers above by id, once they are all made.
+    VariableLookup m_variableLookup;
     QList<ProcessDataWrapper *> m_processDataWrappers;
     QList<ProcessDataRefWrapper *> m_processDataRefWrappers;
 };

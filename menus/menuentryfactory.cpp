@@ -14,6 +14,7 @@
 #include "menus/menuentrytextedit.h"
 #include "menus/menuentryundefined.h"
 #include "menus/menuentryvariableselection.h"
+#include "menus/variablelookup.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
@@ -23,16 +24,6 @@
 namespace {
 
 const QString systemCommandId = QStringLiteral("V_SystemCommand");
-
-VariableWrapper *findVariable(const QList<VariableWrapper *> &variables, const QString &id)
-{
-    for (VariableWrapper *variable : variables) {
-        if (variable->getId() == id) {
-            return variable;
-        }
-    }
-    return nullptr;
-}
 
 // The value of the reference's last Button; 0 without one.
 template<class Ref>
@@ -69,7 +60,7 @@ MenuEntry *undefinedEntry(const QString &id, QObject *parent)
 } // namespace
 
 MenuEntry *MenuEntryFactory::makeMenuEntry(const UIVariableRefT *ref,
-                                           const QList<VariableWrapper *> &variables,
+                                           const VariableLookup &variables,
                                            const QList<UnitT *> &units, QObject *parent)
 {
     const QString id = ref->variableId.value;
@@ -77,7 +68,7 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIVariableRefT *ref,
         qCWarning(lcMenus) << Q_FUNC_INFO << "Variable ID is empty. Ignoring.";
         return nullptr;
     }
-    VariableWrapper *variable = findVariable(variables, id);
+    VariableWrapper *variable = variables.find(id);
     MenuEntry *entry = nullptr;
     if (!variable) {
         qCWarning(lcMenus) << Q_FUNC_INFO << ": !!! entry variable is null" << id;
@@ -128,7 +119,7 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIVariableRefT *ref,
 }
 
 MenuEntry *MenuEntryFactory::makeMenuEntry(const UIRecordItemRefT *ref,
-                                           const QList<VariableWrapper *> &variables,
+                                           const VariableLookup &variables,
                                            const QList<UnitT *> &units, QObject *parent)
 {
     const QString id = ref->variableId.value;
@@ -138,7 +129,7 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIRecordItemRefT *ref,
                            << " Ignoring.";
         return nullptr;
     }
-    VariableWrapper *variable = findVariable(variables, id);
+    VariableWrapper *variable = variables.find(id);
     MenuEntry *entry = nullptr;
     if (!variable) {
         qCWarning(lcMenus) << Q_FUNC_INFO << ": !!! entry variable is null for record" << id;
@@ -203,10 +194,10 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIRecordItemRefT *ref,
 }
 
 QList<MenuEntry *> MenuEntryFactory::makeMenuEntries(const UIVariableRefT *ref,
-                                                     const QList<VariableWrapper *> &variables,
+                                                     const VariableLookup &variables,
                                                      const QList<UnitT *> &units, QObject *parent)
 {
-    const VariableWrapper *variable = findVariable(variables, ref->variableId.value);
+    const VariableWrapper *variable = variables.find(ref->variableId.value);
     if (!ref->variableId.value.isEmpty() && variable) {
         const Variable *resolved = variable->getVariable();
         const QString access = ref->accessRightRestriction.value.isEmpty()

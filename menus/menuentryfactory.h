@@ -7,7 +7,7 @@ class QObject;
 class UIRecordItemRefT;
 class UIVariableRefT;
 class UnitT;
-class VariableWrapper;
+class VariableLookup;
 
 // Chooses the kind of entry for a reference of a menu from the reference and the variable it
 // names. Every entry made is owned by parent; a reference that names no variable id gives
@@ -15,11 +15,9 @@ class VariableWrapper;
 class MenuEntryFactory
 {
 public:
-    static MenuEntry *makeMenuEntry(const UIVariableRefT *ref,
-                                    const QList<VariableWrapper *> &variables,
+    static MenuEntry *makeMenuEntry(const UIVariableRefT *ref, const VariableLookup &variables,
                                     const QList<UnitT *> &units, QObject *parent);
-    static MenuEntry *makeMenuEntry(const UIRecordItemRefT *ref,
-                                    const QList<VariableWrapper *> &variables,
+    static MenuEntry *makeMenuEntry(const UIRecordItemRefT *ref, const VariableLookup &variables,
                                     const QList<UnitT *> &units, QObject *parent);
 
     // The entries of a variable reference as a menu shows them: a whole record that has no
@@ -28,6 +26,6 @@ public:
     // access restriction, gradient, display format and unit; any other reference gives the
     // one entry of makeMenuEntry (none without a variable id).
     static QList<MenuEntry *> makeMenuEntries(const UIVariableRefT *ref,
-                                              const QList<VariableWrapper *> &variables,
+                                              const VariableLookup &variables,
                                               const QList<UnitT *> &units, QObject *parent);
 };

@@ -2,11 +2,12 @@
 
 #include "iodd/userinterfaceelements.h"
 #include "menus/logcategory.h"
+#include "menus/variablelookup.h"
 #include "variables/conditionwrapper.h"
 
 #include <QDebug>
 
-MenuEntrySubMenu::MenuEntrySubMenu(const UIMenuRefT *ref, const QList<VariableWrapper *> &variables,
+MenuEntrySubMenu::MenuEntrySubMenu(const UIMenuRefT *ref, const VariableLookup &variables,
                                    QObject *parent)
     : MenuEntry(parent)
 {
@@ -15,7 +16,7 @@ MenuEntrySubMenu::MenuEntrySubMenu(const UIMenuRefT *ref, const QList<VariableWr
         if (lcMenus().isDebugEnabled()) {
             qCDebug(lcMenus) << getId() << "has condition";
         }
-        m_condition = new ConditionWrapper(ref->condition.last(), variables, this);
+        m_condition = new ConditionWrapper(ref->condition.last(), variables.all(), this);
         connect(m_condition, &ConditionWrapper::conditionChanged, this, &MenuEntry::visibleChanged);
     }
 }

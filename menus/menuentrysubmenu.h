@@ -4,6 +4,7 @@
 
 class ConditionWrapper;
 class UIMenuRefT;
+class VariableLookup;
 
 // A line that opens another menu; shown only while its condition (if any) applies.
 class MenuEntrySubMenu : public MenuEntry
@@ -12,7 +13,7 @@ class MenuEntrySubMenu : public MenuEntry
     Q_PROPERTY(bool expanded READ isExpanded WRITE setExpanded NOTIFY expandedChanged)
 
 public:
-    MenuEntrySubMenu(const UIMenuRefT *ref, const QList<VariableWrapper *> &variables,
+    MenuEntrySubMenu(const UIMenuRefT *ref, const VariableLookup &variables,
                      QObject *parent = nullptr);
 
     QString qmlFileName() const override;

@@ -5,12 +5,13 @@
 #include "menus/menuentryfactory.h"
 #include "menus/menuentrylistmodel.h"
 #include "menus/menuentrysubmenu.h"
+#include "menus/variablelookup.h"
 
 #include <QDebug>
 
 #include <algorithm>
 
-MenuWrapper::MenuWrapper(const MenuT *menu, const QList<VariableWrapper *> &variables,
+MenuWrapper::MenuWrapper(const MenuT *menu, const VariableLookup &variables,
                          const QList<MenuT *> &menus, const QList<UnitT *> &units, QObject *parent)
     : QObject(parent)
     , m_menu(menu)

@@ -11,7 +11,7 @@
 class MenuEntryListModel;
 class MenuT;
 class UnitT;
-class VariableWrapper;
+class VariableLookup;
 
 // The entries of one IODD menu in the order its references are written, offered to the views
 // as list models (top-down and bottom-up).
@@ -26,9 +26,8 @@ class MenuWrapper : public QObject
 public:
     // menus are all the menus of the collection, to name the sub-menus; units are the standard
     // units. The menu must outlive the wrapper.
-    MenuWrapper(const MenuT *menu, const QList<VariableWrapper *> &variables,
-                const QList<MenuT *> &menus, const QList<UnitT *> &units,
-                QObject *parent = nullptr);
+    MenuWrapper(const MenuT *menu, const VariableLookup &variables, const QList<MenuT *> &menus,
+                const QList<UnitT *> &units, QObject *parent = nullptr);
 
     // Stores entry under position (replacing the one stored there); an entry without id is
     // left out. Only while the wrapper is being built.

@@ -3,6 +3,7 @@
 #include "../variables/wrapperfixture.h"
 
 #include "iodd/documentelements.h"
+#include "menus/variablelookup.h"
 
 // The menu tests' IODD with its variable wrappers and the standard units, as the device model
 // hands them to the menus.
@@ -17,6 +18,8 @@ struct MenuFixture : WrapperFixture
     }
 
     QList<UnitT *> units;
+    // The wrappers by id, as the device model hands them to the menus.
+    const VariableLookup lookup{variables};
 };
 
 #include "iodd/iodevicet.h"

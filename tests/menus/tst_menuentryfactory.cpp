@@ -192,12 +192,12 @@ void TestMenuEntryFactory::kindForReference()
         ref.variableId.value = variableId;
         ref.subindex.value = subindex;
         ref.accessRightRestriction.value = access;
-        entry = MenuEntryFactory::makeMenuEntry(&ref, fixture.variables, fixture.units, &parent);
+        entry = MenuEntryFactory::makeMenuEntry(&ref, fixture.lookup, fixture.units, &parent);
     } else {
         UIVariableRefT ref;
         ref.variableId.value = variableId;
         ref.accessRightRestriction.value = access;
-        entry = MenuEntryFactory::makeMenuEntry(&ref, fixture.variables, fixture.units, &parent);
+        entry = MenuEntryFactory::makeMenuEntry(&ref, fixture.lookup, fixture.units, &parent);
     }
     QCOMPARE(kindOf(entry), kind);
     if (logType != noLog) {
@@ -243,14 +243,14 @@ void TestMenuEntryFactory::commandButtonValue()
     QVERIFY(withButton);
     QObject parent;
     auto *locate = qobject_cast<MenuEntrySystemCommand *>(
-        MenuEntryFactory::makeMenuEntry(withButton, fixture.variables, fixture.units, &parent));
+        MenuEntryFactory::makeMenuEntry(withButton, fixture.lookup, fixture.units, &parent));
     QVERIFY(locate);
     QCOMPARE(locate->getButtonValue(), 175u);
 
     UIVariableRefT noButton;
     noButton.variableId.value = "V_SystemCommand";
     auto *plain = qobject_cast<MenuEntrySystemCommand *>(
-        MenuEntryFactory::makeMenuEntry(&noButton, fixture.variables, fixture.units, &parent));
+        MenuEntryFactory::makeMenuEntry(&noButton, fixture.lookup, fixture.units, &parent));
     QVERIFY(plain);
     QCOMPARE(plain->getButtonValue(), 0u);
 }
@@ -306,7 +306,7 @@ void TestMenuEntryFactory::wholeRecordShowsItsItems()
     ref.unitCode.value = "1001";
     QObject parent;
     const QList<MenuEntry *> entries =
-        MenuEntryFactory::makeMenuEntries(&ref, fixture.variables, fixture.units, &parent);
+        MenuEntryFactory::makeMenuEntries(&ref, fixture.lookup, fixture.units, &parent);
     QStringList made;
     for (const MenuEntry *entry : entries) {
         made << kindOf(entry);

@@ -79,7 +79,7 @@ void TestMenuEntryHandler::init()
 {
     fixture.reset(new MenuFixture);
     for (const MenuT *menu : allMenus(*fixture->document)) {
-        wrappers << new MenuWrapper(menu, fixture->variables, allMenus(*fixture->document),
+        wrappers << new MenuWrapper(menu, fixture->lookup, allMenus(*fixture->document),
                                     fixture->units, &fixture->owner);
     }
     handler.reset(new MenuEntryHandler);
@@ -154,7 +154,7 @@ void TestMenuEntryHandler::changeNotificationReadsOnlyThatSubindex()
     UIVariableRefT whole;
     whole.variableId.value = "V_Setup";
     QList<MenuEntry *> entries = allEntries();
-    entries.append(MenuEntryFactory::makeMenuEntries(&whole, fixture->variables, fixture->units,
+    entries.append(MenuEntryFactory::makeMenuEntries(&whole, fixture->lookup, fixture->units,
                                                      &fixture->owner));
     handler->setMenuEntries(entries);
     TaskLog log(handler.get());
@@ -231,7 +231,7 @@ void TestMenuEntryHandler::resetEndsLocateAndReleasesTheEntries()
     QVERIFY(wrappers.first()->getEntries().isEmpty());
 
     // A model built again must not get the stray presses of the stopped timer.
-    MenuWrapper rebuilt(findMenu(*fixture->document, "M_Main"), fixture->variables,
+    MenuWrapper rebuilt(findMenu(*fixture->document, "M_Main"), fixture->lookup,
                         allMenus(*fixture->document), fixture->units);
     handler->setMenuEntries(rebuilt.getEntries());
     QTest::qWait(MenuEntryHandler::locateRepeatMs + 500);

@@ -57,7 +57,7 @@ private:
         ref.accessRightRestriction.value = access;
         ref.unitCode.value = "1001";
         return qobject_cast<Kind *>(
-            MenuEntryFactory::makeMenuEntry(&ref, fixture->variables, fixture->units, &owner));
+            MenuEntryFactory::makeMenuEntry(&ref, fixture->lookup, fixture->units, &owner));
     }
 
     template<class Kind>
@@ -68,7 +68,7 @@ private:
         ref.subindex.value = QString::number(subindex);
         ref.gradient.value = gradient;
         return qobject_cast<Kind *>(
-            MenuEntryFactory::makeMenuEntry(&ref, fixture->variables, fixture->units, &owner));
+            MenuEntryFactory::makeMenuEntry(&ref, fixture->lookup, fixture->units, &owner));
     }
 
     VariableWrapper *variable(const QString &id) const { return fixture->variable(id); }
@@ -354,7 +354,7 @@ void TestMenuEntryKinds::systemCommand()
         }
     }
     auto *locate = qobject_cast<MenuEntrySystemCommand *>(
-        MenuEntryFactory::makeMenuEntry(locateRef, fixture->variables, fixture->units, &owner));
+        MenuEntryFactory::makeMenuEntry(locateRef, fixture->lookup, fixture->units, &owner));
     QVERIFY(locate);
     QCOMPARE(locate->qmlFileName(), QStringLiteral("qrc:/qml/common/MenuEntrySystemCommand.qml"));
     QCOMPARE(locate->property("nameId").toString(), QStringLiteral("TN_SV_Locate"));
@@ -426,7 +426,7 @@ void TestMenuEntryKinds::subMenuFollowsItsCondition()
 {
     const MenuT *menu = findMenu(*fixture->document, "M_Main");
     const UIMenuRefT *ref = menu->menuRef.items().first();
-    MenuEntrySubMenu entry(ref, fixture->variables);
+    MenuEntrySubMenu entry(ref, fixture->lookup);
     QCOMPARE(entry.getId(), QStringLiteral("M_Sub"));
     QCOMPARE(entry.getVariableWrapper(), nullptr);
     QCOMPARE(entry.qmlFileName(), QStringLiteral("qrc:/qml/desktop/MenuEntrySubMenu.qml"));

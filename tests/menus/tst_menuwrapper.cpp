@@ -50,7 +50,7 @@ QList<MenuEntry *> rowsOf(const MenuEntryListModel *model)
 void TestMenuWrapper::referencesStayInterleaved()
 {
     const MenuFixture fixture;
-    MenuWrapper wrapper(findMenu(*fixture.document, "M_Main"), fixture.variables,
+    MenuWrapper wrapper(findMenu(*fixture.document, "M_Main"), fixture.lookup,
                         allMenus(*fixture.document), fixture.units);
     const QStringList expected{"MenuEntryNumberEdit V_Count:0",
                                "MenuEntrySubMenu M_Sub:0",
@@ -82,7 +82,7 @@ void TestMenuWrapper::referencesStayInterleaved()
 void TestMenuWrapper::onlyTheEntryRoleGivesData()
 {
     const MenuFixture fixture;
-    MenuWrapper wrapper(findMenu(*fixture.document, "M_Main"), fixture.variables,
+    MenuWrapper wrapper(findMenu(*fixture.document, "M_Main"), fixture.lookup,
                         allMenus(*fixture.document), fixture.units);
     MenuEntryListModel *model = wrapper.getEntryModel();
     const QHash<int, QByteArray> roles = model->roleNames();
@@ -106,7 +106,7 @@ void TestMenuWrapper::onlyTheEntryRoleGivesData()
 void TestMenuWrapper::emptyMenuHasNoModels()
 {
     const MenuFixture fixture;
-    MenuWrapper wrapper(findMenu(*fixture.document, "M_Empty"), fixture.variables,
+    MenuWrapper wrapper(findMenu(*fixture.document, "M_Empty"), fixture.lookup,
                         allMenus(*fixture.document), fixture.units);
     QVERIFY(wrapper.getEntries().isEmpty());
     QCOMPARE(wrapper.getEntryModel(), nullptr);
@@ -117,7 +117,7 @@ void TestMenuWrapper::emptyMenuHasNoModels()
 void TestMenuWrapper::entryByTextId()
 {
     const MenuFixture fixture;
-    MenuWrapper wrapper(findMenu(*fixture.document, "M_Main"), fixture.variables,
+    MenuWrapper wrapper(findMenu(*fixture.document, "M_Main"), fixture.lookup,
                         allMenus(*fixture.document), fixture.units);
     QObject *found = nullptr;
     QVERIFY(QMetaObject::invokeMethod(&wrapper, "getEntry", Q_RETURN_ARG(QObject *, found),
@@ -130,7 +130,7 @@ void TestMenuWrapper::entryByTextId()
 void TestMenuWrapper::addEntryLeavesOutEntriesWithoutId()
 {
     const MenuFixture fixture;
-    MenuWrapper wrapper(findMenu(*fixture.document, "M_Empty"), fixture.variables,
+    MenuWrapper wrapper(findMenu(*fixture.document, "M_Empty"), fixture.lookup,
                         allMenus(*fixture.document), fixture.units);
     auto *unnamed = new MenuEntryUndefined(&wrapper);
     unnamed->setId(QString());
@@ -144,7 +144,7 @@ void TestMenuWrapper::addEntryLeavesOutEntriesWithoutId()
 void TestMenuWrapper::deletedEntriesLeaveTheModels()
 {
     const MenuFixture fixture;
-    MenuWrapper wrapper(findMenu(*fixture.document, "M_Main"), fixture.variables,
+    MenuWrapper wrapper(findMenu(*fixture.document, "M_Main"), fixture.lookup,
                         allMenus(*fixture.document), fixture.units);
     MenuEntryListModel *model = wrapper.getEntryModel();
     MenuEntryListModel *bottomUp = wrapper.getReversedEntryModel();

@@ -1,0 +1,15 @@
+#include "menus/variablelookup.h"
+
+#include "variables/variablewrapper.h"
+
+VariableLookup::VariableLookup(const QList<VariableWrapper *> &variables)
+    : m_variables(variables)
+{
+    m_byId.reserve(variables.size());
+    for (VariableWrapper *variable : variables) {
+        const QString id = variable->getId();
+        if (!m_byId.contains(id)) {
+            m_byId.insert(id, variable);
+        }
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class VariableWrapper;
+
+// The variable wrappers of one device and, by id, the first wrapper of each id: the menus name
+// a variable per reference, and a device has hundreds of both.
+class VariableLookup
+{
+public:
+    explicit VariableLookup(const QList<VariableWrapper *> &variables = {});
+
+    const QList<VariableWrapper *> &all() const { return m_variables; }
+    // The first wrapper with this id, or null.
+    VariableWrapper *find(const QString &id) const { return m_byId.value(id); }
+
+private:
+    QList<VariableWrapper *> m_variables;
+    QHash<QString, VariableWrapper *> m_byId;
+};
