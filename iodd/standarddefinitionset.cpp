@@ -6,7 +6,6 @@
 #include "iodd/logcategory.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 
 namespace {
 
@@ -151,7 +150,7 @@ const PrimaryLanguageT *StandardDefinitionSet::texts(const QString &language)
     if (language.isEmpty()) {
         return nullptr;
     }
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_builtIn && !m_languagesRead.contains(language)) {
         m_languagesRead.insert(language);
         readBuiltInTexts(language);
@@ -169,13 +168,13 @@ const PrimaryLanguageT *StandardDefinitionSet::texts(const QString &language)
 
 QList<const ExternalTextDocumentT *> StandardDefinitionSet::definitionTexts() const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return {m_definitionTexts.cbegin(), m_definitionTexts.cend()};
 }
 
 QList<const ExternalTextDocumentT *> StandardDefinitionSet::unitDefinitionTexts() const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return {m_unitTexts.cbegin(), m_unitTexts.cend()};
 }
 

@@ -4,9 +4,9 @@
 
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QSet>
 #include <QString>
+#include <mutex>
 
 // The standard definitions, the standard unit definitions and the translated texts of both.
 //
@@ -58,7 +58,7 @@ private:
     void readBuiltInTexts(const QString &language);
     void index(IOLinkKlasse *root);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     bool m_builtIn = false;
     IODDStandardDefinitionsT *m_definitions = nullptr;
     IODDStandardUnitDefinitionsT *m_units = nullptr;

@@ -180,8 +180,8 @@ int main(int argc, char *argv[])
         }
     }
     if (largestPath.isEmpty()) {
-        std::printf("no corpus IODD in %s\n", qPrintable(corpus));
-        return 0;
+        std::fprintf(stderr, "benchmark input missing: no corpus IODD in %s\n", qPrintable(corpus));
+        return 2;
     }
     auto model = load(largestPath);
     report(QFileInfo(largestPath).fileName(), *model, false);
