@@ -1,16 +1,22 @@
 // Figures for the report, by hand: build/tests/communication/bench_communication
 //
 // ISDU reads and writes of 16 bytes, status polls and the synchronisation reads of the demo
-// IODD, through the real communication handler on its worker thread, against the simulated
-// adapter pacing its bytes at the real line rate. Each time is set against the line limit of
-// the bytes exchanged (10 bits a byte at 115200 baud) plus the simulated sensor's busy time.
+// IODD and of the three largest corpus IODDs (their sensors made by parvella-iodd sensorfile),
+// through the real communication handler on its worker thread, against the simulated adapter
+// pacing its bytes at the real line rate. Each time is set against the line limit of the bytes
+// exchanged (10 bits a byte at 115200 baud) plus the simulated sensor's busy time. Without the
+// corpus it stops with exit code 2.
 
 #include "devicemodel/iolinkwrapper.h"
 #include "tests/communication/handlerfixture.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -71,6 +77,80 @@ Figure measure(HandlerRig &rig, int count, int isduPerTask,
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
+// The synchronisation of model, all reads handed over at once as the device does.
+Figure synchronise(IOLinkWrapper &model, HandlerRig &rig, int *reads)
+{
+    const QMetaObject::Connection hand = QObject::connect(
+        &model, &IOLinkWrapper::newCommunicationTask, rig.handler, &CommunicationHandler::addTask);
+    QEventLoop loop;
+    QObject::connect(&model, &IOLinkWrapper::syncTasksFinished, &loop, &QEventLoop::quit);
+    const uint64_t before = bytesExchanged(rig.sim());
+    QElapsedTimer clock;
+    clock.start();
+    model.syncReferencedVariables();
+    *reads = model.getSyncTasksTotal();
+    loop.exec();
+    Figure sync;
+    sync.ms = clock.nsecsElapsed() / 1e6;
+    sync.lineMs = (bytesExchanged(rig.sim()) - before) * ByteMs;
+    sync.busyMs = *reads * SensorBusyMs;
+    QObject::disconnect(hand);
+    return sync;
+}
+
+void printSync(const QString &name, int reads, const Figure &sync)
+{
+    std::printf("%s synchronisation: %d reads in %.1f ms, line time %.1f ms, sensor time %.1f ms, "
+                "ratio %.2f\n",
+                qPrintable(name), reads, sync.ms, sync.lineMs, sync.busyMs,
+                sync.ms / (sync.lineMs + sync.busyMs));
+    print("  per synchronisation read", qMax(1, reads), sync);
+}
+
+// The three largest IODDs of the shared corpus, largest first.
+QStringList largestCorpusFiles()
+{
+    QList<QPair<qint64, QString>> found;
+    QDirIterator it(QStringLiteral(PARVELLA_SHARED_DIR "/iodd-corpus"), {"*.xml"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        found.append({info.size(), info.filePath()});
+    }
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a > b; });
+    QStringList files;
+    for (int i = 0; i < qMin(3, found.size()); ++i) {
+        files.append(found.at(i).second);
+    }
+    return files;
+}
+
+// The sensor parvella-iodd sensorfile makes of path, paced at the line rate; false with the
+// reason in error.
+bool corpusSensor(const QString &path, mavrosim::Options *options, QString *error)
+{
+    QTemporaryDir dir;
+    const QString sensorFile = dir.filePath(QStringLiteral("sensor.txt"));
+    QProcess tool;
+    tool.start(QStringLiteral(PARVELLA_IODD_PATH),
+               {QStringLiteral("sensorfile"), path, QStringLiteral("--out"), sensorFile});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
+        *error = QStringLiteral("parvella-iodd sensorfile failed: ") +
+                 QString::fromLocal8Bit(tool.readAllStandardError());
+        return false;
+    }
+    *options = quickOptions();
+    options->sensor = mavrosim::SensorConfig();
+    std::string why;
+    if (!mavrosim::loadSensorFile(sensorFile.toStdString(), options->sensor, why)) {
+        *error = QString::fromStdString(why);
+        return false;
+    }
+    options->pacedLine = true;
+    options->adapter.isduBusyMs = SensorBusyMs;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -105,22 +185,32 @@ int main(int argc, char **argv)
               return new CommunicationTask(CommunicationTask::ReadProcessData);
           }));
 
-    // The synchronisation of the demo IODD, all reads handed over at once as the device does.
-    QObject::connect(&model, &IOLinkWrapper::newCommunicationTask, rig.handler,
-                     &CommunicationHandler::addTask);
-    QEventLoop loop;
-    QObject::connect(&model, &IOLinkWrapper::syncTasksFinished, &loop, &QEventLoop::quit);
-    const uint64_t before = bytesExchanged(rig.sim());
-    QElapsedTimer clock;
-    clock.start();
-    model.syncReferencedVariables();
-    const int reads = model.getSyncTasksTotal();
-    loop.exec();
-    Figure sync;
-    sync.ms = clock.nsecsElapsed() / 1e6;
-    sync.lineMs = (bytesExchanged(rig.sim()) - before) * ByteMs;
-    sync.busyMs = reads * SensorBusyMs;
-    std::printf("demo IODD synchronisation: %d reads in %.1f ms\n", reads, sync.ms);
-    print("  per synchronisation read", reads, sync);
+    int reads = 0;
+    printSync(QStringLiteral("demo IODD"), reads, synchronise(model, rig, &reads));
+
+    const QStringList corpus = largestCorpusFiles();
+    if (corpus.isEmpty()) {
+        std::fprintf(stderr, "benchmark input missing: no IODD in %s/iodd-corpus\n",
+                     PARVELLA_SHARED_DIR);
+        return 2;
+    }
+    uint8_t port = 91;
+    for (const QString &path : corpus) {
+        mavrosim::Options corpusOptions;
+        QString error;
+        if (!corpusSensor(path, &corpusOptions, &error)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
+            return 1;
+        }
+        HandlerRig corpusRig(port++, true, corpusOptions);
+        if (!corpusRig.isReady()) {
+            std::fprintf(stderr, "the simulated adapter did not connect\n");
+            return 1;
+        }
+        IOLinkWrapper corpusModel(path, "en");
+        int corpusReads = 0;
+        const Figure sync = synchronise(corpusModel, corpusRig, &corpusReads);
+        printSync(QFileInfo(path).fileName(), corpusReads, sync);
+    }
     return 0;
 }
