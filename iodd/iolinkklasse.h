@@ -137,8 +137,8 @@ public:
     {
         update(slot);
         QList<T *> result;
-        for (int position : m_positions.value(value)) {
-            result.append(slot.at(position));
+        for (int at = m_first.value(value, -1); at >= 0; at = m_next.value(at, -1)) {
+            result.append(slot.at(at));
         }
         return result;
     }
@@ -146,24 +146,39 @@ public:
     T *findFirst(const Slot<T> &slot, const QString &value) const
     {
         update(slot);
-        const auto found = m_positions.constFind(value);
-        return found == m_positions.constEnd() ? nullptr : slot.at(found->first());
+        const int at = m_first.value(value, -1);
+        return at < 0 ? nullptr : slot.at(at);
     }
 
 private:
     void update(const Slot<T> &slot) const
     {
         if (slot.size() < m_indexed) {
-            m_positions.clear();
+            m_first.clear();
+            m_next.clear();
             m_indexed = 0;
         }
         for (; m_indexed < slot.size(); ++m_indexed) {
-            m_positions[(slot.at(m_indexed)->*m_key).value].append(m_indexed);
+            const QString &value = (slot.at(m_indexed)->*m_key).value;
+            const auto first = m_first.constFind(value);
+            if (first == m_first.constEnd()) {
+                m_first.insert(value, m_indexed);
+                continue;
+            }
+            int last = *first;
+            while (m_next.contains(last)) {
+                last = m_next.value(last);
+            }
+            m_next.insert(last, m_indexed);
         }
     }
 
     AttributeDescriptor T::*m_key;
-    mutable QHash<QString, QList<int>> m_positions;
+    // The first position of each value, and for the rare repeated values the next position
+    // of the same value: most values are unique, and a list per value would cost more than
+    // the value itself.
+    mutable QHash<QString, int> m_first;
+    mutable QHash<int, int> m_next;
     mutable int m_indexed = 0;
 };
 
