@@ -15,6 +15,7 @@
 #include "devices/iolinkdevice.h"
 
 #include <QDebug>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QList>
 #include <QMetaType>
@@ -37,6 +38,9 @@ Application::Application(int &argc, char **argv)
     registerShellResources();
     ProgramIdentity::apply();
     setApplicationDisplayName(QString::fromUtf8(BuildInfo::programName));
+    // The desktop shows the window with the menu entry's name and icon.
+    setDesktopFileName(QString::fromUtf8(BuildInfo::applicationId));
+    setWindowIcon(QIcon(QStringLiteral(":/images/appicon.svg")));
     qCInfo(lcApp) << "** Application: " << applicationName() << applicationDisplayName()
                   << applicationVersion() << organizationName() << organizationDomain();
 }

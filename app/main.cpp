@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/logcategory.h"
+#include "app/programhelp.h"
 #include "app/signalwatcher.h"
 #include "base/applicationsettings.h"
 #include "base/logging.h"
@@ -11,6 +12,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Answered before the application object exists, so that they need no display.
+    if (const std::optional<int> answered = ProgramHelp::answer(argc, argv)) {
+        return *answered;
+    }
     int exitCode = 0;
     {
         Application app(argc, argv);

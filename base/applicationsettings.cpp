@@ -46,9 +46,7 @@ QString ApplicationSettings::defaultIoddSearchPath()
 
 QString ApplicationSettings::getCopyright() const
 {
-    return QStringLiteral("Copyright \u00a9 %1 %2")
-        .arg(QString::fromUtf8(BuildInfo::copyrightYears),
-             QString::fromUtf8(BuildInfo::organisation));
+    return ProgramIdentity::copyright();
 }
 
 QStringList ApplicationSettings::getLanguages() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 // The identity under which the program and its tools keep settings and data: organisation,
@@ -11,5 +12,12 @@ void apply();
 
 // The UI languages the program carries translations and standard texts for.
 QStringList languages();
+
+// "Copyright © YEARS ORGANISATION".
+QString copyright();
+
+// What --version prints for the program or tool `name`: its name and version on the first
+// line, the copyright on the second.
+QString versionText(const QString &name);
 
 } // namespace ProgramIdentity

@@ -1,6 +1,6 @@
-// Renders the demo IODD's SVG pictures into the PNG files that IODDs carry.
-//   svgtopng IN.svg OUT.png
-// The picture keeps the size its SVG declares.
+// Renders our SVG drawings into PNG files: the demo IODD's pictures, the program's icons.
+//   svgtopng IN.svg OUT.png [SIZE]
+// The picture keeps the size its SVG declares, or is drawn into a square of SIZE pixels.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -14,8 +14,10 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: svgtopng IN.svg OUT.png\n");
+    bool sizeOk = true;
+    const int side = args.size() == 4 ? args[3].toInt(&sizeOk) : 0;
+    if (args.size() < 3 || args.size() > 4 || !sizeOk || side < 0) {
+        std::fprintf(stderr, "usage: svgtopng IN.svg OUT.png [SIZE]\n");
         return 1;
     }
     QSvgRenderer renderer(args[1]);
@@ -23,7 +25,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "svgtopng: cannot read %s\n", qPrintable(args[1]));
         return 2;
     }
-    QImage image(renderer.defaultSize(), QImage::Format_ARGB32);
+    QImage image(side > 0 ? QSize(side, side) : renderer.defaultSize(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -53,7 +53,7 @@ simulator=""
 program=""
 start() {
     rm -f "$log"
-    env --default-signal=INT "$source_dir/demo/run-demo" "$build" "$build/parvellaapp" \
+    env --default-signal=INT "$source_dir/demo/run-demo" --build "$build" "$build/parvellaapp" \
         >"$work/run.log" 2>&1 &
     launcher=$!
     wait_for '[[ -n "$(child_pid "$launcher" mavrosim)" && -n "$(child_pid "$launcher" parvellaapp)" ]]' ||

@@ -1,5 +1,7 @@
 #include "mavrosim/options.h"
 
+#include "base/buildinfo.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -164,6 +166,7 @@ Options:
   --line-rate          pace the bytes in both directions at the adapter's real line rate
                        (115200 baud, 10 bits a byte), so that timings mean something
   -h, --help           show this help
+  -v, --version        show the version
 
 A network adapter (instead of the pseudo-terminal):
   --network ADDRESS    serve telegrams over TCP on ADDRESS and answer discovery requests
@@ -290,6 +293,11 @@ ParseResult parseArguments(int argc, char **argv, Options &options, std::string 
         const std::string argument = argv[i];
         if (argument == "-h" || argument == "--help") {
             message = usage;
+            return ParseResult::Help;
+        }
+        if (argument == "-v" || argument == "--version") {
+            message = std::string("mavrosim ") + BuildInfo::version + "\nCopyright \u00a9 " +
+                      BuildInfo::copyrightYears + ' ' + BuildInfo::organisation + '\n';
             return ParseResult::Help;
         }
         if (argument == "--sensor-format") {

@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "base/logging.h"
+#include "base/programidentity.h"
 
 #include <QRegularExpression>
 
@@ -187,7 +188,9 @@ void printUsage(const Tool &tool)
         printLine(QStringLiteral("  ") + command.synopsis + '\n' + QString::fromUtf8(command.help));
     }
     printLine(QStringLiteral("\n--verbose, with any command, shows the program's own log lines on "
-                             "standard error.\n\n") +
+                             "standard error.\n"
+                             "--help (or -h) shows this help, COMMAND --help that of one "
+                             "command;\n--version (or -v) the version.\n\n") +
               QString::fromUtf8(tool.exitCodes));
 }
 
@@ -199,6 +202,10 @@ int runTool(const Tool &tool, QStringList args)
         args.first() == "help") {
         printUsage(tool);
         return args.isEmpty() ? UsageError : Success;
+    }
+    if (args.first() == "--version" || args.first() == "-v") {
+        printLine(ProgramIdentity::versionText(QString::fromUtf8(tool.name)));
+        return Success;
     }
     if (args.removeAll(QStringLiteral("--verbose")) > 0) {
         setVerbose(true);

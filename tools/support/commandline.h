@@ -79,10 +79,10 @@ struct Tool
 };
 
 // Runs the tool on its arguments (without the program name) and returns the exit code. No
-// arguments, or "--help", "-h" or "help" first, print the usage; "--verbose" anywhere lets the
-// program's own log lines through; "COMMAND ... --help" prints that command's help; otherwise
-// the command named first runs, and its failure is printed as "TOOL COMMAND: reason". An
-// unknown command is a usage error.
+// arguments, or "--help", "-h" or "help" first, print the usage, "--version" or "-v" first
+// the version; "--verbose" anywhere lets the program's own log lines through;
+// "COMMAND ... --help" prints that command's help; otherwise the command named first runs,
+// and its failure is printed as "TOOL COMMAND: reason". An unknown command is a usage error.
 int runTool(const Tool &tool, QStringList args);
 
 // While it exists, the program's own log lines (the loader's progress, the warnings about an
