@@ -2,6 +2,7 @@
 #include "app/logcategory.h"
 #include "app/programhelp.h"
 #include "app/signalwatcher.h"
+#include "app/telegramtrace.h"
 #include "base/applicationsettings.h"
 #include "base/logging.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
         Logging::openLogFile(logPath);
         Logging::installMessageHandler();
         qCInfo(lcApp) << "Log file path:" << logPath;
+        TelegramTrace::begin(ApplicationSettings::instance());
 
         SignalWatcher signalWatcher;
         QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &app,

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -17,6 +18,7 @@ const char *const keySearchPath = "iodd/searchPath";
 const char *const keyFilterUsbDevices = "app/filterUsbDevices";
 const char *const keyDebugEnabled = "app/debugEnabled";
 const char *const keyLanguage = "app/language";
+const char *const keyTraceTelegrams = "app/traceTelegrams";
 } // namespace
 
 ApplicationSettings *ApplicationSettings::instance()
@@ -37,6 +39,7 @@ ApplicationSettings::ApplicationSettings()
                                QCoreApplication::applicationName(), this);
     m_debugEnabled = m_settings->value(keyDebugEnabled, false).toBool();
     Logging::setDebugEnabled(m_debugEnabled);
+    m_telegramTraceFile = defaultTelegramTraceFile();
 }
 
 QString ApplicationSettings::defaultIoddSearchPath()
@@ -103,6 +106,32 @@ void ApplicationSettings::setLanguage(const QString &language)
     m_settings->setValue(keyLanguage, language);
     m_settings->sync();
     emit languageChanged();
+}
+
+bool ApplicationSettings::getTraceTelegrams() const
+{
+    return m_settings->value(keyTraceTelegrams, false).toBool();
+}
+
+void ApplicationSettings::setTraceTelegrams(bool trace)
+{
+    qCDebug(lcBase) << Q_FUNC_INFO << trace;
+    m_settings->setValue(keyTraceTelegrams, trace);
+    m_settings->sync();
+    emit traceTelegramsChanged();
+}
+
+QString ApplicationSettings::defaultTelegramTraceFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .absoluteFilePath(QStringLiteral("telegrams.trace"));
+}
+
+void ApplicationSettings::setTelegramTraceInUse(const QString &file)
+{
+    m_telegramTraceFile = file;
+    m_telegramTraceActive = true;
+    emit telegramTraceChanged();
 }
 
 bool ApplicationSettings::isMobile() const

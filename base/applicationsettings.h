@@ -19,6 +19,10 @@ class ApplicationSettings : public QObject
         bool debugEnabled READ getDebugEnabled WRITE setDebugEnabled NOTIFY debugEnabledChanged)
     Q_PROPERTY(QString language READ getLanguage WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QStringList languages READ getLanguages CONSTANT)
+    Q_PROPERTY(bool traceTelegrams READ getTraceTelegrams WRITE setTraceTelegrams NOTIFY
+                   traceTelegramsChanged)
+    Q_PROPERTY(QString telegramTraceFile READ getTelegramTraceFile NOTIFY telegramTraceChanged)
+    Q_PROPERTY(bool telegramTraceActive READ isTelegramTraceActive NOTIFY telegramTraceChanged)
 
 public:
     // Creates the object on first use. Throws std::runtime_error when no application object
@@ -43,6 +47,18 @@ public:
     QString getLanguage() const;
     void setLanguage(const QString &language);
 
+    // Whether the adapters' telegrams are traced, from the next start of the program on: the
+    // adapter library reads where to trace once a program runs.
+    bool getTraceTelegrams() const;
+    void setTraceTelegrams(bool trace);
+    // Where the setting traces to: the telegram trace in the program's data folder.
+    static QString defaultTelegramTraceFile();
+    // The file this run traces to, or, while it traces none, defaultTelegramTraceFile().
+    QString getTelegramTraceFile() const { return m_telegramTraceFile; }
+    bool isTelegramTraceActive() const { return m_telegramTraceActive; }
+    // Told by the program at its start, not stored.
+    void setTelegramTraceInUse(const QString &file);
+
     Q_INVOKABLE bool isMobile() const;
 
 signals:
@@ -50,10 +66,14 @@ signals:
     void filterUsbDevicesChanged();
     void debugEnabledChanged();
     void languageChanged();
+    void traceTelegramsChanged();
+    void telegramTraceChanged();
 
 private:
     ApplicationSettings();
 
     QSettings *m_settings = nullptr;
     bool m_debugEnabled = false;
+    QString m_telegramTraceFile;
+    bool m_telegramTraceActive = false;
 };

@@ -971,6 +971,26 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <source>IODD Directory</source>
         <translation>IODD Verzeichnis</translation>
     </message>
+    <message>
+        <location line="+11"/>
+        <source>Trace adapter telegrams</source>
+        <translation>Adapter-Telegramme aufzeichnen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written to %1</source>
+        <translation>Geschrieben in %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written to %1 from the next start</source>
+        <translation>Ab dem nächsten Start geschrieben in %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not traced</source>
+        <translation>Nicht aufgezeichnet</translation>
+    </message>
 </context>
 <context>
     <name>TabIdentification</name>

@@ -971,6 +971,26 @@ Erreur ISDU : %2, code : %3.</translation>
         <source>IODD Directory</source>
         <translation>Répertoire IODD</translation>
     </message>
+    <message>
+        <location line="+11"/>
+        <source>Trace adapter telegrams</source>
+        <translation>Tracer les télégrammes de l&apos;adaptateur</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written to %1</source>
+        <translation>Écrits dans %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written to %1 from the next start</source>
+        <translation>Écrits dans %1 à partir du prochain démarrage</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not traced</source>
+        <translation>Non tracés</translation>
+    </message>
 </context>
 <context>
     <name>TabIdentification</name>

@@ -149,8 +149,15 @@ typedef struct MvcTransport
     int16_t (*close)(uint16_t link, char *errorText);
 } MvcTransport;
 
-/* The transport of a link number: the COM port below 128, the network from 128 on. */
+/* The transport of a link number: the COM port below 128, the network from 128 on; while
+ * MAVROCOMM_TRACE names a file, the trace's, which passes every call on to that one. */
 const MvcTransport *mvc_transportFor(uint16_t link);
+const MvcTransport *mvc_plainTransportFor(uint16_t link);
+
+/* The telegram trace (trace.c): the file that MAVROCOMM_TRACE names (null when it names none),
+ * and the transport that writes every telegram there. */
+const char *mvc_traceFile(void);
+extern const MvcTransport mvc_traceTransport;
 /* Replaces the transport of links from 128 on; null restores the built-in one. */
 void mvc_setNetworkTransport(const MvcTransport *transport);
 

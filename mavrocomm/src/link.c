@@ -52,9 +52,14 @@ static const MvcTransport tcpTransport = {
     mvc_enetTimedOut, mvc_enetSync, enet_DiscardInput,   enet_Close};
 static const MvcTransport *networkTransport = &tcpTransport;
 
-const MvcTransport *mvc_transportFor(uint16_t link)
+const MvcTransport *mvc_plainTransportFor(uint16_t link)
 {
     return link <= MAVROCOMM_MAX_COM_PORT ? &serialTransport : networkTransport;
+}
+
+const MvcTransport *mvc_transportFor(uint16_t link)
+{
+    return mvc_traceFile() ? &mvc_traceTransport : mvc_plainTransportFor(link);
 }
 
 void mvc_setNetworkTransport(const MvcTransport *transport)

@@ -89,6 +89,12 @@ int mvc_osIPv4Interfaces(MvcInterface *interfaces, size_t capacity, size_t *coun
 int64_t mvc_osClockMs(void);
 void mvc_osSleepMs(unsigned milliseconds);
 
+/* The local time as "YYYY-MM-DD HH:MM:SS.mmm", in a buffer of MVC_TIME_STAMP_SIZE bytes. */
+#define MVC_TIME_STAMP_SIZE 24
+void mvc_osTimeStamp(char *buffer, size_t size);
+/* Appends length bytes of text to the file at path, creating it, in one write. */
+int mvc_osAppendToFile(const char *path, const char *text, size_t length);
+
 /* Describes an operating-system error number into buffer. */
 void mvc_osErrorText(int osError, char *buffer, size_t size);
 /* Whether an operating-system error number says that memory ran out. */

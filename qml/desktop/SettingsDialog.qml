@@ -3,12 +3,13 @@ import QtQuick.Controls 2.15
 import QtQuick.Controls.Material 2.15
 import QtQuick.Layouts 1.15
 
-// The user's settings: language, device filter, verbose logging and the IODD folder. Every
-// change takes effect and is stored at once, so there is no OK or Cancel.
+// The user's settings: language, device filter, verbose logging, the IODD folder and the
+// telegram trace. Every change is stored at once, so there is no OK or Cancel; all but the
+// trace take effect at once too (the adapter library learns where to trace at the start).
 Dialog {
     id: dialog
 
-    readonly property int rowCount: 4
+    readonly property int rowCount: 5
 
     modal: true
     width: 640
@@ -82,6 +83,22 @@ Dialog {
                 objectName: "ioddDirectoryButton"
                 icon.source: "qrc:/icons/folder_open_black_24dp.svg"
                 onClicked: folderDialog.openInSearchFolder()
+            }
+        }
+        SettingRow {
+            title: qsTr("Trace adapter telegrams")
+            subtitle: settings.telegramTraceActive
+                      ? qsTr("Written to %1").arg(settings.telegramTraceFile)
+                      : settings.traceTelegrams
+                        ? qsTr("Written to %1 from the next start").arg(settings.telegramTraceFile)
+                        : qsTr("Not traced")
+            subtitleObjectName: "traceSubtitle"
+
+            CheckBox {
+                objectName: "traceBox"
+                checked: settings.traceTelegrams
+                // A click toggles the box; the binding above stays and shows the setting.
+                onClicked: settings.traceTelegrams = !settings.traceTelegrams
             }
         }
         Item {

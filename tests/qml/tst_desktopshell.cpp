@@ -500,7 +500,8 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(languageChanges.count(), 0);
         QCOMPARE(dialog->property("width").toInt(), 640);
-        QCOMPARE(dialog->property("height").toInt(), 400);
+        // Five rows of 64 pixels and their spacing, the header and the margins.
+        QCOMPARE(dialog->property("height").toInt(), 480);
         QCOMPARE(textOf("settingsDialogTitle"), QStringLiteral("Settings"));
         QCOMPARE(find("languageBox")->property("displayText").toString(), QStringLiteral("en"));
         QCOMPARE(find("languageBox")->property("count").toInt(), 3);
@@ -578,14 +579,22 @@ private slots:
         QTest::addColumn<QByteArray>("box");
         QTest::addColumn<QByteArray>("subtitle");
         QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("subtitles");
         QTest::newRow("filter") << QByteArray("filterBox") << QByteArray("filterSubtitle")
-                                << QByteArray("filterUsbDevices")
+                                << QByteArray("filterUsbDevices") << "app/filterUsbDevices"
                                 << QStringList{"Showing all USB devices",
                                                "Showing IOLink Devices only"};
         QTest::newRow("debug") << QByteArray("debugBox") << QByteArray("debugSubtitle")
-                               << QByteArray("debugEnabled")
+                               << QByteArray("debugEnabled") << "app/debugEnabled"
                                << QStringList{"Debug enabled", "Debug disabled"};
+        // The library learns where to trace at the start: this run traces nothing.
+        QTest::newRow("trace") << QByteArray("traceBox") << QByteArray("traceSubtitle")
+                               << QByteArray("traceTelegrams") << "app/traceTelegrams"
+                               << QStringList{"Written to " +
+                                                  ApplicationSettings::defaultTelegramTraceFile() +
+                                                  " from the next start",
+                                              "Not traced"};
     }
 
     void theCheckBoxesInvertTheirSettings()
@@ -593,6 +602,7 @@ private slots:
         QFETCH(QByteArray, box);
         QFETCH(QByteArray, subtitle);
         QFETCH(QByteArray, property);
+        QFETCH(QString, key);
         QFETCH(QStringList, subtitles);
         ApplicationSettings *settings = ApplicationSettings::instance();
         const bool before = settings->property(property).toBool();
@@ -601,10 +611,7 @@ private slots:
         QCOMPARE(find(box)->property("checked").toBool(), !before);
         QCOMPARE(textOf(subtitle), subtitles.at(0));
         QSettings store(QSettings::UserScope, m_app->organizationName(), m_app->applicationName());
-        QCOMPARE(
-            store.value(property == "debugEnabled" ? "app/debugEnabled" : "app/filterUsbDevices")
-                .toBool(),
-            !before);
+        QCOMPARE(store.value(key).toBool(), !before);
         QVERIFY(saveScreenshot("settings-dialog-" + QString::fromLatin1(box)));
 
         clickItem(box);
@@ -615,6 +622,16 @@ private slots:
         QCOMPARE(find(box)->property("checked").toBool(), !before);
         settings->setProperty(property, before);
         QCOMPARE(find(box)->property("checked").toBool(), before);
+    }
+
+    // The program tells the settings at its start which file it traces to.
+    void theTraceRowShowsTheFileInUse()
+    {
+        ApplicationSettings *settings = ApplicationSettings::instance();
+        QCOMPARE(textOf("traceSubtitle"), QStringLiteral("Not traced"));
+        settings->setTelegramTraceInUse(QStringLiteral("/var/tmp/adapter.trace"));
+        QCOMPARE(textOf("traceSubtitle"), QStringLiteral("Written to /var/tmp/adapter.trace"));
+        QVERIFY(saveScreenshot("settings-dialog-trace"));
     }
 
     void theDirectoryRowShowsAChosenFolderAtOnce()
