@@ -1,5 +1,6 @@
 #include "app/programhelp.h"
 
+#include "base/applicationsettings.h"
 #include "base/buildinfo.h"
 #include "base/logging.h"
 #include "base/programidentity.h"
@@ -57,6 +58,9 @@ QString helpText()
                "                               logging, language, telegram trace)\n"
                "  ~/.local/share/%2/%1/%3\n"
                "                               the log, written anew at every start\n"
+               "  ~/.local/share/%2/%1/%4\n"
+               "                               the telegram trace, written anew at every start\n"
+               "                               while the setting is on\n"
                "  ~/IODDs                      the IODD folder until another one is chosen\n"
                "\n"
                "Serial ports: the adapters' ports (/dev/ttyUSB*, /dev/ttyACM*) belong to the\n"
@@ -69,7 +73,8 @@ QString helpText()
                "Report a problem with the log of a run with \"Verbose debug logging\" switched\n"
                "on, the adapter and the sensor (vendor, product, IODD file) and what you did\n"
                "just before.")
-        .arg(program, organisation, Logging::logFileName());
+        .arg(program, organisation, Logging::logFileName(),
+             ApplicationSettings::telegramTraceFileName());
 }
 
 std::optional<int> answer(int argc, char **argv)

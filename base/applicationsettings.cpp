@@ -121,10 +121,15 @@ void ApplicationSettings::setTraceTelegrams(bool trace)
     emit traceTelegramsChanged();
 }
 
+QString ApplicationSettings::telegramTraceFileName()
+{
+    return QStringLiteral("telegrams.trace");
+}
+
 QString ApplicationSettings::defaultTelegramTraceFile()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-        .absoluteFilePath(QStringLiteral("telegrams.trace"));
+        .absoluteFilePath(telegramTraceFileName());
 }
 
 void ApplicationSettings::setTelegramTraceInUse(const QString &file)

@@ -52,6 +52,7 @@ public:
     bool getTraceTelegrams() const;
     void setTraceTelegrams(bool trace);
     // Where the setting traces to: the telegram trace in the program's data folder.
+    static QString telegramTraceFileName();
     static QString defaultTelegramTraceFile();
     // The file this run traces to, or, while it traces none, defaultTelegramTraceFile().
     QString getTelegramTraceFile() const { return m_telegramTraceFile; }

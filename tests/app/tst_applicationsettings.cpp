@@ -33,6 +33,12 @@ private slots:
         QCOMPARE(settings->getFilterUsbDevices(), true);
         QCOMPARE(settings->getDebugEnabled(), false);
         QCOMPARE(settings->getLanguage(), QStringLiteral("en"));
+        QCOMPARE(settings->getTraceTelegrams(), false);
+        // Until the program tells which file it traces to, the one the setting would write.
+        QVERIFY(!settings->isTelegramTraceActive());
+        QCOMPARE(settings->getTelegramTraceFile(), ApplicationSettings::defaultTelegramTraceFile());
+        QVERIFY(settings->getTelegramTraceFile().endsWith(
+            "/Norvane Messtechnik GmbH/parvellaapp/telegrams.trace"));
         QCOMPARE(settings->getLanguages(), QStringList({"en", "de", "fr"}));
         QVERIFY(settings->getCopyright().contains("Norvane Messtechnik GmbH"));
         QVERIFY(!settings->isMobile());
@@ -62,6 +68,8 @@ private slots:
                                 << "app/filterUsbDevices" << QVariant(false);
         QTest::newRow("debug") << "debugEnabled"
                                << "app/debugEnabled" << QVariant(true);
+        QTest::newRow("trace") << "traceTelegrams"
+                               << "app/traceTelegrams" << QVariant(true);
         QTest::newRow("search path") << "ioddSearchPath"
                                      << "iodd/searchPath" << QVariant("/tmp/some iodds");
     }
