@@ -72,16 +72,16 @@
  *     2027-01-03 09:15:02.117 > 03 51 12 01  (link 9)
  *     2027-01-03 09:15:02.118 < 03 79 92 01  (link 9)
  *     2027-01-03 09:15:03.322 < (link 9, no confirmation)
- *   A request is stamped when its first byte goes out, a confirmation when its last byte has
- *   come. The notes are "no confirmation" (not a byte came in time), "incomplete" (the bytes
- *   that came of a telegram that did not come whole), "checksum error", "too short" and
- *   "write failed: <message>" (a request that did not go out, or not whole). The probes that
- *   bring a link back in step appear as the requests they are. Bytes that the library discards
- *   unread before a request, and the UDP datagrams of enet_Search, are not traced.
- *   The variable is read at every telegram and the file is opened for each line, so several
- *   links and processes can share it; set the variable before the process starts or before
- *   any link is in use (the environment must not change while other threads read it). A file
- *   that cannot be written is passed over: tracing never changes a result.
+ *   A request is stamped just before its first byte goes out, a confirmation when its first byte
+ *   has come. The notes are "no confirmation" (not a byte came in time), "incomplete" (the bytes
+ *   that came of a telegram that did not come whole), "checksum error", "too short" and "write
+ *   failed: <message>" (a request that did not go out, or not whole). The probes that bring a
+ *   link back in step appear as the requests they are. Bytes that the library discards unread
+ *   before a request, and the UDP datagrams of enet_Search, are not traced. The variable is read
+ *   at every telegram and the file is opened for each line, so several links and processes can
+ *   share it; set the variable before the process starts or before any link is in use (the
+ *   environment must not change while other threads read it). A file that cannot be written is
+ *   passed over: tracing never changes a result.
  *
  * COM ports on Linux
  *   COM port number n is the device "/dev/ttyUSB<n>" unless comm_SetPortDevice() gave it

@@ -20,7 +20,7 @@
 typedef struct TracePiece
 {
     uint16_t length;
-    char stamp[MVC_TIME_STAMP_SIZE]; /* when its first byte went out or came */
+    char stamp[MVC_TIME_STAMP_SIZE]; /* just before its first byte went out, or when it came */
     uint8_t bytes[TRACE_TELEGRAM_MAX];
 } TracePiece;
 
@@ -96,7 +96,8 @@ static void collect(uint16_t link, TracePiece *piece, const char *direction, con
                     uint16_t count)
 {
     for (uint16_t i = 0; i < count; ++i) {
-        if (piece->length == 0) {
+        /* A piece that a send began has its stamp already. */
+        if (piece->length == 0 && *direction == '<') {
             mvc_osTimeStamp(piece->stamp, sizeof piece->stamp);
         }
         piece->bytes[piece->length++] = bytes[i];
@@ -113,14 +114,20 @@ static LinkTrace *traceOf(uint16_t link)
 
 static int16_t traceSend(uint16_t link, const uint8_t *data, uint16_t count, char *errorText)
 {
-    const int16_t result = mvc_plainTransportFor(link)->send(link, data, count, errorText);
     LinkTrace *trace = traceOf(link);
     if (!trace) {
-        return result;
+        return mvc_plainTransportFor(link)->send(link, data, count, errorText);
     }
     /* Whatever came of the telegram before has been given up. */
     flush(link, &trace->received, "<", "incomplete");
+    /* A request is stamped before it goes out, so that the adapter cannot have it earlier. */
+    char stamp[MVC_TIME_STAMP_SIZE];
+    mvc_osTimeStamp(stamp, sizeof stamp);
+    const int16_t result = mvc_plainTransportFor(link)->send(link, data, count, errorText);
     if (result == 0) {
+        if (trace->sent.length == 0) {
+            memcpy(trace->sent.stamp, stamp, sizeof stamp);
+        }
         collect(link, &trace->sent, ">", data, count);
         return result;
     }

@@ -97,8 +97,8 @@ private slots:
             if (line.note != "link 9") {
                 notes << line.note.mid(QString("link 9, ").size());
             }
-            // The library stamps a request before the simulator has it whole, and a
-            // confirmation after its last byte has come.
+            // The library stamps a request before it sends it, and a confirmation after its
+            // first byte has come.
             const TraceLine &seen = simulator.at(i);
             if (line.direction == '>') {
                 QVERIFY2(line.stamp <= seen.stamp, qPrintable(line.telegram()));
