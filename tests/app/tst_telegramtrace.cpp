@@ -147,7 +147,7 @@ private slots:
         compareTraces(trace);
     }
 
-    // A tool of the program's back end, traced by the variable: a whole synchronisation.
+    // A tool of the program's back end, traced by the variable: an identification.
     void aToolTracesWithTheVariable()
     {
         QProcess simulator;
@@ -157,7 +157,7 @@ private slots:
         QProcessEnvironment env = environment();
         env.insert("MAVROCOMM_TRACE", trace);
         tool.setProcessEnvironment(env);
-        tool.start(PARVELLA_DEVICE_PATH, {"sync", adapterLink(), demoIodd()});
+        tool.start(PARVELLA_DEVICE_PATH, {"identify", adapterLink()});
         QVERIFY(tool.waitForFinished(120000));
         QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
         stop(simulator);
