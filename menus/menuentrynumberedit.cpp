@@ -2,11 +2,11 @@
 
 #include "iodd/variable.h"
 #include "menus/logcategory.h"
+#include "variables/bitfieldcodec.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
 
-#include <cfloat>
 #include <cmath>
 
 MenuEntryNumberEdit::MenuEntryNumberEdit(const UIVariableRefT *ref, VariableWrapper *variable,
@@ -29,24 +29,9 @@ MenuEntryNumberEdit::MenuEntryNumberEdit(const UIRecordItemRefT *ref, const myRe
 // The raw range of the datatype (bit length, signedness), scaled by the gradient.
 void MenuEntryNumberEdit::setLimits(const DatatypeValue &holder)
 {
-    const quint32 bits = qBound(1u, holder.bitLength, 64u);
     double lower = 0.0;
     double upper = 0.0;
-    switch (holder.code) {
-    case UIntegerCode:
-        upper = std::ldexp(1.0, int(bits)) - 1.0;
-        break;
-    case IntegerCode:
-        lower = -std::ldexp(1.0, int(bits) - 1);
-        upper = std::ldexp(1.0, int(bits) - 1) - 1.0;
-        break;
-    case Float32Code:
-        lower = -double(FLT_MAX);
-        upper = double(FLT_MAX);
-        break;
-    default:
-        break;
-    }
+    datatypeLimits(holder.code, holder.bitLength, &lower, &upper);
     const double gradient = getScale();
     m_lowerLimit = qMin(lower * gradient, upper * gradient);
     m_upperLimit = qMax(lower * gradient, upper * gradient);

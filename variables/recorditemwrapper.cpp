@@ -1,13 +1,12 @@
 #include "variables/recorditemwrapper.h"
 
 #include "iodd/datatypeelements.h"
+#include "variables/bitfieldcodec.h"
 #include "variables/logcategory.h"
-#include "variables/payloadconverter.h"
 
 #include <QDebug>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -88,37 +87,32 @@ RecordItemWrapper::RecordItemWrapper(const SimpleDatatypeT *datatype, const QStr
 
 bool RecordItemWrapper::readType(const SimpleDatatypeT *datatype)
 {
+    const NumberT *number = nullptr;
     switch (datatype->kind) {
     case DatatypeKind::UInteger:
         m_type = UInteger;
         m_bitLength = datatype->uintegerT ? datatype->uintegerT->bitLength.value.toUInt() : 0;
-        m_low = 0.0;
-        m_high = std::ldexp(1.0, int(qMin<quint32>(m_bitLength, 64))) - 1.0;
-        readLimits(datatype->uintegerT.get(), m_type, &m_low, &m_high, &m_singleValues);
+        number = datatype->uintegerT.get();
         break;
-    case DatatypeKind::Integer: {
+    case DatatypeKind::Integer:
         m_type = Integer;
         m_bitLength = datatype->integerT ? datatype->integerT->bitLength.value.toUInt() : 0;
-        const int magnitude = int(qBound<quint32>(1, m_bitLength, 64)) - 1;
-        m_low = -std::ldexp(1.0, magnitude);
-        m_high = std::ldexp(1.0, magnitude) - 1.0;
-        readLimits(datatype->integerT.get(), m_type, &m_low, &m_high, &m_singleValues);
+        number = datatype->integerT.get();
         break;
-    }
     case DatatypeKind::Boolean:
         m_type = Boolean;
         m_bitLength = 1;
-        break;
+        return true;
     case DatatypeKind::Float32:
         m_type = Float32;
         m_bitLength = 32;
-        m_low = -double(std::numeric_limits<float>::max());
-        m_high = double(std::numeric_limits<float>::max());
-        readLimits(datatype->float32T.get(), m_type, &m_low, &m_high, &m_singleValues);
+        number = datatype->float32T.get();
         break;
     default:
         return false;
     }
+    datatypeLimits(m_type, m_bitLength, &m_low, &m_high);
+    readLimits(number, m_type, &m_low, &m_high, &m_singleValues);
     return true;
 }
 
@@ -136,34 +130,7 @@ QVariant RecordItemWrapper::convertIncomingData(const QByteArray &frame) const
         qCDebug(lcVariables) << Q_FUNC_INFO << frame.toHex(' ') << m_type
                              << "offset:" << m_bitOffset << "len:" << m_bitLength;
     }
-    // 32-bit values unless the item is longer, so that no bits of the field are dropped.
-    QVariant value;
-    switch (m_type) {
-    case Boolean:
-        value = PayloadConverter::fromPayload<bool>(frame, m_bitOffset, m_bitLength);
-        break;
-    case UInteger:
-        if (m_bitLength > 32) {
-            value =
-                qulonglong(PayloadConverter::fromPayload<quint64>(frame, m_bitOffset, m_bitLength));
-        } else {
-            value = PayloadConverter::fromPayload<quint32>(frame, m_bitOffset, m_bitLength);
-        }
-        break;
-    case Integer:
-        if (m_bitLength > 32) {
-            value =
-                qlonglong(PayloadConverter::fromPayload<qint64>(frame, m_bitOffset, m_bitLength));
-        } else {
-            value = PayloadConverter::fromPayload<qint32>(frame, m_bitOffset, m_bitLength);
-        }
-        break;
-    case Float32:
-        // IEEE 754 single precision, big-endian.
-        value = double(PayloadConverter::float32FromBits(
-            PayloadConverter::fromPayload<quint32>(frame, m_bitOffset, 32)));
-        break;
-    default:
+    if (m_type == Unsupported) {
         // Once per item: frames arrive every few milliseconds.
         if (!m_reportedUnsupported) {
             qCCritical(lcVariables) << Q_FUNC_INFO << m_type << "not implemented";
@@ -171,6 +138,7 @@ QVariant RecordItemWrapper::convertIncomingData(const QByteArray &frame) const
         }
         return QVariant();
     }
+    const QVariant value = codec().decode(frame, m_bitOffset);
     if (trace) {
         qCDebug(lcVariables) << "new value:" << m_type << value;
     }
@@ -189,54 +157,18 @@ void RecordItemWrapper::setData(const QByteArray &frame, qint64 interval)
 
 void RecordItemWrapper::setValue(const QVariant &value)
 {
-    switch (m_type) {
-    case Boolean:
-        m_value = value.toBool();
-        break;
-    case UInteger:
-        m_value = m_bitLength > 32 ? QVariant(value.toULongLong()) : QVariant(value.toUInt());
-        break;
-    case Integer:
-        m_value = m_bitLength > 32 ? QVariant(value.toLongLong()) : QVariant(value.toInt());
-        break;
-    case Float32:
-        m_value = value.toDouble();
-        break;
-    default:
-        m_value = value;
-        break;
-    }
+    m_value = codec().held(value);
 }
 
 void RecordItemWrapper::convertOutgoingData(QByteArray &frame) const
 {
-    switch (m_type) {
-    case Boolean:
-        PayloadConverter::toPayload<bool>(m_value.toBool(), frame, m_bitOffset, m_bitLength);
-        break;
-    case UInteger:
-        if (m_bitLength > 32) {
-            PayloadConverter::toPayload<quint64>(m_value.toULongLong(), frame, m_bitOffset,
-                                                 m_bitLength);
-        } else {
-            PayloadConverter::toPayload<quint32>(m_value.toUInt(), frame, m_bitOffset, m_bitLength);
-        }
-        break;
-    case Integer:
-        if (m_bitLength > 32) {
-            PayloadConverter::toPayload<qint64>(m_value.toLongLong(), frame, m_bitOffset,
-                                                m_bitLength);
-        } else {
-            PayloadConverter::toPayload<qint32>(m_value.toInt(), frame, m_bitOffset, m_bitLength);
-        }
-        break;
-    case Float32:
-        PayloadConverter::toPayload<quint32>(PayloadConverter::float32Bits(m_value.toFloat()),
-                                             frame, m_bitOffset, 32);
-        break;
-    default:
-        break;
-    }
+    codec().encode(m_value, frame, m_bitOffset);
+}
+
+BitFieldCodec RecordItemWrapper::codec() const
+{
+    return BitFieldCodec(BitFieldCodec::Holding::ProcessData, m_type, m_bitLength,
+                         (m_bitLength + 7) / 8);
 }
 
 QString RecordItemWrapper::getSingleValueText() const

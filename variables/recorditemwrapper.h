@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+class BitFieldCodec;
 class RecordItemT;
 class SimpleDatatypeT;
 
@@ -63,6 +64,7 @@ signals:
 private:
     // The type, length and limits of the datatype; false when it is not supported.
     bool readType(const SimpleDatatypeT *datatype);
+    BitFieldCodec codec() const;
     void logCreated() const;
 
     QString m_nameTextId;

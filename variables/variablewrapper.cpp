@@ -1,9 +1,9 @@
 #include "variables/variablewrapper.h"
 
 #include "iodd/variable.h"
+#include "variables/bitfieldcodec.h"
 #include "variables/logcategory.h"
 #include "variables/octetstringarraydecoder.h"
-#include "variables/payloadconverter.h"
 
 #include <QDebug>
 
@@ -23,34 +23,11 @@ void setLengths(VariableWrapper::Record &record, const DatatypeValue &holder)
     }
 }
 
-// The octets of a string field: the field ends bitOffset / 8 octets before the end of the
-// payload; a payload too short for the whole field gives what it has.
-QByteArray fieldOctets(const QByteArray &data, quint32 bitOffset, quint32 byteLength)
+// How a record's value sits in its payload.
+BitFieldCodec codecOf(const VariableWrapper::Record &record)
 {
-    const qint64 end = qint64(data.size()) - bitOffset / 8;
-    if (end <= 0) {
-        return QByteArray();
-    }
-    const qint64 start = qMax<qint64>(0, end - byteLength);
-    return data.mid(int(start), int(end - start));
-}
-
-QByteArray upToZero(const QByteArray &octets)
-{
-    const int zero = octets.indexOf('\0');
-    return zero < 0 ? octets : octets.left(zero);
-}
-
-template<typename Unsigned, typename Signed>
-void writeInteger(const VariableWrapper::Record &record, QByteArray &payload, quint32 bitOffset)
-{
-    if (record.type == UIntegerCode) {
-        PayloadConverter::toPayload<Unsigned>(Unsigned(record.value.toULongLong()), payload,
-                                              bitOffset, record.bitLength);
-    } else {
-        PayloadConverter::toPayload<Signed>(Signed(record.value.toLongLong()), payload, bitOffset,
-                                            record.bitLength);
-    }
+    return BitFieldCodec(BitFieldCodec::Holding::Parameter, record.type, record.bitLength,
+                         record.byteLength);
 }
 
 } // namespace
@@ -240,50 +217,24 @@ void VariableWrapper::setValueFromData(const QByteArray &data, quint32 subindex,
         warnSubindexOutOfRange(subindex, Q_FUNC_INFO);
         return;
     }
-    switch (record->type) {
-    case BooleanCode:
-        setValue(PayloadConverter::fromPayload<bool>(data, bitOffset, record->bitLength), subindex);
-        break;
-    case UIntegerCode:
-        setValue(
-            qulonglong(PayloadConverter::fromPayload<quint64>(data, bitOffset, record->bitLength)),
-            subindex);
-        break;
-    case IntegerCode:
-        setValue(
-            qlonglong(PayloadConverter::fromPayload<qint64>(data, bitOffset, record->bitLength)),
-            subindex);
-        break;
-    case Float32Code:
-        // IEEE 754 single precision, sent big-endian like every other field.
-        setValue(PayloadConverter::float32FromBits(
-                     PayloadConverter::fromPayload<quint32>(data, bitOffset, 32)),
-                 subindex);
-        break;
-    case StringCode: {
-        const QByteArray octets = fieldOctets(data, bitOffset, record->bitLength / 8);
-        const QString text = QString::fromUtf8(upToZero(octets));
-        if (lcVariables().isDebugEnabled()) {
-            qCDebug(lcVariables) << subindex << record->textId << "bitoff:" << bitOffset
-                                 << qMax<qint64>(0, qint64(data.size()) - bitOffset / 8 -
-                                                        octets.size())
-                                 << "bytelen" << record->bitLength / 8 << ":" << text;
-        }
-        setValue(text, subindex);
-        break;
+    if (record->type == OctetStringCode && m_arrayDecoder) {
+        decodeArrayElement(data, record, bitOffset);
+        return;
     }
-    case OctetStringCode:
-        if (m_arrayDecoder) {
-            decodeArrayElement(data, record, bitOffset);
-        } else {
-            setValue(fieldOctets(data, bitOffset, record->byteLength), subindex);
-        }
-        break;
-    default:
+    const BitFieldCodec codec = codecOf(*record);
+    if (!codec.carriesValues()) {
         qCWarning(lcVariables) << Q_FUNC_INFO << "unexpected value type" << m_main.type << m_id
                                << subindex;
-        break;
+        return;
     }
+    const QVariant value = codec.decode(data, bitOffset);
+    if (record->type == StringCode && lcVariables().isDebugEnabled()) {
+        const quint32 byteLength = record->bitLength / 8;
+        qCDebug(lcVariables) << subindex << record->textId << "bitoff:" << bitOffset
+                             << qMax<qint64>(0, qint64(data.size()) - bitOffset / 8 - byteLength)
+                             << "bytelen" << byteLength << ":" << value.toString();
+    }
+    setValue(value, subindex);
 }
 
 // The event code is kept as decimal text, because the element's datatype is an octet string.
@@ -341,47 +292,9 @@ QByteArray VariableWrapper::toByteArray(quint32 subindex) const
 void VariableWrapper::writeRecord(const Record &record, QByteArray &payload,
                                   quint32 bitOffset) const
 {
-    switch (record.type) {
-    case BooleanCode:
-        PayloadConverter::toPayload<bool>(record.value.toBool(), payload, bitOffset,
-                                          record.bitLength);
-        break;
-    case UIntegerCode:
-    case IntegerCode:
-        if (record.byteLength <= 1) {
-            writeInteger<quint8, qint8>(record, payload, bitOffset);
-        } else if (record.byteLength == 2) {
-            writeInteger<quint16, qint16>(record, payload, bitOffset);
-        } else if (record.byteLength <= 4) {
-            writeInteger<quint32, qint32>(record, payload, bitOffset);
-        } else {
-            writeInteger<quint64, qint64>(record, payload, bitOffset);
-        }
-        break;
-    case Float32Code:
-        PayloadConverter::toPayload<quint32>(PayloadConverter::float32Bits(record.value.toFloat()),
-                                             payload, bitOffset, 32);
-        break;
-    case StringCode:
-    case OctetStringCode: {
-        QByteArray octets = record.type == StringCode ? record.value.toString().toUtf8()
-                                                      : record.value.toByteArray();
-        octets = octets.leftJustified(int(record.byteLength), '\0', true);
-        const qint64 first = qint64(payload.size()) - bitOffset / 8 - octets.size();
-        if (first < 0) {
-            qCWarning(lcVariables) << "** CONVERSION: payload too small" << payload.size() << "<"
-                                   << qint64(bitOffset / 8) + octets.size();
-            break;
-        }
-        for (int k = 0; k < octets.size(); ++k) {
-            payload[int(first) + k] = char(payload.at(int(first) + k) | octets.at(k));
-        }
-        break;
-    }
-    default:
+    if (!codecOf(record).encode(record.value, payload, bitOffset)) {
         qCWarning(lcVariables) << "** WARNING: unknown type in byte array conversion:"
                                << record.type;
-        break;
     }
 }
 
@@ -394,36 +307,14 @@ bool assignValue(VariableWrapper::Record &record, const QVariant &value)
     if (record.value.userType() == value.userType() && record.value == value) {
         return false;
     }
-    switch (record.type) {
-    case BooleanCode:
-        record.value = value.toBool();
-        break;
-    case UIntegerCode:
-        record.value = value.toULongLong();
-        break;
-    case IntegerCode:
-        record.value = value.toLongLong();
-        break;
-    case Float32Code:
-        record.value = value.toFloat();
-        break;
-    case StringCode: {
-        QByteArray octets = value.toString().toUtf8();
-        if (record.byteLength != 0) {
-            octets.truncate(int(record.byteLength));
-        }
-        record.value = QString::fromUtf8(upToZero(octets));
-        break;
-    }
-    case OctetStringCode:
-        record.value = value.toByteArray();
-        break;
-    case OtherCode:
+    if (record.type == OtherCode) {
         qCWarning(lcVariables) << "** WARNING: unknown type in assignment:" << record.type;
         return false;
-    default:
-        // A record whose datatype was never set (255) keeps its value.
-        break;
+    }
+    // A record whose datatype was never set (255) keeps its value.
+    const BitFieldCodec codec = codecOf(record);
+    if (codec.carriesValues()) {
+        record.value = codec.held(value);
     }
     if (trace) {
         qCDebug(lcVariables) << "ASSIGNED" << record.value;

@@ -5,9 +5,8 @@
 #include "iodd/processdataelements.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatawrapper.h"
+#include "variables/bitfieldcodec.h"
 #include "variables/recorditemwrapper.h"
-
-#include <cmath>
 
 namespace {
 
@@ -49,13 +48,12 @@ bool readValue(const RecordItemWrapper *item, const QString &text, QVariant *val
     case RecordItemWrapper::UInteger: {
         const quint64 number = text.toULongLong(&ok, 0);
         *value = qulonglong(number);
-        return ok && (bits >= 64 || number < (quint64(1) << bits));
+        return ok && integerRange(bits, false).contains(number);
     }
     case RecordItemWrapper::Integer: {
         const qint64 number = text.toLongLong(&ok, 0);
         *value = qlonglong(number);
-        const double half = std::ldexp(1.0, int(qBound<quint32>(1, bits, 64)) - 1);
-        return ok && double(number) >= -half && double(number) < half;
+        return ok && integerRange(bits, true).contains(number);
     }
     case RecordItemWrapper::Float32:
         *value = text.toFloat(&ok);

@@ -6,6 +6,7 @@
 #include "iodd/variable.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatawrapper.h"
+#include "variables/bitfieldcodec.h"
 #include "variables/recorditemwrapper.h"
 #include "variables/variablewrapper.h"
 
@@ -15,7 +16,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -290,7 +290,8 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
         }
         int octets = 1;
         while (octets < span.last - span.first + 1 &&
-               std::ldexp(1.0, 8 * (octets + 1)) - 1.0 <= span.item->getHigh()) {
+               double(integerRange(quint32(8 * (octets + 1)), false).highest) <=
+                   span.item->getHigh()) {
             ++octets;
         }
         span.first = span.last - octets + 1;
