@@ -142,7 +142,7 @@ void MenuEntry::valueArrived()
 void MenuEntry::setDisplayScaling(const QString &gradient, const QString &displayFormat,
                                   const QString &unitCode, const QList<UnitT *> &units)
 {
-    m_scale = DisplayScaling::scaleFromText(gradient);
+    m_scale = DisplayScaling::readGradient(gradient).forMenus;
     m_hasDigits = DisplayScaling::digitsFromFormat(displayFormat, &m_digits);
     m_unit.clear();
     if (unitCode.isEmpty()) {

@@ -61,10 +61,7 @@ ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(const QString
     , m_maxX(QDateTime::fromMSecsSinceEpoch(defaultWindowMs))
     , m_unit(unitCode)
 {
-    // A gradient that is present but not a number reads as 0, as the value then shows.
-    if (!gradient.isEmpty()) {
-        m_gradient = gradient.toDouble();
-    }
+    m_gradient = DisplayScaling::readGradient(gradient).forProcessData;
     m_hasDigits = DisplayScaling::digitsFromFormat(displayFormat, &m_digits);
     if (!m_hasDigits) {
         m_digits = DisplayScaling::digitsFromGradient(m_gradient);

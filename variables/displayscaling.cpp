@@ -6,20 +6,20 @@
 
 namespace DisplayScaling {
 
-float gradientFromText(const QString &text)
+Gradient readGradient(const QString &text)
 {
-    return float(scaleFromText(text));
-}
-
-double scaleFromText(const QString &text)
-{
+    Gradient gradient;
+    if (text.isEmpty()) {
+        return gradient;
+    }
+    gradient.forProcessData = text.toDouble();
     bool ok = false;
     const double scale = text.trimmed().toDouble(&ok);
     // What a float cannot hold counts as unreadable too.
-    if (!ok || !std::isfinite(scale) || !std::isfinite(float(scale)) || float(scale) == 0.0f) {
-        return 1.0;
+    if (ok && std::isfinite(scale) && std::isfinite(float(scale)) && float(scale) != 0.0f) {
+        gradient.forMenus = scale;
     }
-    return scale;
+    return gradient;
 }
 
 bool digitsFromFormat(const QString &displayFormat, int *digits)

@@ -6,12 +6,19 @@
 // How a reference of a menu or of the process data scales a number for display.
 namespace DisplayScaling {
 
-// The factor a shown value is multiplied by: the gradient text read as a number. An empty,
-// unreadable, zero or non-finite text gives 1.
-float gradientFromText(const QString &text);
-// The same factor in double precision, as written (0.1 rather than the float nearest it), for
-// computing shown values and limits.
-double scaleFromText(const QString &text);
+// The factor a shown value is multiplied by: a reference's gradient text, read once for both
+// users, in double precision as written (0.1 rather than the float nearest it). The two read a
+// missing text as 1 and a number as that number; they differ only where the text is present
+// but gives no usable factor (zero, unreadable, not finite or beyond single precision):
+// - forMenus, taken by the parameter menus (MenuEntry), is 1 then, so the value shows unscaled;
+// - forProcessData, taken by the process data values (ProcessDataRecordItemInfoWrapper), is
+//   the text as read, 0 for an unreadable one, so the value then shows as 0.
+struct Gradient
+{
+    double forMenus = 1.0;
+    double forProcessData = 1.0;
+};
+Gradient readGradient(const QString &text);
 
 // The decimals a display format gives ("Dec.3" gives 3, in any letter case); false for any
 // other format ("Dec", "Hex", "Bin", "Event").
