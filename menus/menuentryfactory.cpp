@@ -5,6 +5,7 @@
 #include "menus/logcategory.h"
 #include "menus/menuentryarraydisplay.h"
 #include "menus/menuentrybool.h"
+#include "menus/menuentrykind.h"
 #include "menus/menuentrynumberedit.h"
 #include "menus/menuentryrecorddisplay.h"
 #include "menus/menuentryrecordselection.h"
@@ -32,11 +33,6 @@ quint32 buttonValueOf(const Ref *ref)
     return ref->button.isPresent() ? ref->button.last()->buttonValue.value.toUInt() : 0;
 }
 
-bool isNumber(quint32 code)
-{
-    return code == UIntegerCode || code == IntegerCode || code == Float32Code;
-}
-
 bool isRecord(const Variable *variable)
 {
     return variable->datatype.kind == DatatypeKind::Record && !variable->recordItems.isEmpty();
@@ -49,6 +45,63 @@ bool showsItsItems(const Variable *variable, const QString &access)
     return isRecord(variable) && variable->id != systemCommandId &&
            variable->datatype.valueRanges.isEmpty() && variable->datatype.singleValues.size() < 2 &&
            (access == QLatin1String("ro") || access == QLatin1String("rw"));
+}
+
+// The entry of a kind for a variable reference; null for Undefined.
+MenuEntry *makeVariableEntry(MenuEntryKind kind, const UIVariableRefT *ref,
+                             VariableWrapper *variable, const QList<UnitT *> &units,
+                             QObject *parent)
+{
+    switch (kind) {
+    case MenuEntryKind::SingleDisplay:
+        return new MenuEntrySingleDisplay(ref, variable, units, parent);
+    case MenuEntryKind::RecordDisplay:
+        return new MenuEntryRecordDisplay(variable, 0, parent);
+    case MenuEntryKind::ArrayDisplay:
+        return new MenuEntryArrayDisplay(variable, parent);
+    case MenuEntryKind::VariableSelection:
+        return new MenuEntryVariableSelection(variable, parent);
+    case MenuEntryKind::Slider:
+        return new MenuEntrySlider(ref, variable, units, parent);
+    case MenuEntryKind::TextEdit:
+        return new MenuEntryTextEdit(ref, variable, parent);
+    case MenuEntryKind::Bool:
+        return new MenuEntryBool(variable, 0, parent);
+    case MenuEntryKind::NumberEdit:
+        return new MenuEntryNumberEdit(ref, variable, units, parent);
+    case MenuEntryKind::RecordSelection:
+    case MenuEntryKind::Undefined:
+        break;
+    }
+    return nullptr;
+}
+
+// The entry of a kind for a record item reference; null for Undefined.
+MenuEntry *makeRecordItemEntry(MenuEntryKind kind, const UIRecordItemRefT *ref,
+                               const myRecordItem *item, VariableWrapper *variable,
+                               const QList<UnitT *> &units, QObject *parent)
+{
+    switch (kind) {
+    case MenuEntryKind::SingleDisplay:
+        return new MenuEntrySingleDisplay(ref, item, variable, units, parent);
+    case MenuEntryKind::RecordDisplay:
+        return new MenuEntryRecordDisplay(variable, item->subindex, parent);
+    case MenuEntryKind::RecordSelection:
+        return new MenuEntryRecordSelection(item, variable, item->subindex, parent);
+    case MenuEntryKind::Slider:
+        return new MenuEntrySlider(ref, item, variable, units, parent);
+    case MenuEntryKind::TextEdit:
+        return new MenuEntryTextEdit(ref, variable, item->subindex, parent);
+    case MenuEntryKind::Bool:
+        return new MenuEntryBool(variable, item->subindex, parent);
+    case MenuEntryKind::NumberEdit:
+        return new MenuEntryNumberEdit(ref, item, variable, units, parent);
+    case MenuEntryKind::ArrayDisplay:
+    case MenuEntryKind::VariableSelection:
+    case MenuEntryKind::Undefined:
+        break;
+    }
+    return nullptr;
 }
 
 MenuEntry *undefinedEntry(const QString &id, QObject *parent)
@@ -77,38 +130,19 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIVariableRefT *ref,
         const QString access = ref->accessRightRestriction.value.isEmpty()
                                    ? resolved->accessRights
                                    : ref->accessRightRestriction.value;
-        const quint32 code = resolved->value->code;
-        const bool hasRange = !resolved->datatype.valueRanges.isEmpty();
-        const bool hasChoices = resolved->datatype.singleValues.size() >= 2;
         if (id == systemCommandId) {
             entry = new MenuEntrySystemCommand(buttonValueOf(ref), variable, 0, parent);
-        } else if (access == QLatin1String("ro")) {
-            if (hasRange) {
-                entry = new MenuEntrySingleDisplay(ref, variable, units, parent);
-            } else if (hasChoices && code != UIntegerCode && code != IntegerCode) {
-                entry = new MenuEntryRecordDisplay(variable, 0, parent);
-            } else if (!hasChoices && resolved->datatype.kind == DatatypeKind::Array) {
-                entry = new MenuEntryArrayDisplay(variable, parent);
-            } else {
-                entry = new MenuEntrySingleDisplay(ref, variable, units, parent);
-            }
-        } else if (access == QLatin1String("rw") && hasChoices) {
-            entry = new MenuEntryVariableSelection(variable, parent);
-        } else if (access == QLatin1String("rw") && hasRange) {
-            entry = new MenuEntrySlider(ref, variable, units, parent);
-        } else if (access == QLatin1String("rw") && code == StringCode) {
-            entry = new MenuEntryTextEdit(ref, variable, parent);
-        } else if (access == QLatin1String("rw") && code == BooleanCode) {
-            entry = new MenuEntryBool(variable, 0, parent);
-        } else if (access == QLatin1String("rw") && isNumber(code)) {
-            // A writable number without single values or value range still takes any value
-            // its datatype holds.
-            entry = new MenuEntryNumberEdit(ref, variable, units, parent);
         } else {
-            qCCritical(lcMenus) << Q_FUNC_INFO << ": UNUSED variable:" << id << code << access;
+            const MenuEntryShape shape =
+                MenuEntryShape::of(MenuEntryShape::Reference::Variable, access,
+                                   resolved->value->code, resolved->datatype);
+            entry = makeVariableEntry(menuEntryKind(shape), ref, variable, units, parent);
         }
         if (entry) {
             variable->setReferenced(0);
+        } else {
+            qCCritical(lcMenus) << Q_FUNC_INFO << ": UNUSED variable:" << id
+                                << resolved->value->code << access;
         }
     }
     if (!entry) {
@@ -152,37 +186,20 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIRecordItemRefT *ref,
             const QString access = ref->accessRightRestriction.value.isEmpty()
                                        ? item->accessRights
                                        : ref->accessRightRestriction.value;
-            const quint32 code = item->value->code;
-            const bool hasRange = !item->datatype.valueRanges.isEmpty();
-            const int singleValues = item->datatype.singleValues.size();
             if (id == systemCommandId) {
                 entry = new MenuEntrySystemCommand(buttonValueOf(ref), variable, subindex, parent);
-            } else if (access == QLatin1String("ro")) {
-                if (hasRange) {
-                    entry = new MenuEntrySingleDisplay(ref, item, variable, units, parent);
-                } else if (singleValues >= 1) {
-                    entry = new MenuEntryRecordDisplay(variable, subindex, parent);
-                } else {
-                    entry = new MenuEntrySingleDisplay(ref, item, variable, units, parent);
-                }
-            } else if (access == QLatin1String("rw") && singleValues >= 2) {
-                entry = new MenuEntryRecordSelection(item, variable, subindex, parent);
-            } else if (access == QLatin1String("rw") && hasRange) {
-                entry = new MenuEntrySlider(ref, item, variable, units, parent);
-            } else if (access == QLatin1String("rw") && code == StringCode) {
-                entry = new MenuEntryTextEdit(ref, variable, subindex, parent);
-            } else if (access == QLatin1String("rw") && code == BooleanCode) {
-                entry = new MenuEntryBool(variable, subindex, parent);
-            } else if (access == QLatin1String("rw") && isNumber(code) && singleValues == 0) {
-                entry = new MenuEntryNumberEdit(ref, item, variable, units, parent);
-            } else if (access == QLatin1String("rw") && isNumber(code)) {
-                entry = new MenuEntryRecordDisplay(variable, subindex, parent);
             } else {
-                qCCritical(lcMenus) << Q_FUNC_INFO << ": UNUSED record:" << id << subindex
-                                    << item->nameTextId << access;
+                const MenuEntryShape shape =
+                    MenuEntryShape::of(MenuEntryShape::Reference::RecordItem, access,
+                                       item->value->code, item->datatype);
+                entry =
+                    makeRecordItemEntry(menuEntryKind(shape), ref, item, variable, units, parent);
             }
             if (entry) {
                 variable->setReferenced(subindex);
+            } else {
+                qCCritical(lcMenus) << Q_FUNC_INFO << ": UNUSED record:" << id << subindex
+                                    << item->nameTextId << access;
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "../variables/logcapture.h"
 #include "menus/menuentry.h"
 #include "menus/menuentryfactory.h"
+#include "menus/menuentrykind.h"
 #include "menus/menuentrysystemcommand.h"
 
 #include <QtTest>
@@ -20,6 +21,8 @@ private slots:
     void commandButtonValue();
     void wholeRecordShowsItsItems_data();
     void wholeRecordShowsItsItems();
+    void variablesAndRecordItemsInOneTable_data();
+    void variablesAndRecordItemsInOneTable();
 };
 
 namespace {
@@ -332,6 +335,77 @@ void TestMenuEntryFactory::wholeRecordShowsItsItems()
         }
     }
     QVERIFY(scaled > 0);
+}
+
+using Shape = MenuEntryShape;
+Q_DECLARE_METATYPE(Shape::Access)
+Q_DECLARE_METATYPE(Shape::Datatype)
+Q_DECLARE_METATYPE(MenuEntryKind)
+
+// The cells of the kind table where the two references part, and those where an earlier rule
+// must win over a later one; each shape is asked once as a variable, once as a record item.
+void TestMenuEntryFactory::variablesAndRecordItemsInOneTable_data()
+{
+    using A = Shape::Access;
+    using D = Shape::Datatype;
+    using K = MenuEntryKind;
+    QTest::addColumn<A>("access");
+    QTest::addColumn<D>("datatype");
+    QTest::addColumn<int>("singleValues");
+    QTest::addColumn<bool>("valueRange");
+    QTest::addColumn<K>("forVariable");
+    QTest::addColumn<K>("forRecordItem");
+
+    QTest::newRow("ro, one single value")
+        << A::ReadOnly << D::Integer << 1 << false << K::SingleDisplay << K::RecordDisplay;
+    QTest::newRow("ro integer, two single values")
+        << A::ReadOnly << D::Integer << 2 << false << K::SingleDisplay << K::RecordDisplay;
+    QTest::newRow("ro Float32, two single values")
+        << A::ReadOnly << D::Float32 << 2 << false << K::RecordDisplay << K::RecordDisplay;
+    QTest::newRow("ro, a value range before single values")
+        << A::ReadOnly << D::Float32 << 2 << true << K::SingleDisplay << K::SingleDisplay;
+    QTest::newRow("ro array") << A::ReadOnly << D::Array << 0 << false << K::ArrayDisplay
+                              << K::SingleDisplay;
+    QTest::newRow("ro array, two single values")
+        << A::ReadOnly << D::Array << 2 << false << K::RecordDisplay << K::RecordDisplay;
+    QTest::newRow("rw, two single values before a value range")
+        << A::ReadWrite << D::Boolean << 2 << true << K::VariableSelection << K::RecordSelection;
+    QTest::newRow("rw string, a value range first")
+        << A::ReadWrite << D::String << 0 << true << K::Slider << K::Slider;
+    QTest::newRow("rw Boolean, one single value")
+        << A::ReadWrite << D::Boolean << 1 << false << K::Bool << K::Bool;
+    QTest::newRow("rw integer, plain")
+        << A::ReadWrite << D::Integer << 0 << false << K::NumberEdit << K::NumberEdit;
+    QTest::newRow("rw integer, one single value")
+        << A::ReadWrite << D::Integer << 1 << false << K::NumberEdit << K::RecordDisplay;
+    QTest::newRow("rw Float32, one single value")
+        << A::ReadWrite << D::Float32 << 1 << false << K::NumberEdit << K::RecordDisplay;
+    QTest::newRow("rw octet string")
+        << A::ReadWrite << D::Other << 0 << false << K::Undefined << K::Undefined;
+    QTest::newRow("rw array") << A::ReadWrite << D::Array << 0 << false << K::Undefined
+                              << K::Undefined;
+    QTest::newRow("other access") << A::Other << D::Integer << 2 << true << K::Undefined
+                                  << K::Undefined;
+}
+
+void TestMenuEntryFactory::variablesAndRecordItemsInOneTable()
+{
+    QFETCH(Shape::Access, access);
+    QFETCH(Shape::Datatype, datatype);
+    QFETCH(int, singleValues);
+    QFETCH(bool, valueRange);
+    QFETCH(MenuEntryKind, forVariable);
+    QFETCH(MenuEntryKind, forRecordItem);
+
+    Shape shape;
+    shape.access = access;
+    shape.datatype = datatype;
+    shape.singleValues = singleValues;
+    shape.valueRange = valueRange;
+    shape.reference = Shape::Reference::Variable;
+    QCOMPARE(menuEntryKind(shape), forVariable);
+    shape.reference = Shape::Reference::RecordItem;
+    QCOMPARE(menuEntryKind(shape), forRecordItem);
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntryFactory)

@@ -1,0 +1,141 @@
+#include "menus/menuentrykind.h"
+
+#include "iodd/datatypekind.h"
+#include "iodd/variable.h"
+
+namespace {
+
+using Reference = MenuEntryShape::Reference;
+using Access = MenuEntryShape::Access;
+using Datatype = MenuEntryShape::Datatype;
+using Kind = MenuEntryKind;
+
+enum class Singles
+{
+    None,
+    One,
+    Several,
+};
+
+enum class Range
+{
+    Without,
+    With,
+};
+
+// A column of a row: the set of the values it matches, one bit per value.
+using Set = unsigned;
+
+template<typename Value>
+constexpr Set set(Value value)
+{
+    return 1u << unsigned(value);
+}
+
+template<typename Value, typename... More>
+constexpr Set set(Value value, More... more)
+{
+    return set(value) | set(more...);
+}
+
+constexpr Set any = ~0u;
+constexpr Set variable = set(Reference::Variable);
+constexpr Set recordItem = set(Reference::RecordItem);
+constexpr Set ro = set(Access::ReadOnly);
+constexpr Set rw = set(Access::ReadWrite);
+constexpr Set boolean = set(Datatype::Boolean);
+constexpr Set integer = set(Datatype::Integer);
+constexpr Set number = set(Datatype::Integer, Datatype::Float32);
+constexpr Set string = set(Datatype::String);
+constexpr Set array = set(Datatype::Array);
+constexpr Set none = set(Singles::None);
+constexpr Set one = set(Singles::One);
+constexpr Set several = set(Singles::Several);
+constexpr Set withRange = set(Range::With);
+
+struct Row
+{
+    Set reference;
+    Set access;
+    Set datatype;
+    Set singles;
+    Set range;
+    Kind kind;
+};
+
+// The first row that matches a shape gives its kind; a shape that no row matches (a writable
+// array or octet string, write-only access) gets an undefined entry. Variables and record
+// items differ where a row names one of them.
+// clang-format off
+constexpr Row rows[] = {
+    // reference  access  datatype  single values  value range  kind
+    {any,         ro,     any,      any,           withRange,   Kind::SingleDisplay},
+    {variable,    ro,     integer,  several,       any,         Kind::SingleDisplay},
+    {variable,    ro,     any,      several,       any,         Kind::RecordDisplay},
+    {variable,    ro,     array,    any,           any,         Kind::ArrayDisplay},
+    {recordItem,  ro,     any,      one | several, any,         Kind::RecordDisplay},
+    {any,         ro,     any,      any,           any,         Kind::SingleDisplay},
+    {variable,    rw,     any,      several,       any,         Kind::VariableSelection},
+    {recordItem,  rw,     any,      several,       any,         Kind::RecordSelection},
+    {any,         rw,     any,      any,           withRange,   Kind::Slider},
+    {any,         rw,     string,   any,           any,         Kind::TextEdit},
+    {any,         rw,     boolean,  any,           any,         Kind::Bool},
+    // A writable number without single values or value range still takes any value its
+    // datatype holds.
+    {variable,    rw,     number,   any,           any,         Kind::NumberEdit},
+    {recordItem,  rw,     number,   none,          any,         Kind::NumberEdit},
+    {recordItem,  rw,     number,   one,           any,         Kind::RecordDisplay},
+};
+// clang-format on
+
+Datatype datatypeOf(quint32 code)
+{
+    switch (code) {
+    case BooleanCode:
+        return Datatype::Boolean;
+    case UIntegerCode:
+    case IntegerCode:
+        return Datatype::Integer;
+    case Float32Code:
+        return Datatype::Float32;
+    case StringCode:
+        return Datatype::String;
+    default:
+        return Datatype::Other;
+    }
+}
+
+Singles singlesOf(int count)
+{
+    return count >= 2 ? Singles::Several : count == 1 ? Singles::One : Singles::None;
+}
+
+} // namespace
+
+MenuEntryShape MenuEntryShape::of(Reference reference, const QString &access, quint32 code,
+                                  const DatatypeInfo &datatype)
+{
+    MenuEntryShape shape;
+    shape.reference = reference;
+    shape.access = access == QLatin1String("ro")   ? Access::ReadOnly
+                   : access == QLatin1String("rw") ? Access::ReadWrite
+                                                   : Access::Other;
+    shape.datatype = datatype.kind == DatatypeKind::Array ? Datatype::Array : datatypeOf(code);
+    shape.singleValues = datatype.singleValues.size();
+    shape.valueRange = !datatype.valueRanges.isEmpty();
+    return shape;
+}
+
+MenuEntryKind menuEntryKind(const MenuEntryShape &shape)
+{
+    const Set singles = set(singlesOf(shape.singleValues));
+    const Set range = set(shape.valueRange ? Range::With : Range::Without);
+    for (const Row &row : rows) {
+        if ((row.reference & set(shape.reference)) && (row.access & set(shape.access)) &&
+            (row.datatype & set(shape.datatype)) && (row.singles & singles) &&
+            (row.range & range)) {
+            return row.kind;
+        }
+    }
+    return Kind::Undefined;
+}
