@@ -28,6 +28,8 @@ IOLinkDevice::IOLinkDevice(QObject *parent)
     , m_menuEntryHandler(new MenuEntryHandler(this))
     , m_processDataHandler(new ProcessDataHandler(this))
 {
+    connect(m_processDataHandler, &ProcessDataHandler::outputFrameReady, this,
+            &IOLinkDevice::writeOutputFrame);
 }
 
 IOLinkDevice::~IOLinkDevice()
@@ -368,8 +370,11 @@ void IOLinkDevice::onProcessDataReceived(QByteArray data)
         return;
     }
     m_processDataHandler->onProcessDataReceived(data);
-    QByteArray frame;
-    if (!m_communicationHandler || !m_processDataHandler->getOutputData(frame)) {
+}
+
+void IOLinkDevice::writeOutputFrame(const QByteArray &frame)
+{
+    if (!m_communicationHandler) {
         return;
     }
     // One output write at a time: polls come faster than a slow adapter takes writes, and a

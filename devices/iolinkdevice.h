@@ -126,6 +126,9 @@ private:
     void buildDeviceModel();
     void releaseDeviceModel();
     bool isProcessDataExpected() const;
+    // Hands the output frame that the process data handler built for the last input frame to
+    // the communication handler.
+    void writeOutputFrame(const QByteArray &frame);
 
     QPointer<IOLinkWrapper> m_ioLinkWrapper;
     QString m_address = QStringLiteral("undefined address");
