@@ -95,14 +95,6 @@ bool datatypeLimits(quint32 code, quint32 bitLength, double *low, double *high)
     }
 }
 
-BitFieldCodec::BitFieldCodec(Holding holding, quint32 code, quint32 bitLength, quint32 byteLength)
-    : m_holding(holding)
-    , m_code(code)
-    , m_bitLength(bitLength)
-    , m_byteLength(byteLength)
-{
-}
-
 bool BitFieldCodec::carriesValues() const
 {
     return m_code <= OctetStringCode;

@@ -41,7 +41,13 @@ public:
         ProcessData,
     };
 
-    BitFieldCodec(Holding holding, quint32 code, quint32 bitLength, quint32 byteLength);
+    BitFieldCodec(Holding holding, quint32 code, quint32 bitLength, quint32 byteLength)
+        : m_holding(holding)
+        , m_code(code)
+        , m_bitLength(bitLength)
+        , m_byteLength(byteLength)
+    {
+    }
 
     // Whether the datatype code is one of those above; the others have no value of their own.
     bool carriesValues() const;

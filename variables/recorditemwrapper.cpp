@@ -138,7 +138,8 @@ QVariant RecordItemWrapper::convertIncomingData(const QByteArray &frame) const
         }
         return QVariant();
     }
-    const QVariant value = codec().decode(frame, m_bitOffset);
+    // Not const, so that it is moved out: this runs for every item of every frame.
+    QVariant value = codec().decode(frame, m_bitOffset);
     if (trace) {
         qCDebug(lcVariables) << "new value:" << m_type << value;
     }
