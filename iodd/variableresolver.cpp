@@ -4,6 +4,7 @@
 #include "iodd/iodevicet.h"
 #include "iodd/logcategory.h"
 #include "iodd/standarddefinitionset.h"
+#include "iodd/standardvariableids.h"
 
 #include <QDebug>
 
@@ -465,14 +466,17 @@ void resolveStdVariableRef(StdVariableRefT *element, IODeviceT *document,
     if (!standard || element->id.value.isEmpty()) {
         return;
     }
+    // Resolved under its 1.1 name, so that whatever looks for a standard variable finds it
+    // whichever schema the file was written for.
+    const QString id = currentStandardVariableId(element->id.value);
     const StandardDefinitionSet *set = document->standardSet();
-    VariableT *definition = set ? set->findVariable(element->id.value) : nullptr;
+    VariableT *definition = set ? set->findVariable(id) : nullptr;
     if (!definition) {
         return;
     }
     Variable *variable = &element->variable;
     variable->index = quint16(definition->index.value.toUInt());
-    variable->id = element->id.value;
+    variable->id = id;
     const DatatypeT *standardType = definition->datatype.last();
     setType(variable, standardType->kind, standardType->xsiType.value);
     variable->hasDefault = !element->defaultValue.value.isEmpty();

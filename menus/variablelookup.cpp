@@ -1,5 +1,6 @@
 #include "menus/variablelookup.h"
 
+#include "iodd/standardvariableids.h"
 #include "variables/variablewrapper.h"
 
 VariableLookup::VariableLookup(const QList<VariableWrapper *> &variables)
@@ -12,4 +13,12 @@ VariableLookup::VariableLookup(const QList<VariableWrapper *> &variables)
             m_byId.insert(id, variable);
         }
     }
+}
+
+VariableWrapper *VariableLookup::find(const QString &id) const
+{
+    if (VariableWrapper *variable = m_byId.value(id)) {
+        return variable;
+    }
+    return m_byId.value(currentStandardVariableId(id));
 }

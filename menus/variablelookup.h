@@ -14,8 +14,9 @@ public:
     explicit VariableLookup(const QList<VariableWrapper *> &variables = {});
 
     const QList<VariableWrapper *> &all() const { return m_variables; }
-    // The first wrapper with this id, or null.
-    VariableWrapper *find(const QString &id) const { return m_byId.value(id); }
+    // The first wrapper with this id, or null. A 1.0.1 name of a standard variable finds it
+    // under its 1.1 name when no variable of its own carries that name.
+    VariableWrapper *find(const QString &id) const;
 
 private:
     QList<VariableWrapper *> m_variables;

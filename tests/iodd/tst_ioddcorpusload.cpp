@@ -1,4 +1,6 @@
 #include "iodd/iodevicet.h"
+#include "iodd/standardvariableids.h"
+#include "iodd/variable.h"
 #include "ioddtestsupport.h"
 
 #include <QDirIterator>
@@ -21,6 +23,8 @@ struct Census
     // Text ids with a non-empty text: of the primary language, and per other language.
     QSet<QString> primaryTexts;
     QHash<QString, QSet<QString>> languageTexts;
+    bool schema101 = false;
+    QStringList standardVariableIds;
 };
 
 Census takeCensus(const QString &path)
@@ -47,6 +51,13 @@ Census takeCensus(const QString &path)
         const QString name = reader.name().toString();
         const QString parent = stack.join('/');
         stack << name;
+        if (parent.isEmpty() && name == "IODevice") {
+            census.schema101 =
+                reader.attributes().value("xsi:schemaLocation").contains("IODD1.0.1");
+        }
+        if (parent == function + "VariableCollection" && name == "StdVariableRef") {
+            census.standardVariableIds << reader.attributes().value("id").toString();
+        }
         if (parent == function + "VariableCollection" &&
             QStringList(
                 {"Variable", "StdVariableRef", "StdDirectParameterRef", "DirectParameterOverlay"})
@@ -117,6 +128,7 @@ private slots:
     void everyFileLoads();
     void standardTextsTranslate_data();
     void standardTextsTranslate();
+    void schema101StandardVariablesResolve();
 };
 
 void TestIoddCorpus::everyFileLoads_data()
@@ -183,6 +195,42 @@ void TestIoddCorpus::standardTextsTranslate()
     for (const TextDefinitionT *text : english->text.items()) {
         QVERIFY2(document->translate(text->id.value) != "failed", qPrintable(text->id.value));
     }
+}
+
+// Files of schema 1.0.1 name some standard variables by their old names; every one of their
+// standard references must still resolve, under the name the rest of the program looks for.
+void TestIoddCorpus::schema101StandardVariablesResolve()
+{
+    if (!QDir(corpusFolder).exists()) {
+        QSKIP("the IODD corpus is not in the shared folder");
+    }
+    if (!haveBuiltInDefinitions()) {
+        QSKIP("the built-in standard definitions are not part of this build");
+    }
+    int files = 0;
+    int renamed = 0;
+    for (const QString &path : corpusFiles()) {
+        const Census census = takeCensus(path);
+        if (!census.schema101) {
+            continue;
+        }
+        ++files;
+        std::unique_ptr<IODeviceT> document = standardDocument("en");
+        document->loadDocument(path, IODeviceT::DeviceIodd);
+        QSet<QString> resolved;
+        for (const Variable *variable : document->getVariables()) {
+            resolved << variable->id;
+        }
+        for (const QString &id : census.standardVariableIds) {
+            const QString current = currentStandardVariableId(id);
+            renamed += current != id;
+            QVERIFY2(resolved.contains(current),
+                     qPrintable(QFileInfo(path).fileName() + ": " + id));
+        }
+    }
+    qInfo("%d files of schema 1.0.1, %d renamed standard references", files, renamed);
+    QVERIFY(files > 0);
+    QVERIFY(renamed > 0);
 }
 
 QTEST_GUILESS_MAIN(TestIoddCorpus)
