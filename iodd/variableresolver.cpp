@@ -430,8 +430,10 @@ void resolveVariable(AbstractVariableT *element, IODeviceT *document,
     }
 
     if (datatype->simple) {
+        // A default the IODD states stays; only without one does a value of the datatype's
+        // own lists stand in as the initial value.
         fillDatatypeInfo(datatype->simple.get(), &variable->datatype, document,
-                         variable->defaultValue);
+                         variable->hasDefault ? nullptr : variable->defaultValue);
     } else if (datatype->complex) {
         resolveComplexDatatype(datatype->complex.get(), variable, document);
     }

@@ -58,7 +58,11 @@ QVariant MenuEntry::getValue() const
     if (!m_variable) {
         return QVariant();
     }
-    const QVariant value = rawValue();
+    return scaled(rawValue());
+}
+
+QVariant MenuEntry::scaled(const QVariant &value) const
+{
     if (!isScaledNumber(value)) {
         return value;
     }
@@ -68,6 +72,21 @@ QVariant MenuEntry::getValue() const
         qCDebug(lcMenus) << "Applied gradient:" << scaled;
     }
     return scaled;
+}
+
+QVariant MenuEntry::getDefaultValue() const
+{
+    return m_variable ? scaled(m_variable->getDefault(m_subindex)) : QVariant();
+}
+
+bool MenuEntry::differsFromDefault() const
+{
+    if (!m_variable || !m_valid) {
+        return false;
+    }
+    const QVariant stated = m_variable->getDefault(m_subindex);
+    // Both are of the datatype's stored type, so equal values compare equal exactly.
+    return stated.isValid() && stated != rawValue();
 }
 
 void MenuEntry::setDataFromUserInput(const QVariant &data)
@@ -86,6 +105,7 @@ void MenuEntry::setVariableWrapper(VariableWrapper *variable)
         qCWarning(lcMenus) << Q_FUNC_INFO << "Empty variable ID for index" << variable->getIndex();
     }
     m_textId = variable->getVariable()->nameTextId;
+    m_description = variable->getVariable()->description;
     connect(variable, &VariableWrapper::valueChanged, this, &MenuEntry::onVariableValueChanged);
 }
 
@@ -172,6 +192,9 @@ void MenuEntry::bindReference(const UIRecordItemRefT *ref, const myRecordItem *i
     setVariableWrapper(variable);
     m_id = ref->variableId.value;
     m_textId = item->nameTextId;
+    if (!item->description.isEmpty()) {
+        m_description = item->description;
+    }
     m_subindex = item->subindex;
     m_floatValue = item->value && item->value->code == Float32Code;
     setDisplayScaling(ref->gradient.value, ref->displayFormat.value, ref->unitCode.value, units);

@@ -33,6 +33,9 @@ class MenuEntry : public QObject
     Q_PROPERTY(int digits READ getDigits CONSTANT)
     Q_PROPERTY(bool valid READ isValid NOTIFY validChanged)
     Q_PROPERTY(bool significantDecimals READ hasSignificantDecimals CONSTANT)
+    Q_PROPERTY(QVariant defaultValue READ getDefaultValue CONSTANT)
+    Q_PROPERTY(bool differsFromDefault READ differsFromDefault NOTIFY valueChanged)
+    Q_PROPERTY(QString description READ getDescription CONSTANT)
 
 public:
     explicit MenuEntry(QObject *parent = nullptr);
@@ -43,6 +46,13 @@ public:
     // The variable's value of the entry's subindex; numbers multiplied by the gradient.
     virtual QVariant getValue() const;
     Q_INVOKABLE virtual void setDataFromUserInput(const QVariant &data);
+    // The IODD's default of the entry's subindex, scaled like getValue; invalid where the
+    // IODD states none.
+    QVariant getDefaultValue() const;
+    // A value is known, the IODD states a default, and the two differ.
+    bool differsFromDefault() const;
+    // The IODD's description of the record item, else of the variable; empty without one.
+    QString getDescription() const { return m_description; }
 
     // Binds the entry to its variable (not owned); takes the variable's id and name.
     void setVariableWrapper(VariableWrapper *variable);
@@ -110,9 +120,12 @@ protected:
     void storeRawValue(const QVariant &value);
 
 private:
+    QVariant scaled(const QVariant &value) const;
+
     bool m_valid = false;
     QString m_id = QStringLiteral("not implemented");
     QString m_textId = QStringLiteral("not set");
+    QString m_description;
     // Guarded: the device model deletes its variable wrappers before its menu wrappers.
     QPointer<VariableWrapper> m_variable;
     quint32 m_subindex = 0;

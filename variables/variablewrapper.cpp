@@ -125,6 +125,35 @@ QVariant VariableWrapper::getValue(quint32 subindex) const
     return record->value;
 }
 
+QVariant VariableWrapper::getDefault(quint32 subindex) const
+{
+    const DatatypeValue *holder = nullptr;
+    if (m_variable->recordItems.isEmpty()) {
+        if (subindex == 0 && m_variable->hasDefault) {
+            holder = m_variable->defaultValue;
+        }
+    } else {
+        for (const myRecordItem *item : m_variable->recordItems) {
+            if (item->subindex == subindex && item->hasDefault) {
+                holder = item->defaultValue;
+                break;
+            }
+        }
+    }
+    const Record *record = holder ? findBySubindex(subindex) : nullptr;
+    if (!record) {
+        return QVariant();
+    }
+    // Octet strings are stored as their raw octets, as many as the datatype has.
+    if (holder->code == OctetStringCode) {
+        const int length = int(qMin<quint32>(record->byteLength, DatatypeValue::capacity));
+        return QByteArray(reinterpret_cast<const char *>(holder->value.octets), length);
+    }
+    Record converted = *record;
+    assignValue(converted, datatypeValueToVariant(*holder));
+    return converted.value;
+}
+
 void VariableWrapper::setValue(const QVariant &value, quint32 subindex)
 {
     Record *record = findBySubindex(subindex);

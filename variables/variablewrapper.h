@@ -44,6 +44,9 @@ public:
 
     QVariant getValue(quint32 subindex) const;
     void setValue(const QVariant &value, quint32 subindex);
+    // The default the IODD states for subindex (0 for a simple variable, an item's subindex
+    // otherwise) as getValue gives values of its datatype; invalid where it states none.
+    QVariant getDefault(quint32 subindex) const;
 
     // Decodes a read result. Records and arrays read as a whole (subindex 0, or no subindex
     // access) are decoded item by item from the one payload.

@@ -81,7 +81,11 @@ void TestIoddShow::showsTheResolvedDocument()
     QCOMPARE(mode.value("bitLength").toInt(), 16);
     QCOMPARE(mode.value("name").toString(), QString("Betriebsart"));
     QCOMPARE(mode.value("description").toString(), QString("Operating mode"));
-    QCOMPARE(mode.value("default").toString(), QString("3"));
+    // No defaultValue: no default, whatever the single values; the last one is the initial value.
+    QVERIFY(mode.value("default").isNull());
+    QVERIFY(!mode.value("hasDefault").toBool());
+    QCOMPARE(mode.value("value").toString(), QString("3"));
+    QCOMPARE(byId(variables, "V_Count").value("default").toString(), QString("2"));
     QCOMPARE(mode.value("singleValues").toArray().size(), 3);
     QCOMPARE(mode.value("singleValues").toArray().at(1).toObject().value("name").toString(),
              QString("Mode two"));

@@ -260,17 +260,26 @@ void TestIoddVariables::defaults()
     QCOMPARE(count->accessRights, QString("rw"));
     QVERIFY(count->description.isEmpty());
 
-    // Single values overwrite the default holder even when the IODD gives a default.
+    // The default the IODD states survives the single values and ranges read after it.
     QTemporaryDir dir;
     auto document = loadDevice(writeFile(
         dir, "defaults.xml",
         deviceXml("<VariableCollection><Variable id=\"V\" index=\"9\" defaultValue=\"2\">"
                   "<Datatype xsi:type=\"UIntegerT\" bitLength=\"8\"><SingleValue value=\"5\"/>"
-                  "<SingleValue value=\"6\"/></Datatype></Variable></VariableCollection>")));
+                  "<SingleValue value=\"6\"/></Datatype></Variable>"
+                  "<Variable id=\"F\" index=\"10\" defaultValue=\"1.5\">"
+                  "<Datatype xsi:type=\"Float32T\"><SingleValue value=\"-INF\"/>"
+                  "<ValueRange lowerValue=\"-3\" upperValue=\"3\"/></Datatype></Variable>"
+                  "</VariableCollection>")));
     const Variable *variable = findVariable(*document, "V");
     QVERIFY(variable);
     QVERIFY(variable->hasDefault);
-    QCOMPARE(valueText(variable->defaultValue), QString("6"));
+    QCOMPARE(valueText(variable->defaultValue), QString("2"));
+    QCOMPARE(valueText(variable->value), QString("2"));
+    const Variable *ranged = findVariable(*document, "F");
+    QVERIFY(ranged->hasDefault);
+    QCOMPARE(valueText(ranged->defaultValue), QString("1.5"));
+    QCOMPARE(valueText(ranged->value), QString("1.5"));
     // No Name: the lookup of the empty id fails.
     QCOMPARE(variable->name, QString("failed"));
 

@@ -1,7 +1,9 @@
 #include "menufixture.h"
 
 #include "../variables/logcapture.h"
+#include "iodd/userinterfaceelements.h"
 #include "menus/menuentry.h"
+#include "menus/menuentryfactory.h"
 #include "variables/displayscaling.h"
 
 #include <QSignalSpy>
@@ -43,6 +45,8 @@ private slots:
     void withoutVariable();
     void userInputOfTheBaseIsNotImplemented();
     void variableDeletedFirst();
+    void defaultAndDescription_data();
+    void defaultAndDescription();
 };
 
 void TestMenuEntry::gradientAndDigits_data()
@@ -268,6 +272,84 @@ void TestMenuEntry::variableDeletedFirst()
     entry.write(3);
     QCOMPARE(writes.count(), 0);
     QCOMPARE(log.count(QtWarningMsg, "variable is null"), 1);
+}
+
+void TestMenuEntry::defaultAndDescription_data()
+{
+    QTest::addColumn<QString>("variableId");
+    QTest::addColumn<QString>("subindex");
+    QTest::addColumn<QString>("gradient");
+    QTest::addColumn<QVariant>("expectedDefault");
+    QTest::addColumn<QVariant>("other");
+    QTest::addColumn<QString>("description");
+
+    // The single values come after the stated default and must not take its place.
+    QTest::newRow("number with single values") << "V_Level" << QString() << "" << QVariant(30.0)
+                                               << QVariant(5u) << "How high the level is";
+    QTest::newRow("float, scaled")
+        << "V_Gain" << QString() << "2" << QVariant(3.0) << QVariant(1.25f) << "";
+    QTest::newRow("none stated") << "V_Plain" << QString() << "" << QVariant() << QVariant(4u)
+                                 << "";
+    QTest::newRow("record item") << "V_Setup"
+                                 << "1"
+                                 << "0.5" << QVariant(3.5) << QVariant(8u) << "Where the point is";
+    QTest::newRow("text item") << "V_Setup"
+                               << "2"
+                               << "" << QVariant(QString("ab")) << QVariant(QString("abc"))
+                               << "The whole setup";
+    QTest::newRow("standard text under its 1.0.1 name")
+        << "V_ApplicationSpecificName" << QString() << "" << QVariant(QString("***"))
+        << QVariant(QString("tag"))
+        << "Possibility to mark a device with user- or application-specific information.";
+}
+
+void TestMenuEntry::defaultAndDescription()
+{
+    QFETCH(QString, variableId);
+    QFETCH(QString, subindex);
+    QFETCH(QString, gradient);
+    QFETCH(QVariant, expectedDefault);
+    QFETCH(QVariant, other);
+    QFETCH(QString, description);
+
+    const MenuFixture fixture(QStringLiteral(PARVELLA_SOURCE_DIR "/tests/menus/data/defaults.xml"));
+    QObject parent;
+    MenuEntry *entry = nullptr;
+    if (subindex.isNull()) {
+        UIVariableRefT ref;
+        ref.variableId.value = variableId;
+        ref.gradient.value = gradient;
+        entry = MenuEntryFactory::makeMenuEntry(&ref, fixture.lookup, fixture.units, &parent);
+    } else {
+        UIRecordItemRefT ref;
+        ref.variableId.value = variableId;
+        ref.subindex.value = subindex;
+        ref.gradient.value = gradient;
+        entry = MenuEntryFactory::makeMenuEntry(&ref, fixture.lookup, fixture.units, &parent);
+    }
+    QVERIFY(entry);
+    VariableWrapper *variable = entry->getVariableWrapper();
+    QVERIFY(variable);
+    if (variableId == "V_Setup") {
+        // An octet-string item's default is its raw octets, as the wrapper stores them.
+        QCOMPARE(variable->getDefault(3), QVariant(QByteArray("\x12\x34")));
+    }
+    QCOMPARE(entry->property("defaultValue"), expectedDefault);
+    QCOMPARE(entry->property("description").toString(), description);
+
+    // Nothing known yet: no difference to tell.
+    QVERIFY(!entry->property("differsFromDefault").toBool());
+    const quint32 sub = entry->getSubindex();
+    QSignalSpy changed(entry, &MenuEntry::valueChanged);
+    variable->setValue(other, sub);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(entry->property("differsFromDefault").toBool(), expectedDefault.isValid());
+    if (expectedDefault.isValid()) {
+        variable->setValue(variable->getDefault(sub), sub);
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(!entry->property("differsFromDefault").toBool());
+        QCOMPARE(entry->getValue(), expectedDefault);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntry)

@@ -37,59 +37,26 @@ QString translated(const IODeviceT &document, const QString &textId)
     return text == QLatin1String("failed") ? QString() : text;
 }
 
-// A default of the IODD as the wrapper stores values of its datatype; octet strings keep
-// their raw octets.
-QVariant defaultVariant(const DatatypeValue &holder, quint32 byteLength)
-{
-    if (holder.code == OctetStringCode) {
-        const int length = int(qMin<quint32>(byteLength, DatatypeValue::capacity));
-        return QByteArray(reinterpret_cast<const char *>(holder.value.octets), length);
-    }
-    return datatypeValueToVariant(holder);
-}
-
-// The defaultValue attribute of the variable with this id, as the IODD writes it. The
-// resolved default holder of a number ends with its last single value or range bound, so it
-// does not tell the default.
-QString defaultText(const IODeviceT &document, const QString &id)
-{
-    const VariableCollectionT *collection = document.variableCollection();
-    for (const VariableT *variable : collection->variable.items()) {
-        if (variable->id.value == id) {
-            return variable->defaultValue.value;
-        }
-    }
-    for (const StdVariableRefT *reference : collection->stdVariableRef.items()) {
-        if (reference->id.value == id) {
-            return reference->defaultValue.value;
-        }
-    }
-    return QString();
-}
-
 // A variable of one value; the others are records and arrays.
 bool isSimple(const Variable &variable)
 {
     return variable.value->code != OtherCode;
 }
 
-void storeDefaults(const IODeviceT &document, VariableWrapper *wrapper)
+void storeDefaults(VariableWrapper *wrapper)
 {
     const Variable *variable = wrapper->getVariable();
     if (isSimple(*variable)) {
-        const QString text = defaultText(document, variable->id);
-        if (!text.isEmpty()) {
-            DatatypeValue holder = *variable->defaultValue;
-            convertText(text, &holder);
-            wrapper->setValue(defaultVariant(holder, wrapper->findBySubindex(0)->byteLength), 0);
+        const QVariant value = wrapper->getDefault(0);
+        if (value.isValid()) {
+            wrapper->setValue(value, 0);
         }
         return;
     }
     for (const myRecordItem *item : variable->recordItems) {
-        const VariableWrapper::Record *record = wrapper->findBySubindex(item->subindex);
-        if (item->hasDefault && record) {
-            wrapper->setValue(defaultVariant(*item->defaultValue, record->byteLength),
-                              item->subindex);
+        const QVariant value = wrapper->getDefault(item->subindex);
+        if (value.isValid()) {
+            wrapper->setValue(value, item->subindex);
         }
     }
 }
@@ -403,7 +370,7 @@ bool writeSensorFile(IOLinkWrapper &model, const QString &ioddPath, QTextStream 
         byIndex.insert(wrapper->getIndex(), wrapper);
     }
     for (VariableWrapper *wrapper : byIndex) {
-        storeDefaults(document, wrapper);
+        storeDefaults(wrapper);
     }
     const QMap<quint16, QString> strings = identity(document);
     for (auto it = strings.begin(); it != strings.end(); ++it) {

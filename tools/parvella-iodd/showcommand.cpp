@@ -44,6 +44,13 @@ QJsonArray valueRangesJson(const DatatypeInfo &info)
     return ranges;
 }
 
+// The default the IODD states; null where it states none (the initial value is then
+// printed as "value").
+QJsonValue defaultJson(bool hasDefault, const DatatypeValue *holder)
+{
+    return hasDefault ? QJsonValue(valueText(holder)) : QJsonValue(QJsonValue::Null);
+}
+
 QJsonObject recordItemJson(const myRecordItem *item)
 {
     return {{"subindex", qint64(item->subindex)},
@@ -56,7 +63,7 @@ QJsonObject recordItemJson(const myRecordItem *item)
             {"name", CommandLine::nameJson(item->name)},
             {"nameTextId", item->nameTextId},
             {"hasDefault", item->hasDefault},
-            {"default", valueText(item->defaultValue)}};
+            {"default", defaultJson(item->hasDefault, item->defaultValue)}};
 }
 
 QJsonObject variableJson(const Variable *variable)
@@ -76,7 +83,7 @@ QJsonObject variableJson(const Variable *variable)
             {"bitLength", qint64(variable->value->bitLength)},
             {"fixedLength", qint64(variable->value->fixedLength)},
             {"hasDefault", variable->hasDefault},
-            {"default", valueText(variable->defaultValue)},
+            {"default", defaultJson(variable->hasDefault, variable->defaultValue)},
             {"value", valueText(variable->value)},
             {"singleValues", singleValuesJson(variable->datatype)},
             {"valueRanges", valueRangesJson(variable->datatype)},
