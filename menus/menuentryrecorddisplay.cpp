@@ -47,6 +47,7 @@ QVariant MenuEntryRecordDisplay::getValue() const
         return textId;
     }
     qCWarning(lcMenus) << "bad value number:" << getId() << getSubindex() << raw;
-    qCWarning(lcMenus) << "Available entries:" << m_singleValues.texts();
+    qCWarning(lcMenus) << "Available entries:" << qPrintable(m_singleValues.keyList())
+                       << m_singleValues.textIds();
     return QStringLiteral("undefined");
 }

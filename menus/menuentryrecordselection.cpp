@@ -37,7 +37,8 @@ int MenuEntryRecordSelection::getCurrentIndex() const
     }
     const int position = m_singleValues.positionOf(raw);
     if (position < 0) {
-        qCWarning(lcMenus) << "Value" << raw << "not found in keys" << m_singleValues.keys();
+        qCWarning(lcMenus) << "Value" << raw << "not found in keys"
+                           << qPrintable(m_singleValues.keyList());
         return 0;
     }
     return position;

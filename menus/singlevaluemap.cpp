@@ -6,6 +6,62 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isFloat(const QVariant &value)
+{
+    const int type = value.userType();
+    return type == QMetaType::Float || type == QMetaType::Double;
+}
+
+bool isUnsigned(const QVariant &value)
+{
+    const int type = value.userType();
+    return type == QMetaType::UInt || type == QMetaType::ULongLong;
+}
+
+// -1, 0 or 1 as a is below, equal to or above b. Integers compare exactly in 64 bits, floats
+// by value with every NaN equal to every other and above all numbers.
+int compareKeys(const QVariant &a, const QVariant &b)
+{
+    if (isFloat(a) || isFloat(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        if (std::isnan(x) || std::isnan(y)) {
+            return int(std::isnan(x)) - int(std::isnan(y));
+        }
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (isUnsigned(a) && isUnsigned(b)) {
+        const qulonglong x = a.toULongLong();
+        const qulonglong y = b.toULongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    // A signed and an unsigned value: a negative one is below any unsigned value.
+    if (isUnsigned(a) != isUnsigned(b)) {
+        const QVariant &signedValue = isUnsigned(a) ? b : a;
+        if (signedValue.toLongLong() < 0) {
+            return isUnsigned(a) ? 1 : -1;
+        }
+        const qulonglong x = a.toULongLong();
+        const qulonglong y = b.toULongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const qlonglong x = a.toLongLong();
+    const qlonglong y = b.toLongLong();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+bool keyBelow(const QPair<QVariant, QString> &entry, const QVariant &key)
+{
+    return compareKeys(entry.first, key) < 0;
+}
+
+} // namespace
+
 SingleValueMap::SingleValueMap(const QList<SingleValueEntry *> &singleValues, const char *context)
 {
     const bool tracing = lcMenus().isDebugEnabled();
@@ -18,17 +74,49 @@ SingleValueMap::SingleValueMap(const QList<SingleValueEntry *> &singleValues, co
         if (tracing) {
             qCDebug(lcMenus) << "insert value" << entry->nameTextId << value;
         }
-        m_texts.insert(value.toInt(), entry->nameTextId);
+        const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), value, keyBelow);
+        if (at != m_entries.end() && compareKeys(at->first, value) == 0) {
+            at->second = entry->nameTextId;
+        } else {
+            m_entries.insert(at, qMakePair(value, entry->nameTextId));
+        }
     }
+}
+
+QStringList SingleValueMap::textIds() const
+{
+    QStringList ids;
+    for (const auto &entry : m_entries) {
+        ids << entry.second;
+    }
+    return ids;
+}
+
+QVariantList SingleValueMap::keys() const
+{
+    QVariantList keys;
+    for (const auto &entry : m_entries) {
+        keys << entry.first;
+    }
+    return keys;
+}
+
+QString SingleValueMap::keyList() const
+{
+    QStringList texts;
+    for (const auto &entry : m_entries) {
+        texts << entry.first.toString();
+    }
+    return QLatin1Char('(') + texts.join(QLatin1String(", ")) + QLatin1Char(')');
 }
 
 QString SingleValueMap::textFor(const QVariant &raw, bool *found) const
 {
-    const auto text = raw.isValid() ? m_texts.constFind(raw.toInt()) : m_texts.constEnd();
+    const int position = positionOf(raw);
     if (found) {
-        *found = text != m_texts.constEnd();
+        *found = position >= 0;
     }
-    return text != m_texts.constEnd() ? *text : QString();
+    return position >= 0 ? m_entries.at(position).second : QString();
 }
 
 int SingleValueMap::positionOf(const QVariant &raw) const
@@ -36,22 +124,25 @@ int SingleValueMap::positionOf(const QVariant &raw) const
     if (!raw.isValid()) {
         return -1;
     }
-    const auto key = m_texts.constFind(raw.toInt());
-    return key == m_texts.constEnd() ? -1 : int(std::distance(m_texts.constBegin(), key));
+    const auto at = std::lower_bound(m_entries.cbegin(), m_entries.cend(), raw, keyBelow);
+    if (at == m_entries.cend() || compareKeys(at->first, raw) != 0) {
+        return -1;
+    }
+    return int(std::distance(m_entries.cbegin(), at));
 }
 
 QVariant SingleValueMap::keyAt(int position) const
 {
-    if (m_texts.isEmpty()) {
+    if (m_entries.isEmpty()) {
         return QVariant();
     }
-    if (position < 0 || position >= m_texts.size()) {
+    if (position < 0 || position >= m_entries.size()) {
         position = 0;
     }
-    return std::next(m_texts.constBegin(), position).key();
+    return m_entries.at(position).first;
 }
 
 QVariant SingleValueMap::localDefault() const
 {
-    return m_texts.isEmpty() ? QVariant() : QVariant(m_texts.firstKey());
+    return m_entries.isEmpty() ? QVariant() : m_entries.first().first;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QList>
-#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -9,7 +9,8 @@
 struct SingleValueEntry;
 
 // The single values of a variable or record item as the selections and displays offer them:
-// the raw value (as an integer) to the text id of its name, in ascending order of value.
+// each exact raw value of the datatype (64-bit integers, floats with their infinities and NaN)
+// with the text id of its name, in ascending order of value, NaN last.
 class SingleValueMap
 {
 public:
@@ -19,10 +20,11 @@ public:
     // text of an earlier one.
     SingleValueMap(const QList<SingleValueEntry *> &singleValues, const char *context);
 
-    bool isEmpty() const { return m_texts.isEmpty(); }
-    QStringList textIds() const { return m_texts.values(); }
-    QList<int> keys() const { return m_texts.keys(); }
-    const QMap<int, QString> &texts() const { return m_texts; }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    QStringList textIds() const;
+    QVariantList keys() const;
+    // The keys as the warnings show them: "(2, 5, 9)".
+    QString keyList() const;
 
     // The text id of a raw value; empty when the value is no key (or not valid).
     QString textFor(const QVariant &raw, bool *found = nullptr) const;
@@ -34,5 +36,5 @@ public:
     QVariant localDefault() const;
 
 private:
-    QMap<int, QString> m_texts;
+    QList<QPair<QVariant, QString>> m_entries;
 };

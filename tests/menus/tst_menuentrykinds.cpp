@@ -44,6 +44,8 @@ private slots:
     void commandButtonWidth();
     void arrayDisplayShowsEveryElement();
     void subMenuFollowsItsCondition();
+    void singleValuesKeepTheirExactValue_data();
+    void singleValuesKeepTheirExactValue();
 
 private:
     template<class Kind>
@@ -442,6 +444,71 @@ void TestMenuEntryKinds::subMenuFollowsItsCondition()
     QVERIFY(entry.setProperty("expanded", true));
     entry.setExpanded(true);
     QCOMPARE(expanded.count(), 1);
+}
+
+void TestMenuEntryKinds::singleValuesKeepTheirExactValue_data()
+{
+    QTest::addColumn<QString>("variableId");
+    QTest::addColumn<QString>("textId");
+    QTest::addColumn<QByteArray>("payload");
+
+    QTest::newRow("+INF") << "V_Limit"
+                          << "TN_Up" << octets("7f800000");
+    QTest::newRow("-INF") << "V_Limit"
+                          << "TN_Down" << octets("ff800000");
+    QTest::newRow("NaN") << "V_Limit"
+                         << "TN_None" << octets("7fc00000");
+    QTest::newRow("0.5") << "V_Limit"
+                         << "TN_Half" << octets("3f000000");
+    QTest::newRow("UInteger32 max") << "V_Wide"
+                                    << "TN_Up" << octets("ffffffff");
+    QTest::newRow("UInteger32 2^31") << "V_Wide"
+                                     << "TN_Half" << octets("80000000");
+    QTest::newRow("UInteger32 0") << "V_Wide"
+                                  << "TN_Down" << octets("00000000");
+    QTest::newRow("Integer32 max") << "V_Signed"
+                                   << "TN_Up" << octets("7fffffff");
+    QTest::newRow("Integer32 min") << "V_Signed"
+                                   << "TN_Down" << octets("80000000");
+    QTest::newRow("Integer32 -1") << "V_Signed"
+                                  << "TN_Half" << octets("ffffffff");
+}
+
+// Each single value is its own key: chosen, it writes exactly its value, and read back it
+// shows as itself, in a selection and in a display.
+void TestMenuEntryKinds::singleValuesKeepTheirExactValue()
+{
+    QFETCH(QString, variableId);
+    QFETCH(QString, textId);
+    QFETCH(QByteArray, payload);
+
+    fixture.reset(
+        new MenuFixture(QStringLiteral(PARVELLA_SOURCE_DIR "/tests/menus/data/numbers.xml")));
+    auto *selection = variableEntry<MenuEntryVariableSelection>(variableId);
+    QVERIFY(selection);
+    QCOMPARE(selection->getTextIds().size(), selection->getTextIds().toSet().size());
+    const int position = selection->getTextIds().indexOf(textId);
+    QVERIFY(position >= 0);
+    QSignalSpy writes(selection, &MenuEntry::writeRequested);
+    selection->setDataFromUserInput(position);
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(writes.first().first().toByteArray().toHex(), payload.toHex());
+
+    // Read back from a second device answer after another value.
+    variable(variableId)->setDataFromDevice(0, octets("01020304"));
+    variable(variableId)->setDataFromDevice(0, payload);
+    QCOMPARE(selection->getCurrentIndex(), position);
+    UIVariableRefT ref;
+    ref.variableId.value = variableId;
+    ref.accessRightRestriction.value = "ro";
+    MenuEntry *display =
+        MenuEntryFactory::makeMenuEntry(&ref, fixture->lookup, fixture->units, &owner);
+    if (auto *single = qobject_cast<MenuEntrySingleDisplay *>(display)) {
+        QCOMPARE(single->getSingleValue(), textId);
+    } else {
+        QVERIFY(qobject_cast<MenuEntryRecordDisplay *>(display));
+        QCOMPARE(display->getValue().toString(), textId);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntryKinds)
