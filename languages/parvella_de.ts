@@ -837,6 +837,14 @@ ISDU-Fehler: %2, Code: %3.</translation>
     </message>
 </context>
 <context>
+    <name>MenuEntry</name>
+    <message>
+        <location filename="../menus/menuentry.cpp" line="+233"/>
+        <source>Enter a value from %1 to %2.</source>
+        <translation>Geben Sie einen Wert von %1 bis %2 ein.</translation>
+    </message>
+</context>
+<context>
     <name>MenuEntryArrayDisplay</name>
     <message>
         <location filename="../qml/desktop/MenuEntryArrayDisplay.qml" line="+17"/>

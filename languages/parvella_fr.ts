@@ -837,6 +837,14 @@ Erreur ISDU : %2, code : %3.</translation>
     </message>
 </context>
 <context>
+    <name>MenuEntry</name>
+    <message>
+        <location filename="../menus/menuentry.cpp" line="+233"/>
+        <source>Enter a value from %1 to %2.</source>
+        <translation>Saisissez une valeur de %1 à %2.</translation>
+    </message>
+</context>
+<context>
     <name>MenuEntryArrayDisplay</name>
     <message>
         <location filename="../qml/desktop/MenuEntryArrayDisplay.qml" line="+17"/>

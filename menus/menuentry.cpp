@@ -4,6 +4,7 @@
 #include "iodd/userinterfaceelements.h"
 #include "iodd/variable.h"
 #include "menus/logcategory.h"
+#include "variables/bitfieldcodec.h"
 #include "variables/displayscaling.h"
 #include "variables/variablewrapper.h"
 
@@ -217,6 +218,36 @@ void MenuEntry::storeAndWrite(const QVariant &value)
 {
     setValue(value);
     requestWrite();
+}
+
+void MenuEntry::writeNumberWithin(const QVariant &data, double lower, double upper)
+{
+    bool ok = false;
+    const double number = data.toDouble(&ok);
+    if (ok && std::isfinite(number) && number >= lower && number <= upper) {
+        storeAndWrite(number);
+        return;
+    }
+    qCWarning(lcMenus) << Q_FUNC_INFO << "** WARNING: not a value for" << getId() << data
+                       << "limits" << lower << upper;
+    emit inputRefused(tr("Enter a value from %1 to %2.")
+                          .arg(QString::number(lower, 'g', 17), QString::number(upper, 'g', 17)));
+}
+
+bool MenuEntry::scaledDatatypeLimits(double *lower, double *upper) const
+{
+    if (!m_variable) {
+        return false;
+    }
+    double low = 0.0;
+    double high = 0.0;
+    if (!datatypeLimits(m_variable->getType(m_subindex), m_variable->getBitLength(m_subindex), &low,
+                        &high)) {
+        return false;
+    }
+    *lower = qMin(low * m_scale, high * m_scale);
+    *upper = qMax(low * m_scale, high * m_scale);
+    return true;
 }
 
 void MenuEntry::requestWrite()

@@ -88,6 +88,8 @@ signals:
     void writeRequested(QByteArray payload);
     void readRequested();
     void validChanged();
+    // An entered value was refused; message says why, naming the range it must lie in.
+    void inputRefused(const QString &message);
 
 public slots:
     void onVariableValueChanged(int subindex);
@@ -111,6 +113,12 @@ protected:
     const myRecordItem *findRecordItem(quint32 subindex) const;
     // Stores value like setValue, then asks for the write of the entry's subindex.
     void storeAndWrite(const QVariant &value);
+    // Stores and writes an entered number (scaled) that lies within lower and upper (scaled
+    // too); anything else changes nothing and is refused with a message naming the range.
+    void writeNumberWithin(const QVariant &data, double lower, double upper);
+    // The numbers the datatype of the entry's subindex holds, scaled and in ascending order;
+    // false for a datatype that is no number.
+    bool scaledDatatypeLimits(double *lower, double *upper) const;
     // Asks for the write of the entry's subindex with the value the variable holds.
     void requestWrite();
     // The variable's value of the entry's subindex as the device gives it (not scaled);

@@ -2,8 +2,6 @@
 
 #include "menus/menuentry.h"
 
-struct DatatypeValue;
-
 // A writable number that has neither single values nor a value range: entered as text within
 // what its datatype holds, scaled by the gradient like the slider.
 class MenuEntryNumberEdit : public MenuEntry
@@ -21,8 +19,7 @@ public:
                         QObject *parent = nullptr);
 
     QString qmlFileName() const override;
-    // A number within the limits is stored and written; anything else is refused with a
-    // warning and changes nothing.
+    // A number within the limits is stored and written; anything else is refused.
     void setDataFromUserInput(const QVariant &data) override;
 
     double getLowerLimit() const { return m_lowerLimit; }
@@ -30,7 +27,7 @@ public:
     float getStep() const { return getGradient(); }
 
 private:
-    void setLimits(const DatatypeValue &holder);
+    void setLimits();
 
     double m_lowerLimit = 0.0;
     double m_upperLimit = 0.0;

@@ -28,11 +28,18 @@ void MenuEntrySlider::setLimits(const QList<ValueRangeEntry *> &ranges)
     if (ranges.isEmpty()) {
         return;
     }
-    const float lower = float(datatypeValueToVariant(ranges.last()->lower).toDouble() * getScale());
-    const float upper = float(datatypeValueToVariant(ranges.last()->upper).toDouble() * getScale());
+    const double lower = datatypeValueToVariant(ranges.last()->lower).toDouble() * getScale();
+    const double upper = datatypeValueToVariant(ranges.last()->upper).toDouble() * getScale();
     // A negative gradient turns the range round; the slider still runs from low to high.
     m_lowerLimit = qMin(lower, upper);
     m_upperLimit = qMax(lower, upper);
+    // A range wider than the datatype (the IODD's mistake) is cut to what the datatype holds.
+    double low = 0.0;
+    double high = 0.0;
+    if (scaledDatatypeLimits(&low, &high)) {
+        m_lowerLimit = qBound(low, m_lowerLimit, high);
+        m_upperLimit = qBound(low, m_upperLimit, high);
+    }
 }
 
 QString MenuEntrySlider::qmlFileName() const
@@ -45,5 +52,5 @@ void MenuEntrySlider::setDataFromUserInput(const QVariant &data)
     if (lcMenus().isDebugEnabled()) {
         qCDebug(lcMenus) << Q_FUNC_INFO << data;
     }
-    storeAndWrite(data.toDouble());
+    writeNumberWithin(data, m_lowerLimit, m_upperLimit);
 }

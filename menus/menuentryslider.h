@@ -4,14 +4,14 @@
 
 struct ValueRangeEntry;
 
-// A number chosen within the last value range of its variable or record item, shown and
-// entered scaled by the gradient.
+// A number chosen within the last value range of its variable or record item (and what its
+// datatype holds), shown and entered scaled by the gradient, in double precision.
 class MenuEntrySlider : public MenuEntry
 {
     Q_OBJECT
-    Q_PROPERTY(float lowerLimit READ getLowerLimit CONSTANT)
-    Q_PROPERTY(float upperLimit READ getUpperLimit CONSTANT)
-    Q_PROPERTY(float step READ getStep CONSTANT)
+    Q_PROPERTY(double lowerLimit READ getLowerLimit CONSTANT)
+    Q_PROPERTY(double upperLimit READ getUpperLimit CONSTANT)
+    Q_PROPERTY(double step READ getStep CONSTANT)
 
 public:
     MenuEntrySlider(const UIVariableRefT *ref, VariableWrapper *variable,
@@ -21,15 +21,16 @@ public:
                     QObject *parent = nullptr);
 
     QString qmlFileName() const override;
+    // A number within the limits is stored and written; anything else is refused.
     void setDataFromUserInput(const QVariant &data) override;
 
-    float getLowerLimit() const { return m_lowerLimit; }
-    float getUpperLimit() const { return m_upperLimit; }
-    float getStep() const { return getGradient(); }
+    double getLowerLimit() const { return m_lowerLimit; }
+    double getUpperLimit() const { return m_upperLimit; }
+    double getStep() const { return getScale(); }
 
 private:
     void setLimits(const QList<ValueRangeEntry *> &ranges);
 
-    float m_lowerLimit = 0.0f;
-    float m_upperLimit = 0.0f;
+    double m_lowerLimit = 0.0;
+    double m_upperLimit = 0.0;
 };

@@ -46,6 +46,8 @@ private slots:
     void subMenuFollowsItsCondition();
     void singleValuesKeepTheirExactValue_data();
     void singleValuesKeepTheirExactValue();
+    void sliderAtTheLimits_data();
+    void sliderAtTheLimits();
 
 private:
     template<class Kind>
@@ -509,6 +511,106 @@ void TestMenuEntryKinds::singleValuesKeepTheirExactValue()
         QVERIFY(qobject_cast<MenuEntryRecordDisplay *>(display));
         QCOMPARE(display->getValue().toString(), textId);
     }
+}
+
+void TestMenuEntryKinds::sliderAtTheLimits_data()
+{
+    QTest::addColumn<QString>("variableId");
+    QTest::addColumn<QString>("gradient");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<double>("entered");
+    // Empty: the value is refused and nothing is written.
+    QTest::addColumn<QByteArray>("payload");
+
+    const double int32Max = 2147483647.0;
+    const double int32Min = -2147483648.0;
+    const double uint32Max = 4294967295.0;
+    QTest::newRow("Integer32 max, 1")
+        << "V_RangeS"
+        << "1" << int32Min << int32Max << int32Max << octets("7fffffff");
+    QTest::newRow("Integer32 min, 1")
+        << "V_RangeS"
+        << "1" << int32Min << int32Max << int32Min << octets("80000000");
+    QTest::newRow("Integer32 above, 1")
+        << "V_RangeS"
+        << "1" << int32Min << int32Max << int32Max + 1 << QByteArray();
+    QTest::newRow("Integer32 max, 0.25")
+        << "V_RangeS"
+        << "0.25" << int32Min * 0.25 << int32Max * 0.25 << int32Max * 0.25 << octets("7fffffff");
+    QTest::newRow("Integer32 above, 0.25")
+        << "V_RangeS"
+        << "0.25" << int32Min * 0.25 << int32Max * 0.25 << int32Max * 0.25 + 0.25 << QByteArray();
+    QTest::newRow("Integer32 min, 0.1")
+        << "V_RangeS"
+        << "0.1" << int32Min * 0.1 << int32Max * 0.1 << int32Min * 0.1 << octets("80000000");
+    QTest::newRow("Integer32 below, 0.1")
+        << "V_RangeS"
+        << "0.1" << int32Min * 0.1 << int32Max * 0.1 << int32Min * 0.1 - 0.1 << QByteArray();
+    QTest::newRow("UInteger32 max, 1")
+        << "V_RangeU"
+        << "1" << 0.0 << uint32Max << uint32Max << octets("ffffffff");
+    QTest::newRow("UInteger32 above, 1")
+        << "V_RangeU"
+        << "1" << 0.0 << uint32Max << uint32Max + 1 << QByteArray();
+    QTest::newRow("UInteger32 max, 0.25")
+        << "V_RangeU"
+        << "0.25" << 0.0 << uint32Max * 0.25 << uint32Max * 0.25 << octets("ffffffff");
+    QTest::newRow("UInteger32 max, 0.1")
+        << "V_RangeU"
+        << "0.1" << 0.0 << uint32Max * 0.1 << uint32Max * 0.1 << octets("ffffffff");
+    QTest::newRow("UInteger32 below, 0.1")
+        << "V_RangeU"
+        << "0.1" << 0.0 << uint32Max * 0.1 << -0.1 << QByteArray();
+    // The IODD's range is wider than 16 bits: the datatype's own end is the limit.
+    QTest::newRow("range beyond the datatype")
+        << "V_Over"
+        << "1" << 0.0 << 65535.0 << 65535.0 << octets("ffff");
+    QTest::newRow("beyond the datatype refused")
+        << "V_Over"
+        << "1" << 0.0 << 65535.0 << 65536.0 << QByteArray();
+}
+
+// The limits are exact in double precision, the values at them written exactly, and a value
+// beyond them refused with the range named, never wrapped round.
+void TestMenuEntryKinds::sliderAtTheLimits()
+{
+    QFETCH(QString, variableId);
+    QFETCH(QString, gradient);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(double, entered);
+    QFETCH(QByteArray, payload);
+
+    fixture.reset(
+        new MenuFixture(QStringLiteral(PARVELLA_SOURCE_DIR "/tests/menus/data/numbers.xml")));
+    auto *slider = variableEntry<MenuEntrySlider>(variableId, gradient);
+    QVERIFY(slider);
+    QCOMPARE(slider->property("lowerLimit").toDouble(), lower);
+    QCOMPARE(slider->property("upperLimit").toDouble(), upper);
+    QCOMPARE(slider->property("step").toDouble(), gradient.toDouble());
+
+    QSignalSpy writes(slider, &MenuEntry::writeRequested);
+    QSignalSpy refusals(slider, &MenuEntry::inputRefused);
+    LogCapture log;
+    slider->setDataFromUserInput(entered);
+    if (payload.isEmpty()) {
+        QCOMPARE(writes.count(), 0);
+        QCOMPARE(refusals.count(), 1);
+        const QString message = refusals.first().first().toString();
+        QVERIFY2(message.contains(QString::number(lower, 'g', 17)) &&
+                     message.contains(QString::number(upper, 'g', 17)),
+                 qPrintable(message));
+        QVERIFY(!slider->isValid());
+        return;
+    }
+    QCOMPARE(refusals.count(), 0);
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(writes.first().first().toByteArray().toHex(), payload.toHex());
+    // Read back: the device's answer shows as the value entered.
+    variable(variableId)->setDataFromDevice(0, octets("00"));
+    variable(variableId)->setDataFromDevice(0, payload);
+    QCOMPARE(slider->getValue().toDouble(), entered);
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntryKinds)
