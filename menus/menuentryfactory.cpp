@@ -26,11 +26,27 @@ namespace {
 
 const QString systemCommandId = QStringLiteral("V_SystemCommand");
 
-// The value of the reference's last Button; 0 without one.
-template<class Ref>
-quint32 buttonValueOf(const Ref *ref)
+// The command button of one Button of a reference (null: the reference has none, value 0).
+MenuEntry *commandEntry(const ButtonT *button, VariableWrapper *variable, quint32 subindex,
+                        QObject *parent)
 {
-    return ref->button.isPresent() ? ref->button.last()->buttonValue.value.toUInt() : 0;
+    auto *entry = new MenuEntrySystemCommand(button ? button->buttonValue.value.toUInt() : 0,
+                                             variable, subindex, parent);
+    if (button) {
+        entry->setButtonTexts(
+            button->description.isPresent() ? button->description.last()->textId.value : QString(),
+            button->actionStartedMessage.isPresent()
+                ? button->actionStartedMessage.last()->textId.value
+                : QString());
+    }
+    return entry;
+}
+
+// The reference's last Button, or null.
+template<class Ref>
+const ButtonT *lastButton(const Ref *ref)
+{
+    return ref->button.isPresent() ? ref->button.last() : nullptr;
 }
 
 bool isRecord(const Variable *variable)
@@ -130,8 +146,8 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIVariableRefT *ref,
         const QString access = ref->accessRightRestriction.value.isEmpty()
                                    ? resolved->accessRights
                                    : ref->accessRightRestriction.value;
-        if (id == systemCommandId) {
-            entry = new MenuEntrySystemCommand(buttonValueOf(ref), variable, 0, parent);
+        if (id == systemCommandId || ref->button.isPresent()) {
+            entry = commandEntry(lastButton(ref), variable, 0, parent);
         } else {
             const MenuEntryShape shape =
                 MenuEntryShape::of(MenuEntryShape::Reference::Variable, access,
@@ -186,8 +202,8 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIRecordItemRefT *ref,
             const QString access = ref->accessRightRestriction.value.isEmpty()
                                        ? item->accessRights
                                        : ref->accessRightRestriction.value;
-            if (id == systemCommandId) {
-                entry = new MenuEntrySystemCommand(buttonValueOf(ref), variable, subindex, parent);
+            if (id == systemCommandId || ref->button.isPresent()) {
+                entry = commandEntry(lastButton(ref), variable, subindex, parent);
             } else {
                 const MenuEntryShape shape =
                     MenuEntryShape::of(MenuEntryShape::Reference::RecordItem, access,
@@ -214,7 +230,17 @@ QList<MenuEntry *> MenuEntryFactory::makeMenuEntries(const UIVariableRefT *ref,
                                                      const VariableLookup &variables,
                                                      const QList<UnitT *> &units, QObject *parent)
 {
-    const VariableWrapper *variable = variables.find(ref->variableId.value);
+    VariableWrapper *variable = variables.find(ref->variableId.value);
+    if (!ref->variableId.value.isEmpty() && variable && ref->button.items().size() > 1) {
+        QList<MenuEntry *> entries;
+        for (const ButtonT *button : ref->button.items()) {
+            MenuEntry *entry = commandEntry(button, variable, 0, parent);
+            entry->setId(ref->variableId.value);
+            entries.append(entry);
+        }
+        variable->setReferenced(0);
+        return entries;
+    }
     if (!ref->variableId.value.isEmpty() && variable) {
         const Variable *resolved = variable->getVariable();
         const QString access = ref->accessRightRestriction.value.isEmpty()

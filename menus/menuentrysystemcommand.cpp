@@ -40,6 +40,16 @@ MenuEntrySystemCommand::~MenuEntrySystemCommand()
     lastLanguage.clear();
 }
 
+void MenuEntrySystemCommand::setButtonTexts(const QString &descriptionId,
+                                            const QString &actionStartedId)
+{
+    m_descriptionId = descriptionId;
+    m_actionStartedId = actionStartedId;
+    if (m_nameId.isEmpty()) {
+        m_nameId = descriptionId;
+    }
+}
+
 QString MenuEntrySystemCommand::qmlFileName() const
 {
     return QStringLiteral("qrc:/qml/common/MenuEntrySystemCommand.qml");

@@ -2,12 +2,16 @@
 
 #include "menus/menuentry.h"
 
-// A command button: a press writes its button value to V_SystemCommand. All command buttons
-// share one width, that of the longest button text.
+// A command button: a press writes its button value to its variable (V_SystemCommand or any
+// other a reference gives Buttons). All command buttons share one width, that of the longest
+// button text.
 class MenuEntrySystemCommand : public MenuEntry
 {
     Q_OBJECT
     Q_PROPERTY(QString nameId READ getNameId CONSTANT)
+    Q_PROPERTY(uint buttonValue READ getButtonValue CONSTANT)
+    Q_PROPERTY(QString buttonDescriptionId READ getButtonDescriptionId CONSTANT)
+    Q_PROPERTY(QString actionStartedMessageId READ getActionStartedMessageId CONSTANT)
     Q_PROPERTY(int maxNameLength READ getMaxNameLength NOTIFY maxNameLengthChanged)
 
 public:
@@ -18,8 +22,12 @@ public:
     QString qmlFileName() const override;
 
     quint32 getButtonValue() const { return m_buttonValue; }
-    // The text id of the command's single value.
+    // The text id of the command's single value, else of the button's description.
     QString getNameId() const { return m_nameId; }
+    // The text ids of the IODD's Button: its Description and ActionStartedMessage.
+    QString getButtonDescriptionId() const { return m_descriptionId; }
+    QString getActionStartedMessageId() const { return m_actionStartedId; }
+    void setButtonTexts(const QString &descriptionId, const QString &actionStartedId);
     // The longest button text, in characters, of all command entries.
     static int getMaxNameLength();
 
@@ -36,4 +44,6 @@ signals:
 private:
     quint32 m_buttonValue;
     QString m_nameId;
+    QString m_descriptionId;
+    QString m_actionStartedId;
 };

@@ -1,11 +1,13 @@
 #include "menufixture.h"
 
 #include "../variables/logcapture.h"
+#include "iodd/userinterfaceelements.h"
 #include "menus/menuentry.h"
 #include "menus/menuentryfactory.h"
 #include "menus/menuentrykind.h"
 #include "menus/menuentrysystemcommand.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -19,6 +21,7 @@ private slots:
     void kindForReference_data();
     void kindForReference();
     void commandButtonValue();
+    void buttonsOfAnyVariable();
     void wholeRecordShowsItsItems_data();
     void wholeRecordShowsItsItems();
     void variablesAndRecordItemsInOneTable_data();
@@ -406,6 +409,55 @@ void TestMenuEntryFactory::variablesAndRecordItemsInOneTable()
     QCOMPARE(menuEntryKind(shape), forVariable);
     shape.reference = Shape::Reference::RecordItem;
     QCOMPARE(menuEntryKind(shape), forRecordItem);
+}
+
+// Buttons make command buttons whatever the variable, one per Button, with the Button's texts;
+// a press writes the button value and never reads.
+void TestMenuEntryFactory::buttonsOfAnyVariable()
+{
+    const MenuFixture fixture;
+    UIVariableRefT ref;
+    ref.variableId.value = "V_Secret";
+    for (const char *value : {"1", "2"}) {
+        ButtonT *button = ref.button.appendNew();
+        button->buttonValue.value = value;
+        button->description.appendNew()->textId.value = QString("TD_Button") + value;
+        button->actionStartedMessage.appendNew()->textId.value = QString("TA_Button") + value;
+    }
+    QObject parent;
+    LogCapture log;
+    const QList<MenuEntry *> entries =
+        MenuEntryFactory::makeMenuEntries(&ref, fixture.lookup, fixture.units, &parent);
+    QCOMPARE(entries.size(), 2);
+    for (int i = 0; i < entries.size(); ++i) {
+        auto *command = qobject_cast<MenuEntrySystemCommand *>(entries.at(i));
+        QVERIFY(command);
+        QCOMPARE(command->getId(), QString("V_Secret"));
+        QCOMPARE(command->property("buttonValue").toUInt(), uint(i + 1));
+        const QString n = QString::number(i + 1);
+        QCOMPARE(command->property("buttonDescriptionId").toString(), "TD_Button" + n);
+        QCOMPARE(command->property("actionStartedMessageId").toString(), "TA_Button" + n);
+        QCOMPARE(command->getNameId(), "TD_Button" + n);
+        QSignalSpy writes(command, &MenuEntry::writeRequested);
+        QSignalSpy reads(command, &MenuEntry::readRequested);
+        command->onButtonClicked();
+        QCOMPARE(writes.count(), 1);
+        QCOMPARE(fixture.variable("V_Secret")->getValue(0).toUInt(), uint(i + 1));
+        QCOMPARE(reads.count(), 0);
+    }
+
+    // A record item's reference with a Button gives a command button of that subindex.
+    UIRecordItemRefT itemRef;
+    itemRef.variableId.value = "V_Setup";
+    itemRef.subindex.value = "5";
+    itemRef.button.appendNew()->buttonValue.value = "7";
+    auto *itemCommand = qobject_cast<MenuEntrySystemCommand *>(
+        MenuEntryFactory::makeMenuEntry(&itemRef, fixture.lookup, fixture.units, &parent));
+    QVERIFY(itemCommand);
+    QCOMPARE(itemCommand->getSubindex(), 5u);
+    itemCommand->onButtonClicked();
+    QCOMPARE(fixture.variable("V_Setup")->getValue(5).toUInt(), 7u);
+    QCOMPARE(log.count(QtCriticalMsg), 0);
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntryFactory)
