@@ -20,6 +20,7 @@ struct Reference
     QString tag; // VariableRef, RecordItemRef or MenuRef
     QString id;
     quint32 subindex = 0;
+    int buttons = 0; // a VariableRef's Button children
 };
 
 struct FileMenu
@@ -47,6 +48,9 @@ QList<FileMenu> readMenus(const QString &path)
             const QString grandParent = stack.size() < 2 ? QString() : stack.at(stack.size() - 2);
             if (name == "Menu" && parent == "MenuCollection") {
                 menus.append({xml.attributes().value("id").toString(), {}});
+            } else if (name == "Button" && parent == "VariableRef" && stack.size() >= 3 &&
+                       stack.at(stack.size() - 3) == "MenuCollection") {
+                ++menus.last().refs.last().buttons;
             } else if (parent == "Menu" && grandParent == "MenuCollection" &&
                        (name == "VariableRef" || name == "RecordItemRef" || name == "MenuRef")) {
                 const QXmlStreamAttributes attributes = xml.attributes();
@@ -116,6 +120,15 @@ QString compareMenus(const QList<FileMenu> &fileMenus, const QJsonArray &menus, 
                 return where + QStringLiteral(" has subindex %1").arg(subindex);
             }
             figures->undefined += kind == "MenuEntryUndefined";
+            // Several Buttons: one command button each.
+            for (int button = 1; button < ref.buttons; ++button) {
+                if (next >= entries.size() ||
+                    entries.at(next).toObject().value("kind").toString() !=
+                        "MenuEntrySystemCommand") {
+                    return where + QStringLiteral(" lacks the command of button %1").arg(button);
+                }
+                ++next;
+            }
             if (ref.tag == "VariableRef" && subindex > 0) {
                 // A whole record: its items follow with rising subindexes.
                 ++figures->wholeRecords;
@@ -214,6 +227,9 @@ void TestMenusCommand::demoMenusInFileOrder()
     for (const QJsonValue &entry : menu.value("entries").toArray()) {
         const QJsonObject object = entry.toObject();
         QVERIFY(object.contains("qmlFileName"));
+        QVERIFY(object.contains("defaultValue"));
+        QVERIFY(object.value("differsFromDefault").isBool());
+        QVERIFY(object.value("description").isString());
         QVERIFY(!object.value("valid").toBool());
         if (object.value("kind").toString() == "MenuEntrySubMenu") {
             QVERIFY(object.value("index").isNull());

@@ -90,6 +90,9 @@ QJsonObject entryJson(const MenuEntry *entry, const IODeviceT &document)
         {"unitText", document.translateUnit(entry->getUnit())},
         {"digits", entry->getDigits()},
         {"gradient", double(entry->getGradient())},
+        {"defaultValue", CommandLine::valueJson(entry->getDefaultValue())},
+        {"differsFromDefault", entry->differsFromDefault()},
+        {"description", entry->getDescription()},
     };
     addKindKeys(entry, object);
     return object;
