@@ -117,9 +117,12 @@ MenuEntryShape MenuEntryShape::of(Reference reference, const QString &access, qu
 {
     MenuEntryShape shape;
     shape.reference = reference;
-    shape.access = access == QLatin1String("ro")   ? Access::ReadOnly
-                   : access == QLatin1String("rw") ? Access::ReadWrite
-                                                   : Access::Other;
+    // A write-only value gets the input its datatype would get when readable; only an entry's
+    // explicit write sends it, and nothing ever reads it.
+    shape.access = access == QLatin1String("ro") ? Access::ReadOnly
+                   : access == QLatin1String("rw") || access == QLatin1String("wo")
+                       ? Access::ReadWrite
+                       : Access::Other;
     shape.datatype = datatype.kind == DatatypeKind::Array ? Datatype::Array : datatypeOf(code);
     shape.singleValues = datatype.singleValues.size();
     shape.valueRange = !datatype.valueRanges.isEmpty();

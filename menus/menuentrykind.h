@@ -55,7 +55,8 @@ struct MenuEntryShape
     bool valueRange = false;
 
     // The shape of a reference to a value of datatype code code, described by datatype, with
-    // the access text that applies ("ro" and "rw" compared exactly; anything else is Other).
+    // the access text that applies ("ro", "rw" and "wo" compared exactly, "wo" as "rw"; anything
+    // else is Other).
     static MenuEntryShape of(Reference reference, const QString &access, quint32 code,
                              const DatatypeInfo &datatype);
 };

@@ -22,6 +22,7 @@ private slots:
     void kindForReference();
     void commandButtonValue();
     void buttonsOfAnyVariable();
+    void writeOnlyValueGetsItsInput();
     void wholeRecordShowsItsItems_data();
     void wholeRecordShowsItsItems();
     void variablesAndRecordItemsInOneTable_data();
@@ -101,8 +102,7 @@ void addVariableRows()
         << "V_Pair" << QString() << none << "MenuEntryUndefined" << int(QtCriticalMsg)
         << ": UNUSED variable: \"V_Pair\" 8 \"rw\"";
     QTest::newRow("VariableRef, wo")
-        << "V_Secret" << QString() << none << "MenuEntryUndefined" << int(QtCriticalMsg)
-        << ": UNUSED variable: \"V_Secret\" 1 \"wo\"";
+        << "V_Secret" << QString() << none << "MenuEntryNumberEdit" << noLog << none;
     QTest::newRow("VariableRef, access compared exactly")
         << "V_Count" << none << "RW"
         << "MenuEntryUndefined" << int(QtCriticalMsg) << ": UNUSED variable: \"V_Count\" 1 \"RW\"";
@@ -158,12 +158,10 @@ void addRecordItemRows()
         << "V_Setup"
         << "7" << none << "MenuEntryUndefined" << int(QtCriticalMsg)
         << "makeMenuEntry.*: UNUSED record: \"V_Setup\" 7 \"TN_Setup_Key\" \"rw\"";
-    QTest::newRow("RecordItemRef, wo")
-        << "V_Setup"
-        << "5"
-        << "wo"
-        << "MenuEntryUndefined" << int(QtCriticalMsg)
-        << ": UNUSED record: \"V_Setup\" 5 \"TN_Setup_Count\" \"wo\"";
+    QTest::newRow("RecordItemRef, wo") << "V_Setup"
+                                       << "5"
+                                       << "wo"
+                                       << "MenuEntryNumberEdit" << noLog << none;
     QTest::newRow("RecordItemRef, record without subindex access, single values")
         << "V_Pair"
         << "2" << none << "MenuEntryRecordSelection" << noLog << none;
@@ -458,6 +456,27 @@ void TestMenuEntryFactory::buttonsOfAnyVariable()
     itemCommand->onButtonClicked();
     QCOMPARE(fixture.variable("V_Setup")->getValue(5).toUInt(), 7u);
     QCOMPARE(log.count(QtCriticalMsg), 0);
+}
+
+void TestMenuEntryFactory::writeOnlyValueGetsItsInput()
+{
+    const MenuFixture fixture;
+    UIVariableRefT ref;
+    ref.variableId.value = "V_Secret";
+    QObject parent;
+    MenuEntry *entry =
+        MenuEntryFactory::makeMenuEntry(&ref, fixture.lookup, fixture.units, &parent);
+    QCOMPARE(entry->metaObject()->className(), "MenuEntryNumberEdit");
+    QVERIFY(!entry->property("readable").toBool());
+    QSignalSpy writes(entry, &MenuEntry::writeRequested);
+    QSignalSpy reads(entry, &MenuEntry::readRequested);
+    entry->setDataFromUserInput(200);
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(writes.first().first().toByteArray().toHex(), QByteArray("c8"));
+    QCOMPARE(reads.count(), 0);
+    // Outside the datatype: refused, nothing written.
+    entry->setDataFromUserInput(256);
+    QCOMPARE(writes.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntryFactory)
