@@ -1,10 +1,10 @@
 #include "app/application.h"
 #include "app/logcategory.h"
 #include "app/programhelp.h"
-#include "app/signalwatcher.h"
 #include "app/telegramtrace.h"
 #include "base/applicationsettings.h"
 #include "base/logging.h"
+#include "base/signalwatcher.h"
 
 #include <QDebug>
 #include <QDir>

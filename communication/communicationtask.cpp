@@ -95,6 +95,7 @@ void CommunicationTask::onDataReceived(const QByteArray &data)
     if (!advance(Started, Finished)) {
         return;
     }
+    m_receivedData = data;
     if (m_variable) {
         m_variable->setDataFromDevice(m_subindex, data);
     }

@@ -65,6 +65,8 @@ public:
     // The guard itself, for other threads: copying it does not touch the variable.
     QPointer<VariableWrapper> getVariablePointer() const { return m_variable; }
     State getState() const { return static_cast<State>(m_state.load()); }
+    // The octets a read brought, as the sensor sent them; read them on the task's thread.
+    QByteArray getReceivedData() const { return m_receivedData; }
 
     // The variable's properties as they were when the task was made; a task without variable
     // may read and write.
@@ -115,6 +117,7 @@ private:
     quint32 m_effectiveSubindex = 0;
     Command m_command;
     QByteArray m_payload;
+    QByteArray m_receivedData;
     std::atomic<quint8> m_state{Waiting};
     std::atomic<bool> m_cancelled{false};
 };

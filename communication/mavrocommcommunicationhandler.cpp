@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -19,6 +20,12 @@ constexpr quint16 PollIsduError = 0xFFFF;
 constexpr quint16 UploadRequestEvent = 0xFF91;
 constexpr quint8 PortStateMask = MST_STATUS_PORT_STATE_MASK;
 constexpr quint8 OperatingPortState = 5;
+
+// How the texts of failed transfers end; isduErrorOf reads the code back.
+QString isduErrorSuffix(quint16 isduError)
+{
+    return QStringLiteral(" (code: %1)").arg(isduError);
+}
 
 uint8_t *bytes(QByteArray &buffer)
 {
@@ -56,6 +63,13 @@ bool MavroCommCommunicationHandler::isLostConnection(int libraryError, quint16 i
     static const QSet<quint16> lostCodes = {0x1000, 0x1100, 0x4003, 0x4004, 0x4011, 0x4036, 0xEEAA};
     return libraryError == MAVROCOMM_ERROR_NOT_FOUND || isduError >= 0x8100 ||
            lostCodes.contains(isduError);
+}
+
+quint16 MavroCommCommunicationHandler::isduErrorOf(const QString &errorText)
+{
+    static const QRegularExpression suffix(QStringLiteral(" \\(code: (\\d+)\\)$"));
+    const QRegularExpressionMatch match = suffix.match(errorText);
+    return match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
 }
 
 void MavroCommCommunicationHandler::setLink(qint16 link)
@@ -210,7 +224,7 @@ void MavroCommCommunicationHandler::reportError(int libraryError, quint16 isduEr
     emit alertReceived(tr("IO-Link error on %1.\n\nISDU error: %2, code: %3.")
                            .arg(m_port.systemLocation, text)
                            .arg(isduError));
-    const QString detail = text + QStringLiteral(" (code: %1)").arg(isduError);
+    const QString detail = text + isduErrorSuffix(isduError);
     if (isLostConnection(libraryError, isduError) || (isduError == 0 && !linkAnswers())) {
         qCCritical(lcComm) << "Serial device disconnected:" << libraryError << isduError;
         emit connectionError(tr("IOLink lost connection") + QStringLiteral(":\n\n") + detail);

@@ -32,6 +32,8 @@ public:
     static QString libraryErrorText(int code);
     // Whether a failure means that the adapter or the sensor is gone.
     static bool isLostConnection(int libraryError, quint16 isduError);
+    // The ISDU error code that a failed transfer's text carries; 0 for a failure without one.
+    static quint16 isduErrorOf(const QString &errorText);
 
 public slots:
     // Callable from any thread without waiting: a library call may hold the mutex for many

@@ -13,3 +13,4 @@ int runEvents(QStringList args, CommandLine::Failure *failure);
 int runSync(QStringList args, CommandLine::Failure *failure);
 int runProcessData(QStringList args, CommandLine::Failure *failure);
 int runRecord(QStringList args, CommandLine::Failure *failure);
+int runServe(QStringList args, CommandLine::Failure *failure);

@@ -46,6 +46,15 @@ const Command commands[] = {
      "    Connects with the IODD, records the process data for S seconds (default 10) and\n"
      "    writes the program's export text to FILE.",
      runRecord},
+    {"serve", "serve [--listen HOST:PORT] [--iodd-folder DIR] [--allow-writes] [--token TOKEN]",
+     "    Finds the adapters as list does, connects every sensor that answers and has an IODD in\n"
+     "    the catalogue, keeps them connected (again after a loss) and serves them over the\n"
+     "    IO-Link community's \"JSON for IO-Link\" REST interface under /iolink/v1 on\n"
+     "    127.0.0.1:8080 unless --listen names another address (port 0: any free one). Prints\n"
+     "    the URL it serves, runs until SIGINT or SIGTERM, then disconnects the sensors.\n"
+     "    Requests that change a sensor are refused (403) unless --allow-writes is given;\n"
+     "    with --token every request needs \"Authorization: Bearer TOKEN\" (401 otherwise).",
+     runServe},
 };
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "app/signalwatcher.h"
+#include "base/signalwatcher.h"
 
-#include "app/logcategory.h"
+#include "base/logcategory.h"
 
 #include <QDebug>
 #include <QSocketNotifier>
@@ -31,7 +31,7 @@ SignalWatcher::SignalWatcher(QObject *parent)
     : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) != 0) {
-        qCWarning(lcApp) << "Cannot watch termination signals:" << std::strerror(errno);
+        qCWarning(lcBase) << "Cannot watch termination signals:" << std::strerror(errno);
         return;
     }
     m_notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, this);
