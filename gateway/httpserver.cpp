@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 using Clock = std::chrono::steady_clock;
 
@@ -36,10 +37,14 @@ struct HttpServerCallbacks
                    : MHD_NO;
     }
 
-    static void completed(void * /*self*/, MHD_Connection * /*connection*/, void **state,
+    static void completed(void *self, MHD_Connection * /*connection*/, void **state,
                           MHD_RequestTerminationCode /*reason*/)
     {
-        delete static_cast<HttpServer::RequestState *>(*state);
+        auto *requestState = static_cast<HttpServer::RequestState *>(*state);
+        if (requestState && requestState->exchange) {
+            --static_cast<HttpServer *>(self)->m_handedOut;
+        }
+        delete requestState;
         *state = nullptr;
     }
 
@@ -125,15 +130,16 @@ bool HttpServer::listen(const QHostAddress &address, quint16 port, QString *erro
         return false;
     }
     m_lastLogLine.clear();
+    // The logger comes first, so that every message of the start reaches it.
     m_daemon = MHD_start_daemon(flags, port, nullptr, nullptr, &HttpServerCallbacks::request, this,
+                                MHD_OPTION_EXTERNAL_LOGGER, &HttpServerCallbacks::log, this,
                                 MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr *>(&storage),
                                 MHD_OPTION_CONNECTION_LIMIT, m_limits.maxConnections,
                                 MHD_OPTION_PER_IP_CONNECTION_LIMIT,
                                 m_limits.maxConnectionsPerAddress, MHD_OPTION_CONNECTION_TIMEOUT,
                                 m_limits.idleTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
                                 m_limits.connectionMemoryBytes, MHD_OPTION_NOTIFY_COMPLETED,
-                                &HttpServerCallbacks::completed, this, MHD_OPTION_EXTERNAL_LOGGER,
-                                &HttpServerCallbacks::log, this, MHD_OPTION_END);
+                                &HttpServerCallbacks::completed, this, MHD_OPTION_END);
     if (!m_daemon) {
         *error =
             m_lastLogLine.isEmpty()
@@ -166,11 +172,20 @@ void HttpServer::stop()
     }
     m_waitingChanged.notify_all();
     m_deadlineWatch.join();
-    // Every suspended connection is resumed before the library may close them.
+    const MHD_socket listening = MHD_quiesce_daemon(m_daemon);
+    // Every suspended connection is resumed before the library may close them, and given a
+    // moment to send its answer.
     for (const std::shared_ptr<HttpExchange> &exchange : waiting) {
         exchange->answer(m_answers.shuttingDown);
     }
+    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(2);
+    while (m_handedOut > 0 && Clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     MHD_stop_daemon(m_daemon);
+    if (listening != MHD_INVALID_SOCKET) {
+        ::close(listening);
+    }
     m_daemon = nullptr;
 }
 
@@ -214,6 +229,7 @@ int HttpServer::handle(MHD_Connection *connection, const char *url, const char *
     }
     state->exchange = std::shared_ptr<HttpExchange>(
         new HttpExchange(connection, Clock::now() + m_limits.answerTimeout));
+    ++m_handedOut;
     MHD_suspend_connection(connection);
     wait(state->exchange);
     if (!state->exchange->isAnswered()) {

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -123,5 +124,7 @@ private:
     std::vector<std::weak_ptr<HttpExchange>> m_waiting;
     bool m_stopping = false;
     std::thread m_deadlineWatch;
+    // Requests handed to the handler whose connection has not completed yet.
+    std::atomic<int> m_handedOut{0};
     QString m_lastLogLine;
 };

@@ -115,12 +115,14 @@ bool isOctetString(const QString &typeName)
     return typeName.startsWith(QLatin1String("OctetString"));
 }
 
-QJsonObject entryJson(const QJsonValue &value, const MenuEntry *entry, quint32 type)
+// The value with the abbreviation of its menu entry's unit code, for numbers.
+QJsonObject entryJson(const IOLinkWrapper &model, const QJsonValue &value, const MenuEntry *entry,
+                      quint32 type)
 {
     QJsonObject object{{"value", value}};
-    if (entry && !entry->getUnit().isEmpty() &&
-        (type == UIntegerCode || type == IntegerCode || type == Float32Code)) {
-        object.insert("unit", entry->getUnit());
+    const QString unit = entry ? model.translateUnit(entry->getUnit()) : QString();
+    if (!unit.isEmpty() && (type == UIntegerCode || type == IntegerCode || type == Float32Code)) {
+        object.insert("unit", unit);
     }
     return object;
 }
@@ -163,7 +165,7 @@ VariableWrapper *findParameter(const IOLinkWrapper &model, const QString &ident,
 
 bool isRecordOrArray(const VariableWrapper &variable)
 {
-    return variable.getType(0) == OtherCode && !variable.getVariable()->recordItems.isEmpty();
+    return !variable.getVariable()->recordItems.isEmpty();
 }
 
 QList<Named> subParameters(const IOLinkWrapper &model, VariableWrapper *variable)
@@ -272,16 +274,26 @@ QJsonObject valueJson(const IOLinkWrapper &model, const VariableWrapper &variabl
             return QJsonObject{{"value", bytesJson(raw)}};
         }
         const quint32 type = itemType(variable, 0);
-        return entryJson(simpleJson(type, variable.getValue(0), scaleOf(entry)), entry, type);
+        return entryJson(model, simpleJson(type, variable.getValue(0), scaleOf(entry)), entry,
+                         type);
     }
     if (subindex != 0) {
         const MenuEntry *entry = menuEntryOf(model, index, subindex);
         const quint32 type = itemType(variable, subindex);
-        return entryJson(simpleJson(type, variable.getValue(subindex), scaleOf(entry)), entry,
-                         type);
+        return entryJson(model, simpleJson(type, variable.getValue(subindex), scaleOf(entry)),
+                         entry, type);
     }
     if (resolved->datatype.typeName.contains(QLatin1String("Array"))) {
         QJsonArray elements;
+        const myRecordItem *first = resolved->recordItems.first();
+        // Octet string elements as the sensor sent them, one after the other.
+        if (isOctetString(first->datatype.typeName) && first->datatype.fixedLength > 0) {
+            const int length = int(first->datatype.fixedLength);
+            for (int offset = 0; offset + length <= raw.size(); offset += length) {
+                elements.append(bytesJson(raw.mid(offset, length)));
+            }
+            return QJsonObject{{"value", elements}};
+        }
         for (const myRecordItem *item : resolved->recordItems) {
             elements.append(simpleJson(itemType(variable, item->subindex),
                                        variable.getValue(item->subindex), 1.0));
@@ -294,7 +306,8 @@ QJsonObject valueJson(const IOLinkWrapper &model, const VariableWrapper &variabl
         const MenuEntry *entry = menuEntryOf(model, index, item.subindex);
         const quint32 type = itemType(variable, item.subindex);
         items.insert(item.name,
-                     entryJson(simpleJson(type, variable.getValue(item.subindex), scaleOf(entry)),
+                     entryJson(model,
+                               simpleJson(type, variable.getValue(item.subindex), scaleOf(entry)),
                                entry, type));
     }
     return QJsonObject{{"value", items}};

@@ -289,8 +289,9 @@ QJsonObject processDataItemsJson(const IOLinkWrapper &model, const ProcessDataIt
     for (const RecordItemWrapper *record : item.getRecordItems()) {
         const ProcessDataRecordItemInfoWrapper *info = infoOf(model, record);
         QJsonObject entry{{"value", recordItemJson(info ? info->getValue() : record->getValue())}};
-        if (info && !info->getUnit().isEmpty() && !record->isBoolean()) {
-            entry.insert("unit", info->getUnit());
+        const QString unit = info ? model.translateUnit(info->getUnit()) : QString();
+        if (!unit.isEmpty() && !record->isBoolean()) {
+            entry.insert("unit", unit);
         }
         QString name = SensorFleet::jsonName(model.translate(record->getNameTextId())).left(64);
         if (items.contains(name)) {

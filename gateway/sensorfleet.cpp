@@ -18,6 +18,7 @@ constexpr int MaxAliasLength = 32;
 
 const QString connectedState = QStringLiteral("connected");
 const QString notConnectedState = QStringLiteral("notConnected");
+const QString syncingState = QStringLiteral("syncing");
 
 // The severity of an IODD event type; the adapter's own codes have none in an IODD.
 QString severityOf(const IOLinkWrapper *model, uint code)
@@ -54,6 +55,14 @@ GatewaySensor::GatewaySensor(std::unique_ptr<IOLinkSerialDevice> device, int mas
         }
     });
     connect(m_device.get(), &IOLinkDevice::stateChanged, this, &GatewaySensor::onStateChanged);
+    m_modelWatch.setSingleShot(true);
+    connect(&m_modelWatch, &QTimer::timeout, this, [this] {
+        if (m_keep && m_device->getState() == syncingState && !m_device->getIOLinkWrapper()) {
+            qCWarning(lcGateway) << "Sensor" << m_alias << "has no device model after"
+                                 << ModelWatchMs << "ms of syncing; connecting again";
+            m_device->disconnectFromDevice();
+        }
+    });
     // Both come from the device's worker thread.
     CommunicationHandler *communication = m_device->getCommunicationHandler();
     connect(
@@ -114,7 +123,7 @@ void GatewaySensor::keepConnected()
     }
     m_keep = true;
     m_retryMs = FirstRetryMs;
-    if (m_device->getState() == notConnectedState) {
+    if (m_started && m_device->getState() == notConnectedState) {
         m_device->connectToDevice();
     }
 }
@@ -129,14 +138,32 @@ void GatewaySensor::letGo()
 void GatewaySensor::onStateChanged()
 {
     const QString state = m_device->getState();
+    const QString previous = m_lastState;
+    m_lastState = state;
     qCDebug(lcGateway) << "Sensor" << m_alias << "state" << state;
+    // The device's states start from the event loop, and entering the first one disconnects:
+    // a connect made before that would be undone.
+    if (!m_started) {
+        m_started = true;
+        if (m_keep && state == notConnectedState) {
+            m_device->connectToDevice();
+        }
+        return;
+    }
+    if (state == syncingState) {
+        m_modelWatch.start(ModelWatchMs);
+        return;
+    }
     if (state == connectedState) {
         m_retryMs = FirstRetryMs;
         m_wasOnline = true;
         note(QStringLiteral("NOTICE"), QStringLiteral("Sensor connected"));
         return;
     }
-    if (state != notConnectedState || !m_keep) {
+    // Only a connection that ended or an attempt that failed is tried again: the device
+    // enters notConnected once at its start too, and a second connect while the first is
+    // under way would disturb it.
+    if (state != notConnectedState || previous == notConnectedState || !m_keep) {
         return;
     }
     m_frameAge.invalidate();

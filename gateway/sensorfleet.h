@@ -28,6 +28,9 @@ public:
     static constexpr int FrameValidMs = 1000;
     static constexpr int FirstRetryMs = 1000;
     static constexpr int LongestRetryMs = 8000;
+    // A device whose model has not been built this long after syncing began is connected
+    // anew: a stale disconnect of the device's own start can leave it syncing without one.
+    static constexpr int ModelWatchMs = 10000;
 
     GatewaySensor(std::unique_ptr<IOLinkSerialDevice> device, int masterNumber,
                   const QString &alias, QObject *parent = nullptr);
@@ -65,9 +68,13 @@ private:
     const int m_masterNumber;
     const QString m_alias;
     bool m_keep = false;
+    // The device has entered its first state.
+    bool m_started = false;
     bool m_wasOnline = false;
+    QString m_lastState = QStringLiteral("notConnected");
     int m_retryMs = FirstRetryMs;
     QTimer m_retry;
+    QTimer m_modelWatch;
     QByteArray m_frame;
     QElapsedTimer m_frameAge;
 };
