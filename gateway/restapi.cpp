@@ -223,6 +223,19 @@ QJsonObject eventJson(const GatewayEvent &event)
                        {"message", message}};
 }
 
+// The oldest top or the youngest bottom of the events (all of them when both are 0).
+QJsonArray eventsJson(const QList<GatewayEvent> &events, int top, int bottom)
+{
+    const QList<GatewayEvent> chosen = top > 0      ? events.mid(0, top)
+                                       : bottom > 0 ? events.mid(qMax(0, events.size() - bottom))
+                                                    : events;
+    QJsonArray array;
+    for (const GatewayEvent &event : chosen) {
+        array.append(eventJson(event));
+    }
+    return array;
+}
+
 const IODeviceT *documentOf(const IOLinkWrapper *model)
 {
     return model ? model->getDocument() : nullptr;
@@ -468,10 +481,8 @@ GatewaySensor *RestApi::portOf(const CallPointer &call)
     return sensor;
 }
 
-VariableWrapper *RestApi::variableOf(const CallPointer &call, GatewaySensor *sensor,
-                                     const QString &ident, ApiError *error)
+VariableWrapper *RestApi::variableOf(GatewaySensor *sensor, const QString &ident, ApiError *error)
 {
-    Q_UNUSED(call)
     Lookup lookup = Lookup::NotFound;
     VariableWrapper *variable = findParameter(*sensor->model(), ident, &lookup);
     if (!variable) {
@@ -593,16 +604,7 @@ void RestApi::gatewayEvents(const CallPointer &call)
         }
         events.append(event);
     }
-    if (top > 0) {
-        events = events.mid(0, top);
-    } else if (bottom > 0) {
-        events = events.mid(qMax(0, events.size() - bottom));
-    }
-    QJsonArray array;
-    for (const GatewayEvent &event : events) {
-        array.append(eventJson(event));
-    }
-    reply(call, 200, array);
+    reply(call, 200, eventsJson(events, top, bottom));
 }
 
 void RestApi::masters(const CallPointer &call)
@@ -640,24 +642,31 @@ void RestApi::masterCapabilities(const CallPointer &call)
     }
 }
 
+namespace {
+
+// The port's state: a sensor without IODD is not served, one being connected again has lost
+// its communication.
+QString statusInfoOf(const GatewaySensor &sensor)
+{
+    if (!sensor.hasIodd()) {
+        return QStringLiteral("NOT_AVAILABLE");
+    }
+    if (sensor.state() == QLatin1String("notConnected")) {
+        return QStringLiteral("COMMUNICATION_LOST");
+    }
+    return sensor.isOnline() ? QStringLiteral("DEVICE_ONLINE") : QStringLiteral("DEVICE_STARTING");
+}
+
+} // namespace
+
 void RestApi::masterPorts(const CallPointer &call)
 {
-    GatewaySensor *sensor = portOf(call);
-    if (!sensor) {
-        return;
+    if (GatewaySensor *sensor = portOf(call)) {
+        reply(call, 200,
+              QJsonArray{QJsonObject{{"portNumber", 1},
+                                     {"statusInfo", statusInfoOf(*sensor)},
+                                     {"deviceAlias", sensor->alias()}}});
     }
-    const CallPointer status = std::make_shared<Call>(*call);
-    QString info = QStringLiteral("DEVICE_ONLINE");
-    if (!sensor->hasIodd()) {
-        info = QStringLiteral("NOT_AVAILABLE");
-    } else if (sensor->state() == QLatin1String("notConnected")) {
-        info = QStringLiteral("COMMUNICATION_LOST");
-    } else if (!sensor->isOnline()) {
-        info = QStringLiteral("DEVICE_STARTING");
-    }
-    reply(call, 200,
-          QJsonArray{QJsonObject{
-              {"portNumber", 1}, {"statusInfo", info}, {"deviceAlias", sensor->alias()}}});
 }
 
 void RestApi::portStatus(const CallPointer &call)
@@ -666,16 +675,9 @@ void RestApi::portStatus(const CallPointer &call)
     if (!sensor) {
         return;
     }
-    QJsonObject status;
-    if (!sensor->hasIodd()) {
-        status.insert("statusInfo", QStringLiteral("NOT_AVAILABLE"));
-    } else if (sensor->state() == QLatin1String("notConnected")) {
-        status.insert("statusInfo", QStringLiteral("COMMUNICATION_LOST"));
-    } else if (!sensor->isOnline()) {
-        status.insert("statusInfo", QStringLiteral("DEVICE_STARTING"));
-    } else {
+    QJsonObject status{{"statusInfo", statusInfoOf(*sensor)}};
+    if (sensor->isOnline()) {
         const IODeviceT &document = *sensor->model()->getDocument();
-        status.insert("statusInfo", QStringLiteral("DEVICE_ONLINE"));
         status.insert("iolinkRevision", revisionOf(document));
         const QString bitrate = physicalLayerOf(document)->bitrate.value;
         if (bitrate == "COM1" || bitrate == "COM2" || bitrate == "COM3") {
@@ -975,7 +977,7 @@ void RestApi::parameterValue(const CallPointer &call)
         return;
     }
     ApiError error;
-    VariableWrapper *variable = variableOf(call, sensor, call->arguments.value(1), &error);
+    VariableWrapper *variable = variableOf(sensor, call->arguments.value(1), &error);
     if (!variable || !variable->isReadable()) {
         fail(call, variable ? ApiErrors::parameterAccess() : error);
         return;
@@ -1002,7 +1004,7 @@ void RestApi::subindices(const CallPointer &call)
         return;
     }
     ApiError error;
-    VariableWrapper *variable = variableOf(call, sensor, call->arguments.value(1), &error);
+    VariableWrapper *variable = variableOf(sensor, call->arguments.value(1), &error);
     if (!variable) {
         fail(call, error);
         return;
@@ -1023,7 +1025,7 @@ void RestApi::subindexValue(const CallPointer &call)
         return;
     }
     ApiError error;
-    VariableWrapper *variable = variableOf(call, sensor, call->arguments.value(1), &error);
+    VariableWrapper *variable = variableOf(sensor, call->arguments.value(1), &error);
     quint32 subindex = 0;
     Lookup lookup = Lookup::NotFound;
     if (!variable) {
@@ -1146,7 +1148,7 @@ void RestApi::setParameterValue(const CallPointer &call)
         return;
     }
     ApiError error;
-    VariableWrapper *variable = variableOf(call, sensor, call->arguments.value(1), &error);
+    VariableWrapper *variable = variableOf(sensor, call->arguments.value(1), &error);
     QJsonObject body;
     QByteArray payload;
     if (!variable) {
@@ -1171,7 +1173,7 @@ void RestApi::setSubindexValue(const CallPointer &call)
         return;
     }
     ApiError error;
-    VariableWrapper *variable = variableOf(call, sensor, call->arguments.value(1), &error);
+    VariableWrapper *variable = variableOf(sensor, call->arguments.value(1), &error);
     quint32 subindex = 0;
     Lookup lookup = Lookup::NotFound;
     QJsonObject body;
@@ -1254,16 +1256,7 @@ void RestApi::deviceEvents(const CallPointer &call)
             events.append(event);
         }
     }
-    if (top > 0) {
-        events = events.mid(0, top);
-    } else if (bottom > 0) {
-        events = events.mid(qMax(0, events.size() - bottom));
-    }
-    QJsonArray array;
-    for (const GatewayEvent &event : events) {
-        array.append(eventJson(event));
-    }
-    reply(call, 200, array);
+    reply(call, 200, eventsJson(events, top, bottom));
 }
 
 namespace {
@@ -1373,7 +1366,7 @@ void RestApi::blockParameterization(const CallPointer &call)
             fail(call, ApiErrors::jsonValue());
             return;
         }
-        VariableWrapper *variable = variableOf(call, sensor, ident, &error);
+        VariableWrapper *variable = variableOf(sensor, ident, &error);
         Lookup lookup = Lookup::NotFound;
         if (!variable) {
             fail(call, error);

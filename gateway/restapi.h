@@ -70,8 +70,7 @@ private:
     bool takeFormat(const CallPointer &call, bool *iodd);
     GatewaySensor *sensorOf(const CallPointer &call, bool needsModel);
     // The variable that the call's parameter names, with the error when there is none.
-    VariableWrapper *variableOf(const CallPointer &call, GatewaySensor *sensor,
-                                const QString &ident, ApiError *error);
+    VariableWrapper *variableOf(GatewaySensor *sensor, const QString &ident, ApiError *error);
     void failSensorCall(const CallPointer &call, const SensorOutcome &outcome);
 
     // One ISDU read or write through the sensor's communication handler.
