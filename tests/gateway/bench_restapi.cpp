@@ -30,9 +30,9 @@ double pollRate(GatewaySensor *sensor, int seconds)
 {
     int frames = 0;
     QObject counter;
-    QObject::connect(sensor->device()->getCommunicationHandler(),
-                     &CommunicationHandler::processDataReceived, &counter, [&] { ++frames; },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        sensor->device()->getCommunicationHandler(), &CommunicationHandler::processDataReceived,
+        &counter, [&] { ++frames; }, Qt::QueuedConnection);
     QElapsedTimer clock;
     clock.start();
     QTest::qWait(seconds * 1000);
@@ -55,10 +55,10 @@ int main(int argc, char *argv[])
 
     SimulatedPort port(demoSensorOptions());
     SensorFleet fleet;
-    auto device = std::make_unique<IOLinkSerialDevice>(
-        SerialPortDescription::fromDevicePath(port.path));
-    device->setIoddPath(QStringLiteral(PARVELLA_BINARY_DIR
-                                       "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml"));
+    auto device =
+        std::make_unique<IOLinkSerialDevice>(SerialPortDescription::fromDevicePath(port.path));
+    device->setIoddPath(
+        QStringLiteral(PARVELLA_BINARY_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml"));
     GatewaySensor *sensor = fleet.add(std::move(device));
     fleet.keepConnected();
     if (!QTest::qWaitFor([&] { return sensor->isInputValid(); }, 60000)) {
