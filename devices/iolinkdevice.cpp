@@ -301,12 +301,17 @@ void IOLinkDevice::onStateNotConnectedEntered()
     m_processDataHandler->stop();
     releaseDeviceModel();
     emit ioLinkWrapperChanged();
+    // Only after a connection attempt: the first entry, at the start, closes nothing. A
+    // disconnect from there would reach the connection handler after a connect made before
+    // the states had started, and undo it.
+    if (!m_linkInUse) {
+        return;
+    }
+    m_linkInUse = false;
     // A sensor lost while connected leaves the connection handler connected; the device does
     // not keep a link that nothing uses any more.
     disconnectFromDevice();
-    // Only after a connection attempt: the first entry, at the start, closes nothing.
-    if (m_connectionHandler && m_linkInUse) {
-        m_linkInUse = false;
+    if (m_connectionHandler) {
         // Queued behind the disconnect sequence that the line above started on the worker.
         QMetaObject::invokeMethod(m_connectionHandler, linkClosedAction(), Qt::QueuedConnection);
     }

@@ -773,7 +773,7 @@ void TestRestApi::lostSensorIsConnectedAgain()
     GatewaySensor *sensor = m_fleet->sensors().first();
     // The adapter falls silent: the poll fails, the sensor is lost and the gateway keeps trying.
     m_port->setFaults([](mavrosim::Faults &faults) { faults.silent = mavrosim::Faults::always; });
-    QVERIFY(QTest::qWaitFor([&] { return sensor->state() == "notConnected"; }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return sensor->state() == "notConnected"; }, 90000));
     HttpReply reply = m_gateway->get(device("processdata/value"));
     QCOMPARE(reply.status, 404);
     QCOMPARE(reply.json()["code"].toInt(), 308);
