@@ -13,6 +13,7 @@
 #include "devices/devicesfiltermodel.h"
 #include "devices/deviceslistmodel.h"
 #include "devices/iolinkdevice.h"
+#include "parametersets/parametersetcontroller.h"
 
 #include <QDebug>
 #include <QIcon>
@@ -21,6 +22,7 @@
 #include <QMetaType>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QStandardPaths>
 #include <QUrl>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
@@ -50,6 +52,9 @@ Application::~Application()
     // The engine goes first so that no binding touches a model any more.
     delete m_engine;
     m_engine = nullptr;
+    // Before the devices, whose menu entries carry its marks.
+    delete m_parameterSets;
+    m_parameterSets = nullptr;
     delete m_devicesFilterModel;
     m_devicesFilterModel = nullptr;
     delete m_devicesModel;
@@ -81,12 +86,16 @@ void Application::initialize()
                 m_devicesFilterModel->setFilterActive(settings->getFilterUsbDevices());
             });
     m_devicesFilterModel->setSourceModel(m_devicesModel);
+    // The sets from before restores go to the program's data folder, beside its log.
+    m_parameterSets = new ParameterSetController(
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation), this);
 
     QQmlContext *context = m_engine->rootContext();
     context->setContextProperty(QStringLiteral("devicesModel"), m_devicesModel);
     context->setContextProperty(QStringLiteral("devicesFilterModel"), m_devicesFilterModel);
     context->setContextProperty(QStringLiteral("ioddModel"), m_ioddModel);
     context->setContextProperty(QStringLiteral("settings"), settings);
+    context->setContextProperty(QStringLiteral("parameterSets"), m_parameterSets);
 
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->addImportPath(QStringLiteral("qrc:/qml/common/"));

@@ -8,6 +8,7 @@ class QQmlApplicationEngine;
 class DevicesListModel;
 class DevicesFilterModel;
 class IODDListModel;
+class ParameterSetController;
 
 // The program's application object: its identity, the language switch, and the UI side of the
 // system (models, QML engine, root window), built by initialize().
@@ -25,6 +26,7 @@ public:
     QQmlApplicationEngine *getEngine() const { return m_engine; }
     IODDListModel *getIoddModel() const { return m_ioddModel; }
     DevicesListModel *getDevicesModel() const { return m_devicesModel; }
+    ParameterSetController *getParameterSets() const { return m_parameterSets; }
 
 public slots:
     void handleLanguageChanged();
@@ -39,4 +41,5 @@ private:
     DevicesListModel *m_devicesModel = nullptr;
     DevicesFilterModel *m_devicesFilterModel = nullptr;
     IODDListModel *m_ioddModel = nullptr;
+    ParameterSetController *m_parameterSets = nullptr;
 };

@@ -179,6 +179,7 @@ void CommunicationHandler::processNextTask()
             &CommunicationTask::onDataWritten);
     connect(this, &CommunicationHandler::masterPasswordWriteFailed, task,
             &CommunicationTask::onError);
+    connect(this, &CommunicationHandler::isduErrorReceived, task, &CommunicationTask::onIsduError);
     connect(this, &CommunicationHandler::errorOccurred, task, &CommunicationTask::onError);
 
     task->start();

@@ -61,6 +61,9 @@ signals:
     void writeFailed(QString errorText);
     void connectionError(QString errorText);
     void errorOccurred(QString errorText);
+    // The ISDU error code of a request the sensor refused; sent just before errorOccurred, so
+    // that the current task has it when it ends.
+    void isduErrorReceived(quint16 isduError);
     void processDataReceived(QByteArray data);
     void changeNotificationReceived(int index, int subIndex);
     void uploadRequestReceived();

@@ -40,6 +40,14 @@ CommunicationTask::CommunicationTask(VariableWrapper *variable, quint32 subindex
     }
 }
 
+CommunicationTask *CommunicationTask::isduRequest(Command command, quint16 index, quint8 subindex,
+                                                  const QByteArray &payload)
+{
+    auto *task = new CommunicationTask(nullptr, subindex, command, payload);
+    task->m_index = index;
+    return task;
+}
+
 VariableWrapper *CommunicationTask::getVariable() const
 {
     return m_variable.data();
@@ -116,6 +124,13 @@ void CommunicationTask::cancel()
 {
     m_cancelled = true;
     onError(tr("Cancelled"));
+}
+
+void CommunicationTask::onIsduError(quint16 isduError)
+{
+    if (getState() != Finished) {
+        m_isduError = isduError;
+    }
 }
 
 void CommunicationTask::onError(const QString &errorText)

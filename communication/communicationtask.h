@@ -53,6 +53,11 @@ public:
     // A task without variable: the process data poll and output, the master password.
     explicit CommunicationTask(Command command, const QByteArray &payload = QByteArray(),
                                QObject *parent = nullptr);
+    // A read or write of an index and subindex as it stands, without a variable: the octets
+    // go to no value store (getReceivedData() has them), and a write has no follow-ups, alerts
+    // or re-reads. For callers that keep the octets themselves, such as parameter sets.
+    static CommunicationTask *isduRequest(Command command, quint16 index, quint8 subindex,
+                                          const QByteArray &payload = QByteArray());
 
     quint32 getIndex() const { return m_index; }
     quint32 getSubindex() const { return m_subindex; }
@@ -67,6 +72,9 @@ public:
     State getState() const { return static_cast<State>(m_state.load()); }
     // The octets a read brought, as the sensor sent them; read them on the task's thread.
     QByteArray getReceivedData() const { return m_receivedData; }
+    // The ISDU error code the sensor answered a failed request with (error code high,
+    // additional code low); 0 when it gave none.
+    quint16 getIsduError() const { return m_isduError; }
 
     // The variable's properties as they were when the task was made; a task without variable
     // may read and write.
@@ -91,6 +99,8 @@ public slots:
     // Ends the task with failure from any state but finished (a waiting task too: the queue
     // refuses writes this way).
     void onError(const QString &errorText);
+    // Notes the sensor's ISDU error code; the handler sends it just before the error.
+    void onIsduError(quint16 isduError);
 
 signals:
     void taskRequestsRead(int index, int subIndex);
@@ -118,6 +128,7 @@ private:
     Command m_command;
     QByteArray m_payload;
     QByteArray m_receivedData;
+    quint16 m_isduError = 0;
     std::atomic<quint8> m_state{Waiting};
     std::atomic<bool> m_cancelled{false};
 };

@@ -230,6 +230,9 @@ void MavroCommCommunicationHandler::reportError(int libraryError, quint16 isduEr
         emit connectionError(tr("IOLink lost connection") + QStringLiteral(":\n\n") + detail);
         abandonTasks(tr("IOLink lost connection"));
     } else {
+        if (isduError != 0) {
+            emit isduErrorReceived(isduError);
+        }
         emit errorOccurred(tr("IOLink communication error") + QStringLiteral(":\n\n") + detail);
     }
 }

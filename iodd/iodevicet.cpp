@@ -161,6 +161,21 @@ void IODeviceT::buildEventList()
     }
 }
 
+QString IODeviceT::isduErrorName(quint16 code) const
+{
+    QList<ErrorType129T *> types = deviceFunction()->errorTypeCollection.last()->errorType.items();
+    if (standardDefinitions) {
+        types << standardDefinitions->errorTypeCollection.last()->errorType.items();
+    }
+    for (const ErrorType129T *type : types) {
+        if ((type->code.value.toUInt() << 8 | type->additionalCode.value.toUInt()) == code) {
+            const QString name = translate(type->name.last()->textId.value);
+            return name == QLatin1String("failed") ? QString() : name;
+        }
+    }
+    return QString();
+}
+
 QString IODeviceT::translate(const QString &textId) const
 {
     const ExternalTextCollectionT *deviceTexts = externalTextCollection.last();

@@ -49,6 +49,10 @@ class IODeviceT : public IOLinkKlasse
     QString translate(const QString &textId) const;
     // The abbreviation of a unit code ("°C" for "1001"), or empty.
     QString translateUnit(const QString &code) const;
+    // The name of an ISDU error code (error code high, additional code low) in the current
+    // language: the device's own error types first, then the standard ones ("Access denied"
+    // for 0x8023); empty for a code neither names.
+    QString isduErrorName(quint16 code) const;
 
     Slot<DocumentInfoT> documentInfo{this, "DocumentInfo"};
     Slot<ProfileHeaderT> profileHeader{this, "ProfileHeader"};

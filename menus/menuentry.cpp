@@ -270,3 +270,11 @@ void MenuEntry::storeRawValue(const QVariant &value)
     }
     m_variable->setValue(value, m_subindex);
 }
+
+void MenuEntry::setComparisonText(const QString &text)
+{
+    if (text != m_comparisonText) {
+        m_comparisonText = text;
+        emit comparisonChanged();
+    }
+}

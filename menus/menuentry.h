@@ -37,6 +37,7 @@ class MenuEntry : public QObject
     Q_PROPERTY(bool differsFromDefault READ differsFromDefault NOTIFY valueChanged)
     Q_PROPERTY(QString description READ getDescription CONSTANT)
     Q_PROPERTY(bool readable READ isReadable CONSTANT)
+    Q_PROPERTY(QString comparisonText READ getComparisonText NOTIFY comparisonChanged)
 
 public:
     explicit MenuEntry(QObject *parent = nullptr);
@@ -83,6 +84,12 @@ public:
     bool hasSignificantDecimals() const { return m_floatValue && !m_hasDigits; }
     bool isValid() const { return m_valid; }
 
+    // The other value of a comparison in which the entry's value differs (from a parameter
+    // set file, from the IODD's default), as the views show it on hover; empty while the
+    // entry is not marked.
+    QString getComparisonText() const { return m_comparisonText; }
+    void setComparisonText(const QString &text);
+
     static constexpr quint32 noIndex = 4294967295u;
 
 signals:
@@ -94,6 +101,7 @@ signals:
     void validChanged();
     // An entered value was refused; message says why, naming the range it must lie in.
     void inputRefused(const QString &message);
+    void comparisonChanged();
 
 public slots:
     void onVariableValueChanged(int subindex);
@@ -146,4 +154,5 @@ private:
     bool m_hasDigits = false;
     bool m_floatValue = false;
     int m_digits = 0;
+    QString m_comparisonText;
 };

@@ -16,6 +16,7 @@ ApplicationWindow {
     // The menus are shown once the parameters have been read.
     readonly property var connectedIoLink: deviceConnected ? iolink : null
     readonly property var connectedProcessData: deviceConnected ? device.processData : null
+    readonly property bool parameterSetsUsable: deviceConnected && !parameterSets.busy
 
     visible: true
     minimumWidth: 1024
@@ -102,6 +103,44 @@ ApplicationWindow {
                     text: qsTr("Import IODD package…")
                     onTriggered: ioddDialog.openImportChooser()
                 }
+                MenuSeparator {}
+                MenuItem {
+                    objectName: "saveParametersItem"
+                    text: qsTr("Save parameters…")
+                    enabled: window.parameterSetsUsable
+                    onTriggered: parameterFileChooser.open("save", window.device)
+                }
+                MenuItem {
+                    objectName: "restoreParametersItem"
+                    text: qsTr("Restore parameters…")
+                    enabled: window.parameterSetsUsable
+                    onTriggered: parameterFileChooser.open("restore", window.device)
+                }
+                MenuItem {
+                    objectName: "compareParametersItem"
+                    text: qsTr("Compare with file…")
+                    enabled: window.parameterSetsUsable
+                    onTriggered: parameterFileChooser.open("compare", window.device)
+                }
+                MenuItem {
+                    objectName: "compareDefaultsItem"
+                    text: qsTr("Compare with defaults")
+                    enabled: window.parameterSetsUsable
+                    onTriggered: {
+                        parameterSetReport.open()
+                        parameterSets.compareWithDefaults(window.device)
+                    }
+                }
+                MenuItem {
+                    objectName: "undoRestoreItem"
+                    text: qsTr("Undo last restore")
+                    enabled: window.parameterSetsUsable && parameterSets.undoDevice === window.device
+                    onTriggered: {
+                        parameterSetReport.open()
+                        parameterSets.undoLastRestore(window.device)
+                    }
+                }
+                MenuSeparator {}
                 MenuItem {
                     objectName: "settingsItem"
                     text: qsTr("Settings")
@@ -309,5 +348,23 @@ ApplicationWindow {
     AboutDialog {
         id: aboutDialog
         objectName: "aboutDialog"
+    }
+    ParameterSetFileChooser {
+        id: parameterFileChooser
+        objectName: "parameterFileChooser"
+        onChosen: {
+            parameterSetReport.open()
+            if (purpose === "save") {
+                parameterSets.saveParameters(device, file)
+            } else if (purpose === "restore") {
+                parameterSets.restoreParameters(device, file)
+            } else {
+                parameterSets.compareWithFile(device, file)
+            }
+        }
+    }
+    ParameterSetReport {
+        id: parameterSetReport
+        objectName: "parameterSetReport"
     }
 }

@@ -15,6 +15,31 @@ Item {
     visible: entryVisible
     height: entryVisible && loader.item ? loader.item.height : 0
 
+    // An entry whose value differs in the last comparison: a mark in the left margin that
+    // shows the other value on hover.
+    Rectangle {
+        objectName: "comparisonMarker"
+        readonly property string text: root.entry ? root.entry.comparisonText : ""
+        visible: root.entryVisible && text !== ""
+        x: 2
+        y: 8
+        width: 10
+        height: Math.max(0, root.height - 16)
+        radius: 3
+        color: "#ef6c00"
+
+        MouseArea {
+            id: markerHover
+            anchors.fill: parent
+            anchors.margins: -2
+            hoverEnabled: true
+            acceptedButtons: Qt.NoButton
+        }
+        ToolTip.visible: markerHover.containsMouse
+        ToolTip.text: text
+        ToolTip.delay: 200
+    }
+
     Loader {
         id: loader
         anchors.left: parent.left

@@ -45,6 +45,16 @@ uint32_t numberOf(const Bytes &bytes)
 
 } // namespace
 
+const char *describeRequest(const Request &request)
+{
+    const Bytes &payload = request.payload;
+    if (request.command != IsduWriteStart || payload.size() != 4 ||
+        (payload[0] | payload[1] << 8) != systemCommandIndex || payload[2] != 0) {
+        return nullptr;
+    }
+    return blockCommandName(payload[3]);
+}
+
 Adapter::Adapter(const AdapterOptions &options, const SensorConfig *sensorConfig)
     : options(options)
     , deviceSide(options.pdOutDelayMs)

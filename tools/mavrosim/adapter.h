@@ -54,6 +54,10 @@ struct Reply
     Bytes payload;
 };
 
+// What a trace line notes about a request: the name of a block parameterisation command the
+// request starts, else null.
+const char *describeRequest(const Request &request);
+
 class Adapter
 {
 public:
@@ -64,6 +68,12 @@ public:
 
     void injectEvent(const Event &event) { events.push_back(event); }
     void setNeverOperate(bool never) { neverOperate = never; }
+    void setSensorFaults(const SensorFaults &faults)
+    {
+        if (sensor) {
+            sensor->setFaults(faults);
+        }
+    }
 
     uint8_t getStatus(int64_t nowMs);
     Bytes getParameter(uint8_t id) const;

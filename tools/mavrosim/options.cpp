@@ -198,6 +198,11 @@ Faults on demand (N is a count of confirmations, or 'all'):
   --fault-command CODE     counted faults only for requests with this command code
   --fault-parameter ID     ... and for parameter reads and writes only this parameter
 
+Faults of the sensor (its answers stay well-formed; 'fault NAME off' ends them):
+  --refuse-set         ParamDownloadEnd and ParamDownloadStore answer ISDU error 0x8041
+                       (inconsistent parameter set): the collected set is dropped
+  --refuse-index INDEX[:CODE]  every write of INDEX answers ISDU error CODE (default 0x8030)
+
 Commands on standard input while it runs:
   event QUALIFIER CODE   queue a sensor event (e.g. event 0xE4 0x8C10)
   master-request HEX     device mode: an ISDU request of the external master, as the adapter
@@ -226,7 +231,7 @@ std::string helpText()
 
 bool isFlagFault(const std::string &name)
 {
-    return name == "never-operate";
+    return name == "never-operate" || name == "refuse-set";
 }
 
 bool applyFaultOption(Faults &faults, const std::string &name, const std::string &value,
@@ -271,6 +276,20 @@ bool applyFaultOption(Faults &faults, const std::string &name, const std::string
         ok = parseInt(value, 1000000000, faults.disconnectAfter);
     } else if (name == "never-operate") {
         faults.neverOperate = value != "off";
+    } else if (name == "refuse-set") {
+        faults.sensor.refuseSet = value != "off";
+    } else if (name == "refuse-index") {
+        // INDEX[:CODE], or "off".
+        if (value == "off") {
+            faults.sensor.refusedIndex = -1;
+        } else {
+            const size_t colon = value.find(':');
+            uint64_t code = isduerror::ValueOutOfRange;
+            ok = parseInt(value.substr(0, colon), 0xFFFF, faults.sensor.refusedIndex) &&
+                 (colon == std::string::npos ||
+                  parseUnsigned(value.substr(colon + 1), 0xFFFF, code));
+            faults.sensor.refusedIndexError = static_cast<uint16_t>(code);
+        }
     } else if (name == "fault-command") {
         ok = parseInt(value, 0xFF, faults.onlyCommand);
     } else if (name == "fault-parameter") {
@@ -346,6 +365,7 @@ ParseResult parseArguments(int argc, char **argv, Options &options, std::string 
                                                    "disconnect-after",
                                                    "fault-command",
                                                    "fault-parameter",
+                                                   "refuse-index",
                                                    "network",
                                                    "tcp-port",
                                                    "discovery-port",

@@ -23,7 +23,49 @@ int64_t decodeNumber(const Bytes &data, bool isSigned)
     return static_cast<int64_t>(value);
 }
 
+// Whether data fits an entry: the length a string or octets may have, the width and range of a
+// number; 0 or the ISDU error.
+uint16_t checkValue(const IsduEntry &entry, const Bytes &data)
+{
+    switch (entry.kind) {
+    case ValueKind::String:
+    case ValueKind::Octets:
+        return data.size() > entry.maxLength ? isduerror::LengthOverrun : 0;
+    case ValueKind::Unsigned:
+    case ValueKind::Signed: {
+        if (data.size() > entry.width) {
+            return isduerror::LengthOverrun;
+        }
+        if (data.size() < entry.width) {
+            return isduerror::LengthUnderrun;
+        }
+        const int64_t value = decodeNumber(data, entry.kind == ValueKind::Signed);
+        if (entry.hasRange && (value < entry.minimum || value > entry.maximum)) {
+            return isduerror::ValueOutOfRange;
+        }
+        return 0;
+    }
+    }
+    return 0;
+}
+
 } // namespace
+
+const char *blockCommandName(uint8_t command)
+{
+    switch (command) {
+    case blockcommand::ParamDownloadStart:
+        return "ParamDownloadStart";
+    case blockcommand::ParamDownloadEnd:
+        return "ParamDownloadEnd";
+    case blockcommand::ParamDownloadStore:
+        return "ParamDownloadStore";
+    case blockcommand::ParamBreak:
+        return "ParamBreak";
+    default:
+        return nullptr;
+    }
+}
 
 Sensor::Sensor(SensorConfig config)
     : config(std::move(config))
@@ -98,11 +140,52 @@ uint16_t Sensor::runSystemCommand(const Bytes &data)
         return isduerror::FunctionNotAvailable;
     }
     lastSystemCommand = command;
+    if (blockCommandName(command)) {
+        return runBlockCommand(command);
+    }
     // 0x82: restore factory settings.
     if (command == 0x82) {
         restoreDefaults();
     }
     return 0;
+}
+
+uint16_t Sensor::runBlockCommand(uint8_t command)
+{
+    switch (command) {
+    case blockcommand::ParamDownloadStart:
+        // A start within a block begins it anew.
+        inBlock = true;
+        blockEntries = config.entries;
+        return 0;
+    case blockcommand::ParamDownloadEnd:
+    case blockcommand::ParamDownloadStore:
+        if (!inBlock) {
+            return isduerror::FunctionTemporarilyUnavailable;
+        }
+        inBlock = false;
+        if (faults.refuseSet) {
+            blockEntries.clear();
+            return isduerror::InconsistentParameterSet;
+        }
+        config.entries = std::move(blockEntries);
+        blockEntries.clear();
+        ++takenSets;
+        return 0;
+    default: // ParamBreak
+        inBlock = false;
+        blockEntries.clear();
+        return 0;
+    }
+}
+
+bool Sensor::isLocked() const
+{
+    if (const IsduEntry *whole = find(deviceAccessLocksIndex, 0)) {
+        return !whole->value.empty() && (whole->value.back() & 0x01);
+    }
+    const IsduEntry *parameterAccess = find(deviceAccessLocksIndex, 1);
+    return parameterAccess && !parameterAccess->value.empty() && parameterAccess->value.back();
 }
 
 uint16_t Sensor::write(uint16_t index, uint8_t subindex, const Bytes &data)
@@ -113,42 +196,66 @@ uint16_t Sensor::write(uint16_t index, uint8_t subindex, const Bytes &data)
     if (!hasIndex(index)) {
         return isduerror::IndexNotAvailable;
     }
-    IsduEntry *entry = nullptr;
-    for (IsduEntry &candidate : config.entries) {
-        if (candidate.index == index && candidate.subindex == subindex) {
-            entry = &candidate;
-        }
+    if (static_cast<int>(index) == faults.refusedIndex) {
+        return faults.refusedIndexError;
     }
-    if (!entry) {
-        // A whole record is not written through subindex 0 here.
-        return subindex == 0 ? isduerror::AccessDenied : isduerror::SubindexNotAvailable;
-    }
-    if (entry->access == Access::ReadOnly) {
+    if (index != deviceAccessLocksIndex && isLocked()) {
         return isduerror::AccessDenied;
     }
-    switch (entry->kind) {
-    case ValueKind::String:
-    case ValueKind::Octets:
-        if (data.size() > entry->maxLength) {
-            return isduerror::LengthOverrun;
+    return inBlock ? writeInto(blockEntries, index, subindex, data)
+                   : writeInto(config.entries, index, subindex, data);
+}
+
+uint16_t Sensor::writeInto(std::vector<IsduEntry> &entries, uint16_t index, uint8_t subindex,
+                           const Bytes &data) const
+{
+    std::vector<IsduEntry *> parts;
+    for (IsduEntry &candidate : entries) {
+        if (candidate.index == index && candidate.subindex == subindex) {
+            if (candidate.access == Access::ReadOnly) {
+                return isduerror::AccessDenied;
+            }
+            const uint16_t error = checkValue(candidate, data);
+            if (error == 0) {
+                candidate.value = data;
+            }
+            return error;
         }
-        break;
-    case ValueKind::Unsigned:
-    case ValueKind::Signed: {
-        if (data.size() > entry->width) {
-            return isduerror::LengthOverrun;
+        if (candidate.index == index) {
+            parts.push_back(&candidate);
         }
-        if (data.size() < entry->width) {
-            return isduerror::LengthUnderrun;
-        }
-        const int64_t value = decodeNumber(data, entry->kind == ValueKind::Signed);
-        if (entry->hasRange && (value < entry->minimum || value > entry->maximum)) {
-            return isduerror::ValueOutOfRange;
-        }
-        break;
     }
+    if (subindex != 0) {
+        return isduerror::SubindexNotAvailable;
     }
-    entry->value = data;
+    // Subindex 0 of a record held by its items sets the items one after the other, each as
+    // long as it is now: the layout a read of subindex 0 gives. Read-only items keep their
+    // value; the whole write is refused before anything changes.
+    std::sort(parts.begin(), parts.end(),
+              [](const IsduEntry *a, const IsduEntry *b) { return a->subindex < b->subindex; });
+    size_t total = 0;
+    for (const IsduEntry *part : parts) {
+        total += part->value.size();
+    }
+    if (data.size() != total) {
+        return data.size() > total ? isduerror::LengthOverrun : isduerror::LengthUnderrun;
+    }
+    std::vector<Bytes> slices;
+    auto next = data.begin();
+    for (const IsduEntry *part : parts) {
+        Bytes slice(next, next + static_cast<std::ptrdiff_t>(part->value.size()));
+        next += static_cast<std::ptrdiff_t>(part->value.size());
+        if (part->access == Access::ReadOnly && slice != part->value) {
+            return isduerror::AccessDenied;
+        }
+        if (const uint16_t error = checkValue(*part, slice)) {
+            return error;
+        }
+        slices.push_back(std::move(slice));
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        parts[i]->value = slices[i];
+    }
     return 0;
 }
 

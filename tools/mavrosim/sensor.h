@@ -20,9 +20,34 @@ constexpr uint16_t ValueOutOfRange = 0x8030;
 constexpr uint16_t LengthOverrun = 0x8033;
 constexpr uint16_t LengthUnderrun = 0x8034;
 constexpr uint16_t FunctionNotAvailable = 0x8035;
+constexpr uint16_t FunctionTemporarilyUnavailable = 0x8036;
+constexpr uint16_t InconsistentParameterSet = 0x8041;
 } // namespace isduerror
 
 constexpr uint16_t systemCommandIndex = 2;
+// Device Access Locks: bit 0 of its record locks every other parameter against writes.
+constexpr uint16_t deviceAccessLocksIndex = 12;
+
+// The system commands of block parameterisation: between start and end the sensor collects the
+// writes and takes them as one set at the end (ParamDownloadStore also keeps it for data
+// storage); ParamBreak drops what was collected.
+namespace blockcommand {
+constexpr uint8_t ParamDownloadStart = 0x03;
+constexpr uint8_t ParamDownloadEnd = 0x04;
+constexpr uint8_t ParamDownloadStore = 0x05;
+constexpr uint8_t ParamBreak = 0x06;
+} // namespace blockcommand
+// The name of a block parameterisation command, or null for any other byte.
+const char *blockCommandName(uint8_t command);
+
+// What the sensor refuses although the request is sound, so that every path of a parameter
+// download can be tried.
+struct SensorFaults
+{
+    bool refuseSet = false; // ParamDownloadEnd and ParamDownloadStore answer 0x8041
+    int refusedIndex = -1;  // every write of this index answers refusedIndexError
+    uint16_t refusedIndexError = isduerror::ValueOutOfRange;
+};
 
 enum class Access
 {
@@ -89,14 +114,28 @@ public:
     size_t getProcessDataOutputLength() const { return config.pdOutLength; }
     int getLastSystemCommand() const { return lastSystemCommand; }
     void restoreDefaults();
+    void setFaults(const SensorFaults &sensorFaults) { faults = sensorFaults; }
+    // Between ParamDownloadStart and its end or break.
+    bool isInBlock() const { return inBlock; }
+    // Parameter sets taken at ParamDownloadEnd or ParamDownloadStore.
+    int getTakenSets() const { return takenSets; }
 
 private:
     const IsduEntry *find(uint16_t index, uint8_t subindex) const;
     bool hasIndex(uint16_t index) const;
+    bool isLocked() const;
     uint16_t runSystemCommand(const Bytes &data);
+    uint16_t runBlockCommand(uint8_t command);
+    // A write into these entries: the sensor's own, or those collected in block mode.
+    uint16_t writeInto(std::vector<IsduEntry> &entries, uint16_t index, uint8_t subindex,
+                       const Bytes &data) const;
 
     SensorConfig config;
+    SensorFaults faults;
     int lastSystemCommand = -1;
+    bool inBlock = false;
+    std::vector<IsduEntry> blockEntries;
+    int takenSets = 0;
 };
 
 // The sensor that mavrosim simulates unless told otherwise.

@@ -17,7 +17,11 @@ const char *sensorFileFormat()
   pd-out BYTES        length of the process data output (0 to 32)
   pd-period MS        period of the sine and ramp fields
   syscmd CODE...      system commands accepted at index 2 (0x82 restores the defaults);
-                      without this line index 2 is an ordinary index
+                      without this line index 2 is an ordinary index. With 0x03 to 0x06 the
+                      sensor takes block parameterisation: after ParamDownloadStart (0x03) it
+                      collects the writes and takes them as one set at ParamDownloadEnd
+                      (0x04) or ParamDownloadStore (0x05); ParamBreak (0x06) drops them.
+                      Reads show the set in force.
   isdu INDEX SUBINDEX ACCESS TYPE VALUE [max LENGTH] [range MIN MAX]
                       one ISDU entry: ACCESS ro, wo or rw; TYPE string (VALUE in double
                       quotes, \" and \\ escaped), octets (VALUE hex digits, '-' for none),
@@ -25,7 +29,10 @@ const char *sensorFileFormat()
                       max: longest string or octets a write may bring (default: the value's
                       length); range: the numbers a write may bring
                       Subindex 0 of an index that has only subindexes reads the whole record
-                      (at most 232 bytes).
+                      (at most 232 bytes) and writes it item by item, each as long as it is
+                      (read-only items must keep their value).
+                      Bit 0 of index 12 (Device Access Locks) set: every write but those of
+                      index 2 and 12 answers ISDU error 0x8023 (access denied).
 
 Numbers are decimal or hexadecimal with 0x.
 )";

@@ -59,6 +59,7 @@ Simulator::Simulator(Options options)
     , adapter(this->options.adapter, this->options.hasSensor ? &this->options.sensor : nullptr)
 {
     adapter.setNeverOperate(this->options.faults.neverOperate);
+    adapter.setSensorFaults(this->options.faults.sensor);
 }
 
 Simulator::~Simulator()
@@ -487,7 +488,7 @@ void Simulator::answer(const Request &request, std::chrono::steady_clock::time_p
     {
         std::lock_guard<std::mutex> lock(mutex);
         ++requestCount;
-        trace(">", request.raw);
+        trace(">", request.raw, describeRequest(request));
         int delayMs = 0;
         confirmation = applyFaults(request, silent, delayMs);
         exchanges.push_back(Exchange{request.raw, silent ? Bytes() : confirmation});
@@ -670,6 +671,7 @@ void Simulator::setFaults(const Faults &faults)
     std::lock_guard<std::mutex> lock(mutex);
     options.faults = faults;
     adapter.setNeverOperate(faults.neverOperate);
+    adapter.setSensorFaults(faults.sensor);
 }
 
 Faults Simulator::getFaults() const

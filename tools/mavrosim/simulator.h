@@ -43,6 +43,7 @@ struct Faults
     int splitGapMs = 0;        // every confirmation byte by byte, this far apart
     int disconnectAfter = -1;  // hang up after answering this many requests
     bool neverOperate = false; // the port never reaches state 5
+    SensorFaults sensor;       // what the sensor itself refuses
 
     int onlyCommand = -1;   // counted faults only for this command code
     int onlyParameter = -1; // ... and for parameter commands only this parameter id

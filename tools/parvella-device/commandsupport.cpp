@@ -12,6 +12,9 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace DeviceCommand {
 
 int fail(Failure *failure, CommandLine::ExitCode code, const QString &reason)
@@ -114,6 +117,18 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs)
         loop.exec();
     }
     return true;
+}
+
+void showProgress(const QString &command, const QString &step, int done, int total)
+{
+    static const bool terminal = isatty(fileno(stderr));
+    if (terminal) {
+        std::fprintf(stderr, "\r%s: %s %d/%d\033[K", qPrintable(command), qPrintable(step), done,
+                     total);
+        if (done >= total) {
+            std::fputc('\n', stderr);
+        }
+    }
 }
 
 bool takeIodd(QStringList &args, QString *path, Failure *failure)

@@ -5,6 +5,7 @@
 #include "communication/serialportdescription.h"
 #include "devices/iolinkserialdevice.h"
 
+#include <QEventLoop>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,24 @@ QJsonObject identificationJson(const QString &path, bool identified, const QStri
 QJsonObject identificationJson(const IOLinkSerialDevice &device);
 // Turns the event loop until done() or timeoutMs; false on the time-out.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs);
+// Prints "COMMAND: STEP DONE/TOTAL" on standard error while a job runs, when that is a
+// terminal.
+void showProgress(const QString &command, const QString &step, int done, int total);
+
+// Starts a parameter set job (a backup, restore or comparison) and turns the event loop until
+// it has finished, showing its progress.
+template<class Job>
+void runToEnd(Job &job, const QString &command)
+{
+    QEventLoop loop;
+    QObject::connect(&job, &Job::progress, &loop,
+                     [command](int done, int total, const QString &step) {
+                         showProgress(command, step, done, total);
+                     });
+    QObject::connect(&job, &Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+}
 
 // A device of the program connected with the given IODD, synchronised and polling.
 class ConnectedDevice

@@ -14,3 +14,6 @@ int runSync(QStringList args, CommandLine::Failure *failure);
 int runProcessData(QStringList args, CommandLine::Failure *failure);
 int runRecord(QStringList args, CommandLine::Failure *failure);
 int runServe(QStringList args, CommandLine::Failure *failure);
+int runBackup(QStringList args, CommandLine::Failure *failure);
+int runRestore(QStringList args, CommandLine::Failure *failure);
+int runCompare(QStringList args, CommandLine::Failure *failure);

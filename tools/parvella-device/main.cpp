@@ -55,6 +55,32 @@ const Command commands[] = {
      "    Requests that change a sensor are refused (403) unless --allow-writes is given;\n"
      "    with --token every request needs \"Authorization: Bearer TOKEN\" (401 otherwise).",
      runServe},
+    {"backup", "backup PORT IODD --out FILE",
+     "    Connects with the IODD, reads every parameter that can be written back (records\n"
+     "    whole where all their items can be read) and saves them as a parameter set FILE\n"
+     "    (format parvella-parameters/1, see the README). Prints a report: operation, port,\n"
+     "    file, complete, message and the parameters that could not be read, with the\n"
+     "    reason (the file names them too).",
+     runBackup},
+    {"restore", "restore PORT... IODD FILE [--dry-run] [--force-revision]",
+     "    Writes the parameter set FILE to the sensor on each PORT, side by side: checks the\n"
+     "    vendor and device id (nothing is written to another sensor), keeps the sensor's\n"
+     "    current set in the program's data folder (keptSet), writes what differs, inside\n"
+     "    block parameterisation where the IODD declares it (a refused write ends it with\n"
+     "    ParamBreak: the sensor takes none), and reads everything back. A file of another\n"
+     "    firmware or IODD revision is written only with --force-revision; --dry-run writes\n"
+     "    nothing and tells what would be written. One JSON line per port: operation, port,\n"
+     "    file, complete, message, dryRun, blockParameterisation, keptSet, sensorUnchanged\n"
+     "    and each parameter's status (written, unchanged, would write, refused, not\n"
+     "    written, differs after writing, not in IODD, invalid, unreadable, read-only, not\n"
+     "    in file) with the values expected, sensor (before) and readBack, and the reason.\n"
+     "    Exits with 0 only when on every port everything was written and read back equal.",
+     runRestore},
+    {"compare", "compare PORT IODD (FILE | --defaults)",
+     "    Connects with the IODD and compares the sensor's parameters with the parameter set\n"
+     "    FILE, or with the IODD's defaults: a report whose parameters list each value that\n"
+     "    differs (status differs, expected and sensor) and complete, true when none does.",
+     runCompare},
 };
 
 } // namespace

@@ -406,7 +406,18 @@ bool writeSensorFile(IOLinkWrapper &model, const QString &ioddPath, QTextStream 
         << "pd-in " << layout << '\n'
         << "pd-out " << outputLength << '\n'
         << "pd-period 10000\n";
-    const QStringList commands = systemCommands(byIndex.value(systemCommandIndex));
+    QStringList commands = systemCommands(byIndex.value(systemCommandIndex));
+    // A device that declares block parameterisation takes its download commands, which IODDs
+    // seldom list among the system command's values.
+    const QString blockParameter =
+        document.deviceFunction()->features.last()->blockParameter.value.toLower();
+    if (byIndex.contains(systemCommandIndex) && blockParameter == QLatin1String("true")) {
+        for (const QString &block : {"0x03", "0x04", "0x05", "0x06"}) {
+            if (!commands.contains(block)) {
+                commands.append(block);
+            }
+        }
+    }
     if (!commands.isEmpty()) {
         out << "syscmd " << commands.join(' ') << '\n';
     }
