@@ -14,6 +14,8 @@
 #include <QStateMachine>
 #include <QThread>
 
+#include <memory>
+
 namespace {
 
 const QString notConnectedState = QStringLiteral("notConnected");
@@ -207,9 +209,25 @@ void IOLinkDevice::initStateMachine()
     m_stateMachine->start();
 }
 
+bool IOLinkDevice::deferConnectUntilStarted()
+{
+    if (!m_stateMachine || m_stateMachine->isRunning()) {
+        return false;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(m_stateMachine, &QStateMachine::started, this, [this, once] {
+        disconnect(*once);
+        connectToDevice();
+    });
+    return true;
+}
+
 void IOLinkDevice::connectToDevice()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
+    if (deferConnectUntilStarted()) {
+        return;
+    }
     if (!m_connectionHandler) {
         qCCritical(lcDevices) << "no connection handler set";
         return;

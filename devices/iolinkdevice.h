@@ -110,6 +110,9 @@ protected:
     {
         return [] {};
     }
+    // True when the state machine has not entered its first state yet: it would miss the
+    // connection handler's first signals, so connectToDevice() is called again once it has.
+    bool deferConnectUntilStarted();
     // Runs the disconnect sequence on the worker thread, deletes the link handlers there, runs
     // linkClosed there and ends the thread; blocks until it has ended. The most derived
     // destructor calls it, so that linkClosed still finds its object whole.

@@ -163,6 +163,9 @@ void IOLinkSerialDevice::identify()
 void IOLinkSerialDevice::connectToDevice()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
+    if (deferConnectUntilStarted()) {
+        return;
+    }
     ConnectionHandler *link = getConnectionHandler();
     if (!link) {
         qCCritical(lcDevices) << "no connection handler set";

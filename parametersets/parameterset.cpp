@@ -221,7 +221,9 @@ bool ParameterSet::save(const QString &path, QString *error) const
     QSaveFile file(path);
     const QByteArray text = QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        *error = tr("%1 cannot be written: %2").arg(path, file.errorString());
+        if (error) {
+            *error = tr("%1 cannot be written: %2").arg(path, file.errorString());
+        }
         return false;
     }
     return true;

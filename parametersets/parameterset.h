@@ -88,7 +88,7 @@ public:
     // Reads a set; false with the reason (which entry and why) in error.
     static bool fromJson(const QJsonObject &object, ParameterSet *set, QString *error);
 
-    // Writes the file whole or not at all; false with the reason.
+    // Writes the file whole or not at all; false with the reason (where error is given).
     bool save(const QString &path, QString *error) const;
     static bool load(const QString &path, ParameterSet *set, QString *error);
 };

@@ -18,12 +18,12 @@ struct ParameterOutcome
                       // stopped
         DiffersAfter, // read back otherwise than the file has it
                       // Restore and comparison.
-        NotInIodd,  // the IODD has no such parameter
-        Invalid,    // the file's octets do not fit the parameter
-        Unreadable, // could not be read from the sensor, or not at the backup (reason)
-        ReadOnly,   // in the file for information, never written
-        NotInFile,  // a parameter of the IODD that the file lacks
-                   // Comparison.
+        NotInIodd,    // the IODD has no such parameter
+        Invalid,      // the file's octets do not fit the parameter
+        Unreadable,   // could not be read from the sensor, or not at the backup (reason)
+        ReadOnly,     // in the file for information, never written
+        NotInFile,    // a parameter of the IODD that the file lacks
+                      // Comparison.
         Differs,
     };
 

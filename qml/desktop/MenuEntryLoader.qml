@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 
 // One row of a menu list: loads the component the entry names and hands it the entry.
 Item {

@@ -64,6 +64,7 @@ private slots:
     void connectSyncPollAndDisconnect();
     void linkLostOnTheWay_data();
     void linkLostOnTheWay();
+    void connectingRightAfterCreation();
     void portWithoutSensorIsNamedAfterThePort();
     void deviceDeletedWhileConnecting();
     void deviceDeletedWhileItsModelLoads();
@@ -251,6 +252,23 @@ void TestIOLinkDevice::linkLostOnTheWay()
     // A new scan is possible at once.
     QVERIFY(scan(model));
     QCOMPARE(model.rowCount(), 1);
+}
+
+// A device connected before its states have started (a tool makes it and connects at once):
+// the connection handler's first signals must not pass by, even when the worker sends them
+// before the device's thread returns to its event loop.
+void TestIOLinkDevice::connectingRightAfterCreation()
+{
+    SimulatedPort port(demoSensorOptions());
+    QVERIFY(port.isStarted());
+    IOLinkSerialDevice device(SerialPortDescription::fromDevicePath(port.path));
+    QVERIFY(device.isIdentified());
+    device.setIoddPath(m_dir.filePath("catalogue/" + demoIoddName()));
+    device.connectToDevice();
+    QThread::msleep(500);
+    QTRY_COMPARE_WITH_TIMEOUT(device.getState(), QStringLiteral("connected"), 30000);
+    device.disconnectFromDevice();
+    QTRY_COMPARE_WITH_TIMEOUT(device.getState(), QStringLiteral("notConnected"), 15000);
 }
 
 void TestIOLinkDevice::portWithoutSensorIsNamedAfterThePort()

@@ -86,6 +86,10 @@ private slots:
     void sensorFileErrorsNameTheLine_data();
     void sensorFileErrorsNameTheLine();
     void sensorFileDescribesTheIsduStore();
+    void blockParameterisationTakesTheSetAtItsEnd_data();
+    void blockParameterisationTakesTheSetAtItsEnd();
+    void refusalsLocksAndWholeRecordWrites();
+    void theTraceNamesTheBlockCommands();
     void processDataFollowsItsWaves();
     void helpTellsHowToStartAndConnect();
     void controlCommandsPlayTheExternalMaster();
@@ -207,6 +211,144 @@ void TestMavrosim::sensorFileDescribesTheIsduStore()
     QCOMPARE(sensor.getLastSystemCommand(), 0x80);
     QCOMPARE(sensor.read(2, 0, data), mavrosim::isduerror::AccessDenied);
     QCOMPARE(bytesOf(sensor.getProcessDataInput(1234)), hex("123407"));
+}
+
+namespace {
+
+// A sensor that takes block parameterisation, with a lock, a number, a record held by its
+// items (one of them read-only) and a string.
+mavrosim::SensorConfig blockSensor()
+{
+    mavrosim::SensorConfig config;
+    std::string message;
+    const bool parsed = mavrosim::parseSensorText("syscmd 0x03 0x04 0x05 0x06 0x82\n"
+                                                  "isdu 12 0 rw u16 0\n"
+                                                  "isdu 40 0 rw u8 5 range 0 9\n"
+                                                  "isdu 41 1 rw u8 1\n"
+                                                  "isdu 41 2 ro u8 2\n"
+                                                  "isdu 42 0 rw string \"a\" max 4\n",
+                                                  "block", config, message);
+    if (!parsed) {
+        qWarning("%s", message.c_str());
+    }
+    return config;
+}
+
+QByteArray readOf(const mavrosim::Sensor &sensor, uint16_t index, uint8_t subindex = 0)
+{
+    mavrosim::Bytes data;
+    const uint16_t error = sensor.read(index, subindex, data);
+    return error ? "error " + QByteArray::number(error, 16) : bytesOf(data);
+}
+
+} // namespace
+
+void TestMavrosim::blockParameterisationTakesTheSetAtItsEnd_data()
+{
+    QTest::addColumn<int>("end");
+    QTest::addColumn<bool>("refuseSet");
+    QTest::addColumn<int>("endError");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("taken");
+    QTest::newRow("ParamDownloadEnd") << 0x04 << false << 0 << hex("07") << 1;
+    QTest::newRow("ParamDownloadStore") << 0x05 << false << 0 << hex("07") << 1;
+    QTest::newRow("ParamBreak drops the set") << 0x06 << false << 0 << hex("05") << 0;
+    QTest::newRow("end refused") << 0x04 << true << 0x8041 << hex("05") << 0;
+    QTest::newRow("store refused") << 0x05 << true << 0x8041 << hex("05") << 0;
+}
+
+void TestMavrosim::blockParameterisationTakesTheSetAtItsEnd()
+{
+    QFETCH(int, end);
+    QFETCH(bool, refuseSet);
+    QFETCH(int, endError);
+    QFETCH(QByteArray, after);
+    QFETCH(int, taken);
+    mavrosim::Sensor sensor(blockSensor());
+    mavrosim::SensorFaults faults;
+    faults.refuseSet = refuseSet;
+    sensor.setFaults(faults);
+
+    QCOMPARE(sensor.write(2, 0, {0x03}), uint16_t{0});
+    QVERIFY(sensor.isInBlock());
+    QCOMPARE(sensor.write(40, 0, {0x07}), uint16_t{0});
+    QCOMPARE(sensor.write(42, 0, {'b', 'c'}), uint16_t{0});
+    // Each value is checked at once; the set in force is what reads show meanwhile.
+    QCOMPARE(sensor.write(40, 0, {0x0A}), mavrosim::isduerror::ValueOutOfRange);
+    QCOMPARE(readOf(sensor, 40), hex("05"));
+    QCOMPARE(readOf(sensor, 42), QByteArray("a"));
+
+    QCOMPARE(sensor.write(2, 0, {uint8_t(end)}), uint16_t(endError));
+    QVERIFY(!sensor.isInBlock());
+    QCOMPARE(readOf(sensor, 40), after);
+    QCOMPARE(readOf(sensor, 42), after == hex("07") ? QByteArray("bc") : QByteArray("a"));
+    QCOMPARE(sensor.getTakenSets(), taken);
+    // Nothing is left over for the next download.
+    QCOMPARE(sensor.write(2, 0, {0x04}), mavrosim::isduerror::FunctionTemporarilyUnavailable);
+}
+
+void TestMavrosim::refusalsLocksAndWholeRecordWrites()
+{
+    mavrosim::Faults faults;
+    std::string error;
+    QVERIFY(mavrosim::applyFaultOption(faults, "refuse-index", "40:0x8022", error));
+    QCOMPARE(faults.sensor.refusedIndex, 40);
+    QCOMPARE(faults.sensor.refusedIndexError, uint16_t{0x8022});
+    QVERIFY(mavrosim::isFlagFault("refuse-set"));
+    QVERIFY(mavrosim::applyFaultOption(faults, "refuse-set", "on", error));
+    QVERIFY(faults.sensor.refuseSet);
+    QVERIFY(!mavrosim::applyFaultOption(faults, "refuse-index", "x", error));
+
+    mavrosim::Sensor sensor(blockSensor());
+    mavrosim::SensorFaults refuse40;
+    refuse40.refusedIndex = 40;
+    sensor.setFaults(refuse40);
+    QCOMPARE(sensor.write(40, 0, {0x06}), mavrosim::isduerror::ValueOutOfRange);
+    QCOMPARE(sensor.write(42, 0, {'z'}), uint16_t{0});
+    sensor.setFaults({});
+
+    // Parameter access locked: only the locks and the commands may be written.
+    QCOMPARE(sensor.write(12, 0, {0x00, 0x01}), uint16_t{0});
+    QCOMPARE(sensor.write(40, 0, {0x06}), mavrosim::isduerror::AccessDenied);
+    QCOMPARE(sensor.write(2, 0, {0x03}), uint16_t{0});
+    QCOMPARE(sensor.write(2, 0, {0x06}), uint16_t{0});
+    QCOMPARE(sensor.write(12, 0, {0x00, 0x00}), uint16_t{0});
+    QCOMPARE(sensor.write(40, 0, {0x06}), uint16_t{0});
+
+    // Subindex 0 of a record held by its items: one after the other, as a read gives them;
+    // the read-only item must keep its value.
+    QCOMPARE(readOf(sensor, 41), hex("0102"));
+    QCOMPARE(sensor.write(41, 0, {0x09, 0x02}), uint16_t{0});
+    QCOMPARE(readOf(sensor, 41, 1), hex("09"));
+    QCOMPARE(sensor.write(41, 0, {0x08, 0x03}), mavrosim::isduerror::AccessDenied);
+    QCOMPARE(sensor.write(41, 0, {0x08}), mavrosim::isduerror::LengthUnderrun);
+    QCOMPARE(sensor.write(41, 0, {0x08, 0x02, 0x00}), mavrosim::isduerror::LengthOverrun);
+    QCOMPARE(readOf(sensor, 41), hex("0902"));
+}
+
+void TestMavrosim::theTraceNamesTheBlockCommands()
+{
+    QTemporaryDir folder;
+    mavrosim::Options options = quickOptions();
+    options.sensor = blockSensor();
+    options.tracePath = folder.filePath("trace.txt").toStdString();
+    SimulatedAdapter adapter(38, options);
+    QVERIFY(adapter.isStarted());
+    char text[MAVROCOMM_ERROR_TEXT_SIZE] = {};
+    uint8_t state = 0;
+    QCOMPARE(mst_Connect(38, 38, text), int16_t{38});
+    QCOMPARE(mst_SetOperatingMode(38, 5, 5, &state, text), int16_t{0});
+    uint16_t isduError = 0;
+    for (uint8_t command : {0x03, 0x05, 0x82}) {
+        QCOMPARE(mst_WriteOD(38, 2, 0, &command, 1, &isduError, text), int16_t{0});
+    }
+    mst_Disconnect(38, text);
+    QFile trace(folder.filePath("trace.txt"));
+    QVERIFY(trace.open(QIODevice::ReadOnly));
+    const QByteArray lines = trace.readAll();
+    QVERIFY2(lines.contains("24 02 00 00 03  (ParamDownloadStart)\n"), lines.constData());
+    QVERIFY(lines.contains("24 02 00 00 05  (ParamDownloadStore)\n"));
+    QVERIFY(lines.contains("24 02 00 00 82\n"));
 }
 
 void TestMavrosim::processDataFollowsItsWaves()
