@@ -68,9 +68,9 @@ void ParameterSetBackup::onRead()
                           .arg(m_set.entries.size() - m_report.outcomes.size())
                           .arg(m_path);
     if (!m_report.outcomes.isEmpty()) {
-        message += QLatin1Char(' ') + tr("%n could not be read; the file names them with the "
-                                         "reason.",
-                                         "", m_report.outcomes.size());
+        message +=
+            QLatin1Char(' ') + tr("Could not be read: %1 (the file names them with the reason).")
+                                   .arg(m_report.outcomes.size());
     }
     if (!idsError.isEmpty()) {
         message += QLatin1Char(' ') + tr("The vendor and device id could not be read (%1); the "

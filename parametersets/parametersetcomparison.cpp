@@ -161,9 +161,8 @@ void ParameterSetComparison::compareWithFile(const ParameterSet &sensor)
         }
     }
     const int differences = m_report.count(ParameterOutcome::Differs);
-    QString message = differences == 0
-                          ? tr("The sensor's parameters are as in the file.")
-                          : tr("%n value(s) of the sensor differ from the file.", "", differences);
+    QString message = differences == 0 ? tr("The sensor's parameters are as in the file.")
+                                       : tr("Differences from the file: %1.").arg(differences);
     if (m_file.sensor.hasIds && sensor.sensor.hasIds &&
         (m_file.sensor.vendorId != sensor.sensor.vendorId ||
          m_file.sensor.deviceId != sensor.sensor.deviceId)) {
@@ -200,9 +199,8 @@ void ParameterSetComparison::compareWithDefaults(const ParameterSet &sensor)
     }
     const int differences = m_report.count(ParameterOutcome::Differs);
     m_report.complete = differences == 0;
-    finish(differences == 0
-               ? tr("Every parameter with a default in the IODD is at its default.")
-               : tr("%n value(s) of the sensor differ from the IODD's defaults.", "", differences));
+    finish(differences == 0 ? tr("Every parameter with a default in the IODD is at its default.")
+                            : tr("Differences from the IODD's defaults: %1.").arg(differences));
 }
 
 void ParameterSetComparison::finish(const QString &message)

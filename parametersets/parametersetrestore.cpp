@@ -206,7 +206,7 @@ void ParameterSetRestore::onBeforeRead()
                                                   o.status == ParameterOutcome::Invalid;
                                        });
         m_report.complete = fits;
-        m_report.message = tr("Dry run: %1 parameters would be written, %2 are as in the file. "
+        m_report.message = tr("Dry run: %1 would be written, %2 are already as in the file. "
                               "Nothing was written.")
                                .arg(m_report.count(ParameterOutcome::WouldWrite))
                                .arg(m_report.count(ParameterOutcome::Unchanged));
@@ -545,7 +545,7 @@ void ParameterSetRestore::onReadBack()
     if (!m_blockFailure.isEmpty()) {
         m_report.message = m_blockFailure + QLatin1Char(' ') + state;
     } else if (m_report.complete) {
-        m_report.message = tr("Restored: %1 parameters written, %2 were as in the file; all "
+        m_report.message = tr("Restored: %1 written, %2 already as in the file; everything "
                               "read back as in the file.")
                                .arg(written)
                                .arg(same);

@@ -21,6 +21,8 @@ Item {
     Rectangle {
         objectName: "comparisonMarker"
         readonly property string text: root.entry ? root.entry.comparisonText : ""
+        // The shared tooltip that shows it.
+        readonly property var tip: ToolTip.toolTip
         visible: root.entryVisible && text !== ""
         x: 2
         y: 8

@@ -70,6 +70,9 @@ Dialog {
                        .arg(line.expected))
         } else if (line.expected) {
             parts.push(qsTr("File: %1").arg(line.expected))
+            if (line.status === "unchanged") {
+                return parts.join("")
+            }
             if (line.sensor) {
                 parts.push(qsTr("Before: %1").arg(line.sensor))
             }
@@ -80,18 +83,27 @@ Dialog {
         return parts.join("   ")
     }
 
-    // Failures first, then the others in the order of the report.
+    // Failures first, then what was (or would be) written, then the rest, each in the order
+    // of the report.
     function lines() {
         var all = report.parameters ? report.parameters : []
         var failures = []
+        var changes = []
         var others = []
         for (var i = 0; i < all.length; ++i) {
-            if (report.operation === "restore" && quietStatuses.indexOf(all[i].status) >= 0) {
+            var status = all[i].status
+            if (report.operation === "restore" && quietStatuses.indexOf(status) >= 0) {
                 continue
             }
-            (isFailure(all[i].status) ? failures : others).push(all[i])
+            if (isFailure(status)) {
+                failures.push(all[i])
+            } else if (status === "written" || status === "would write") {
+                changes.push(all[i])
+            } else {
+                others.push(all[i])
+            }
         }
-        return failures.concat(others)
+        return failures.concat(changes, others)
     }
 
     modal: true
@@ -160,6 +172,12 @@ Dialog {
                     onClicked: parameterSets.answerQuestion(false)
                 }
             }
+        }
+
+        // Keeps progress and question at the top while the job runs.
+        Item {
+            Layout.fillHeight: true
+            visible: root.busy
         }
 
         Label {

@@ -152,7 +152,7 @@ void TestParameterSetCommands::backupCompareAndRestore()
     QVERIFY(!run.document.value("complete").toBool());
     QCOMPARE(notableStatuses(run.document), QStringList{"206.0 differs"});
     QCOMPARE(run.document.value("message").toString(),
-             QStringLiteral("1 value(s) of the sensor differ from the file."));
+             QStringLiteral("Differences from the file: 1."));
     run = runDevice({"compare", sensor.path(), demoIodd(), "--defaults"});
     QCOMPARE(notableStatuses(run.document), QStringList{"206.0 differs"});
 
@@ -226,7 +226,7 @@ void TestParameterSetCommands::refusals_data()
         << 0 << QStringList();
     QTest::newRow("another IODD revision, forced")
         << "revision forced" << 0
-        << "Restored: 3 parameters written, 7 were as in the file; all read back as in the file. "
+        << "Restored: 3 written, 7 already as in the file; everything read back as in the file. "
            "The file was saved with IODD revision V0.9.0, 2026-12-22; the sensor's IODD is "
            "V1.0.0, 2026-12-22."
         << 5 << QStringList{"24.0 written", "206.0 written", "210.0 written"};
