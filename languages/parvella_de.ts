@@ -23,7 +23,7 @@
     </message>
     <message>
         <location line="+25"/>
-        <location line="+62"/>
+        <location line="+63"/>
         <source>Setting value failed for (%1, %2)
 
 %3.
@@ -57,7 +57,7 @@ Wert erneut lesen.</translation>
         <translation>Unbekannter Befehl %1</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+29"/>
         <source>Cancelled</source>
         <translation>Abgebrochen</translation>
     </message>
@@ -83,7 +83,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+23"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+24"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella RAVavo Zured - Norvane GmbH</translation>
     </message>
@@ -103,7 +103,32 @@ Wert erneut lesen.</translation>
         <translation>IODD-Paket importieren…</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
+        <source>Save parameters…</source>
+        <translation>Parameter speichern…</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Restore parameters…</source>
+        <translation>Parameter wiederherstellen…</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Compare with file…</source>
+        <translation>Mit Datei vergleichen…</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Compare with defaults</source>
+        <translation>Mit Voreinstellungen vergleichen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Undo last restore</source>
+        <translation>Letzte Wiederherstellung rückgängig machen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
@@ -414,7 +439,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+259"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+278"/>
         <source>Can not read the IODD %1</source>
         <translation>Die IODD %1 kann nicht gelesen werden</translation>
     </message>
@@ -422,7 +447,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>IOLinkSerialDevice</name>
     <message>
-        <location filename="../devices/iolinkserialdevice.cpp" line="+24"/>
+        <location filename="../devices/iolinkserialdevice.cpp" line="+25"/>
         <source>No Device (communication)</source>
         <translation>Kein Gerät (Kommunikation)</translation>
     </message>
@@ -597,7 +622,7 @@ Wert erneut lesen.</translation>
         <translation>%1 (kann nicht geöffnet werden)</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+110"/>
         <location line="+6"/>
         <source>Undefined</source>
         <translation>Unbestimmt</translation>
@@ -791,16 +816,29 @@ Modus: %3</translation>
     </message>
 </context>
 <context>
+    <name>IsduLink</name>
+    <message>
+        <location filename="../parametersets/isdulink.cpp" line="+21"/>
+        <source>The sensor is no longer there.</source>
+        <translation>Der Sensor ist nicht mehr da.</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>The sensor is not connected.</source>
+        <translation>Der Sensor ist nicht verbunden.</translation>
+    </message>
+</context>
+<context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+90"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+89"/>
         <location line="+23"/>
-        <location line="+76"/>
+        <location line="+77"/>
         <source>IOLink not connected</source>
         <translation>IO-Link nicht verbunden</translation>
     </message>
     <message>
-        <location line="-53"/>
+        <location line="-54"/>
         <source>IOLink not conected</source>
         <translation>IO-Link nicht verbunden</translation>
     </message>
@@ -816,7 +854,7 @@ Modus: %3</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+59"/>
+        <location line="+61"/>
         <location line="+1"/>
         <source>IOLink lost connection</source>
         <translation>IO-Link Verbindung verloren</translation>
@@ -831,7 +869,7 @@ ISDU error: %2, code: %3.</source>
 ISDU-Fehler: %2, Code: %3.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+12"/>
         <source>IOLink communication error</source>
         <translation>IO-Link Kommunikationsfehler</translation>
     </message>
@@ -871,6 +909,558 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <location filename="../qml/common/MenuEntryUndefined.qml" line="+14"/>
         <source>Undefined Entry, id:</source>
         <translation>Undefinierter Eintrag, id:</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterScope</name>
+    <message>
+        <location filename="../parametersets/parameterscope.cpp" line="+83"/>
+        <source>a write-only item keeps the record from being read whole</source>
+        <translation>ein nur beschreibbarer Eintrag verhindert, dass der Datensatz als Ganzes gelesen wird</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSet</name>
+    <message>
+        <location filename="../parametersets/parameterset.cpp" line="+79"/>
+        <source>parameter %1</source>
+        <translation>Parameter %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is not an object</source>
+        <translation>%1 ist kein Objekt</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 has no index from 0 to 65535</source>
+        <translation>%1 hat keinen Index von 0 bis 65535</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 (index %2) has no subindex from 0 to 255</source>
+        <translation>%1 (Index %2) hat keinen Subindex von 0 bis 255</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1 (index %2) has no octets in hexadecimal (&quot;hex&quot;)</source>
+        <translation>%1 (Index %2) hat keine Oktette in Hexadezimal (&quot;hex&quot;)</translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <source>the file has the format %1; this program reads %2</source>
+        <translation>die Datei hat das Format %1; dieses Programm liest %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>not a parameter set (the format &quot;%1&quot; is missing)</source>
+        <translation>kein Parametersatz (das Format &quot;%1&quot; fehlt)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the file has no list of parameters</source>
+        <translation>die Datei hat keine Liste von Parametern</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>index %1, subindex %2 is in the file twice</source>
+        <translation>Index %1, Subindex %2 steht zweimal in der Datei</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 is not JSON: %2 at offset %3</source>
+        <translation>%1 ist kein JSON: %2 bei Position %3</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 holds no JSON object</source>
+        <translation>%1 enthält kein JSON-Objekt</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetBackup</name>
+    <message>
+        <location filename="../parametersets/parametersetbackup.cpp" line="+26"/>
+        <source>The sensor is not connected.</source>
+        <translation>Der Sensor ist nicht verbunden.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Reading the sensor&apos;s parameters</source>
+        <translation>Parameter des Sensors werden gelesen</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The sensor was disconnected; nothing was saved.</source>
+        <translation>Die Verbindung zum Sensor wurde getrennt; nichts wurde gespeichert.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Saved %1 parameters in %2.</source>
+        <translation>%1 Parameter in %2 gespeichert.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Could not be read: %1 (the file names them with the reason).</source>
+        <translation>Nicht lesbar: %1 (die Datei nennt sie mit dem Grund).</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The vendor and device id could not be read (%1); the file cannot be restored.</source>
+        <translation>Hersteller- und Geräte-ID konnten nicht gelesen werden (%1); die Datei kann nicht wiederhergestellt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetComparison</name>
+    <message>
+        <location filename="../parametersets/parametersetcomparison.cpp" line="+46"/>
+        <source>The sensor is not connected.</source>
+        <translation>Der Sensor ist nicht verbunden.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Reading the sensor&apos;s parameters</source>
+        <translation>Parameter des Sensors werden gelesen</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The sensor was disconnected.</source>
+        <translation>Die Verbindung zum Sensor wurde getrennt.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>IODD default: %1</source>
+        <translation>IODD-Voreinstellung: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>In the file: %1</source>
+        <translation>In der Datei: %1</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>The sensor&apos;s parameters are as in the file.</source>
+        <translation>Die Parameter des Sensors sind wie in der Datei.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Differences from the file: %1.</source>
+        <translation>Abweichungen von der Datei: %1.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The file is for vendor id %1, device id %2; the sensor has vendor id %3, device id %4.</source>
+        <translation>Die Datei ist für Hersteller-ID %1, Geräte-ID %2; der Sensor hat Hersteller-ID %3, Geräte-ID %4.</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Every parameter with a default in the IODD is at its default.</source>
+        <translation>Jeder Parameter mit einer Voreinstellung in der IODD steht auf seiner Voreinstellung.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Differences from the IODD&apos;s defaults: %1.</source>
+        <translation>Abweichungen von den Voreinstellungen der IODD: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetController</name>
+    <message>
+        <location filename="../parametersets/parametersetcontroller.cpp" line="+63"/>
+        <source>A parameter set job is still running.</source>
+        <translation>Ein Parametersatz-Auftrag läuft noch.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No sensor is connected.</source>
+        <translation>Kein Sensor ist verbunden.</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>There is no restore of this sensor to undo.</source>
+        <translation>Für diesen Sensor gibt es keine Wiederherstellung zum Rückgängigmachen.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetFileChooser</name>
+    <message>
+        <location filename="../qml/desktop/ParameterSetFileChooser.qml" line="+35"/>
+        <source>Save parameters</source>
+        <translation>Parameter speichern</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore parameters</source>
+        <translation>Parameter wiederherstellen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compare with file</source>
+        <translation>Mit Datei vergleichen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Parameter sets (*.json)</source>
+        <translation>Parametersätze (*.json)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetReading</name>
+    <message>
+        <location filename="../parametersets/parametersetreading.cpp" line="+92"/>
+        <source>the direct parameter page is too short</source>
+        <translation>die Direktparameterseite ist zu kurz</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>The sensor was disconnected.</source>
+        <translation>Die Verbindung zum Sensor wurde getrennt.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetReport</name>
+    <message>
+        <location filename="../qml/desktop/ParameterSetReport.qml" line="+21"/>
+        <source>Save parameters</source>
+        <translation>Parameter speichern</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore parameters</source>
+        <translation>Parameter wiederherstellen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Compare parameters</source>
+        <translation>Parameter vergleichen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Parameters</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Written</source>
+        <translation>Geschrieben</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unchanged</source>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Would be written</source>
+        <translation>Würde geschrieben</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refused</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not written</source>
+        <translation>Nicht geschrieben</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Differs after writing</source>
+        <translation>Weicht nach dem Schreiben ab</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not in the IODD</source>
+        <translation>Nicht in der IODD</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Does not fit the IODD</source>
+        <translation>Passt nicht zur IODD</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not readable</source>
+        <translation>Nicht lesbar</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read-only, not written</source>
+        <translation>Nur lesbar, nicht geschrieben</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not in the file</source>
+        <translation>Nicht in der Datei</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Differs</source>
+        <translation>Weicht ab</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Sensor: %1</source>
+        <translation>Sensor: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Default: %1</source>
+        <translation>Voreinstellung: %1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+3"/>
+        <source>File: %1</source>
+        <translation>Datei: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Before: %1</source>
+        <translation>Vorher: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Read back: %1</source>
+        <translation>Zurückgelesen: %1</translation>
+    </message>
+    <message>
+        <location line="+85"/>
+        <source>Restore all the same</source>
+        <translation>Trotzdem wiederherstellen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The sensor&apos;s set from before is kept in %1</source>
+        <translation>Der bisherige Parametersatz des Sensors ist gesichert in %1</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>Clear marks</source>
+        <translation>Markierungen entfernen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetRestore</name>
+    <message>
+        <location filename="../parametersets/parametersetrestore.cpp" line="+90"/>
+        <source>The sensor is not connected. Nothing was written.</source>
+        <translation>Der Sensor ist nicht verbunden. Nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Checking the sensor</source>
+        <translation>Sensor wird geprüft</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The file names no vendor and device id, so it cannot be checked against the sensor. Nothing was written.</source>
+        <translation>Die Datei nennt keine Hersteller- und Geräte-ID und kann daher nicht mit dem Sensor abgeglichen werden. Nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The sensor&apos;s vendor and device id cannot be read (%1). Nothing was written.</source>
+        <translation>Hersteller- und Geräte-ID des Sensors können nicht gelesen werden (%1). Nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the direct parameter page is too short</source>
+        <translation>die Direktparameterseite ist zu kurz</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The file is for vendor id %1, device id %2; the sensor has vendor id %3, device id %4. Nothing was written.</source>
+        <translation>Die Datei ist für Hersteller-ID %1, Geräte-ID %2; der Sensor hat Hersteller-ID %3, Geräte-ID %4. Nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The file was saved from firmware &quot;%1&quot;; the sensor has &quot;%2&quot;.</source>
+        <translation>Die Datei wurde von Firmware &quot;%1&quot; gespeichert; der Sensor hat &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The file was saved with IODD revision %1; the sensor&apos;s IODD is %2.</source>
+        <translation>Die Datei wurde mit IODD-Revision %1 gespeichert; die IODD des Sensors ist %2.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Restore it all the same?</source>
+        <translation>Trotzdem wiederherstellen?</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Not restored: %1 Nothing was written.</source>
+        <translation>Nicht wiederhergestellt: %1 Nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Reading the sensor&apos;s parameters</source>
+        <translation>Parameter des Sensors werden gelesen</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The sensor was disconnected. Nothing was written.</source>
+        <translation>Die Verbindung zum Sensor wurde getrennt. Nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>the sensor is locked</source>
+        <translation>der Sensor ist gesperrt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor is locked against parameter changes (Device Access Locks: parameter access). Unlock it, then restore again. Nothing was written.</source>
+        <translation>Der Sensor ist gegen Parameteränderungen gesperrt (Gerätezugriffssperren: Parameterzugriff). Entsperren Sie ihn und stellen Sie dann erneut wieder her. Nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Dry run: %1 would be written, %2 are already as in the file. Nothing was written.</source>
+        <translation>Probelauf: %1 würden geschrieben, %2 sind schon wie in der Datei. Nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Writing the parameters</source>
+        <translation>Parameter werden geschrieben</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>%1 octets where the IODD has %2</source>
+        <translation>%1 Oktette, wo die IODD %2 hat</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>not read at the backup: %1</source>
+        <translation>bei der Sicherung nicht gelesen: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the IODD has no writable parameter at index %1, subindex %2</source>
+        <translation>die IODD hat keinen beschreibbaren Parameter bei Index %1, Subindex %2</translation>
+    </message>
+    <message>
+        <location line="+67"/>
+        <source>the sensor&apos;s set could not be kept</source>
+        <translation>der Parametersatz des Sensors konnte nicht gesichert werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor&apos;s current set could not be kept in %1 (%2), so nothing was written.</source>
+        <translation>Der aktuelle Parametersatz des Sensors konnte nicht in %1 gesichert werden (%2), daher wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>no such folder</source>
+        <translation>kein solcher Ordner</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>The sensor refused ParamDownloadStart (%1).</source>
+        <translation>Der Sensor hat ParamDownloadStart abgelehnt (%1).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The sensor refused the parameter set as a whole at %1 (%2).</source>
+        <translation>Der Sensor hat den Parametersatz als Ganzes bei %1 abgelehnt (%2).</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The sensor refused %1 (index %2, subindex %3: %4); the download was broken off with ParamBreak.</source>
+        <translation>Der Sensor hat %1 abgelehnt (Index %2, Subindex %3: %4); die Übertragung wurde mit ParamBreak abgebrochen.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>dropped with the download</source>
+        <translation>mit der Übertragung verworfen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Breaking off the download</source>
+        <translation>Übertragung wird abgebrochen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>ParamBreak was refused too (%1).</source>
+        <translation>ParamBreak wurde ebenfalls abgelehnt (%1).</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <location line="+16"/>
+        <source>The sensor was disconnected during the restore; what it took is unknown.</source>
+        <translation>Die Verbindung zum Sensor wurde während der Wiederherstellung getrennt; was er übernommen hat, ist unbekannt.</translation>
+    </message>
+    <message>
+        <location line="-13"/>
+        <source>Reading back</source>
+        <translation>Wird zurückgelesen</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>could not be read back: %1</source>
+        <translation>konnte nicht zurückgelesen werden: %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>the sensor holds %1 instead of %2</source>
+        <translation>der Sensor hat %1 statt %2</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>The sensor keeps its parameters as they were.</source>
+        <translation>Der Sensor behält seine Parameter wie zuvor.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor&apos;s parameters are no longer as before.</source>
+        <translation>Die Parameter des Sensors sind nicht mehr wie zuvor.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Restored: %1 written, %2 already as in the file; everything read back as in the file.</source>
+        <translation>Wiederhergestellt: %1 geschrieben, %2 schon wie in der Datei; alles wie in der Datei zurückgelesen.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Restored in part: %1 written, %2 refused, %3 read back otherwise, %4 not in the IODD or not fitting it.</source>
+        <translation>Teilweise wiederhergestellt: %1 geschrieben, %2 abgelehnt, %3 anders zurückgelesen, %4 nicht in der IODD oder unpassend.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterValues</name>
+    <message>
+        <location filename="../parametersets/parametervalues.cpp" line="+163"/>
+        <source>on</source>
+        <translation>ein</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>off</source>
+        <translation>aus</translation>
     </message>
 </context>
 <context>

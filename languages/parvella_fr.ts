@@ -23,7 +23,7 @@
     </message>
     <message>
         <location line="+25"/>
-        <location line="+62"/>
+        <location line="+63"/>
         <source>Setting value failed for (%1, %2)
 
 %3.
@@ -57,7 +57,7 @@ Relire la valeur.</translation>
         <translation>Commande inconnue %1</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+29"/>
         <source>Cancelled</source>
         <translation>Annulé</translation>
     </message>
@@ -83,7 +83,7 @@ Relire la valeur.</translation>
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+23"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+24"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella IO-Link Suite - Norvane GmbH</translation>
     </message>
@@ -103,7 +103,32 @@ Relire la valeur.</translation>
         <translation>Importer un paquet IODD…</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
+        <source>Save parameters…</source>
+        <translation>Enregistrer les paramètres…</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Restore parameters…</source>
+        <translation>Restaurer les paramètres…</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Compare with file…</source>
+        <translation>Comparer avec un fichier…</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Compare with defaults</source>
+        <translation>Comparer avec les valeurs par défaut</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Undo last restore</source>
+        <translation>Annuler la dernière restauration</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
@@ -414,7 +439,7 @@ Relire la valeur.</translation>
 <context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+259"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+278"/>
         <source>Can not read the IODD %1</source>
         <translation>Impossible de lire l&apos;IODD %1</translation>
     </message>
@@ -422,7 +447,7 @@ Relire la valeur.</translation>
 <context>
     <name>IOLinkSerialDevice</name>
     <message>
-        <location filename="../devices/iolinkserialdevice.cpp" line="+24"/>
+        <location filename="../devices/iolinkserialdevice.cpp" line="+25"/>
         <source>No Device (communication)</source>
         <translation>Pas d&apos;appareil (communication)</translation>
     </message>
@@ -597,7 +622,7 @@ Relire la valeur.</translation>
         <translation>%1 (ne peut pas être ouvert)</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+110"/>
         <location line="+6"/>
         <source>Undefined</source>
         <translation>Indéterminé</translation>
@@ -791,16 +816,29 @@ Mode : %3</translation>
     </message>
 </context>
 <context>
+    <name>IsduLink</name>
+    <message>
+        <location filename="../parametersets/isdulink.cpp" line="+21"/>
+        <source>The sensor is no longer there.</source>
+        <translation>Le capteur n'est plus là.</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>The sensor is not connected.</source>
+        <translation>Le capteur n'est pas connecté.</translation>
+    </message>
+</context>
+<context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+90"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+89"/>
         <location line="+23"/>
-        <location line="+76"/>
+        <location line="+77"/>
         <source>IOLink not connected</source>
         <translation>IO-Link non connecté</translation>
     </message>
     <message>
-        <location line="-53"/>
+        <location line="-54"/>
         <source>IOLink not conected</source>
         <translation>IO-Link non connecté</translation>
     </message>
@@ -816,7 +854,7 @@ Mode : %3</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+59"/>
+        <location line="+61"/>
         <location line="+1"/>
         <source>IOLink lost connection</source>
         <translation>Connexion IO-Link perdue</translation>
@@ -831,7 +869,7 @@ ISDU error: %2, code: %3.</source>
 Erreur ISDU : %2, code : %3.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+12"/>
         <source>IOLink communication error</source>
         <translation>Erreur de communication IO-Link</translation>
     </message>
@@ -871,6 +909,558 @@ Erreur ISDU : %2, code : %3.</translation>
         <location filename="../qml/common/MenuEntryUndefined.qml" line="+14"/>
         <source>Undefined Entry, id:</source>
         <translation>Entrée non définie, id:</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterScope</name>
+    <message>
+        <location filename="../parametersets/parameterscope.cpp" line="+83"/>
+        <source>a write-only item keeps the record from being read whole</source>
+        <translation>un élément en écriture seule empêche de lire l'enregistrement en entier</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSet</name>
+    <message>
+        <location filename="../parametersets/parameterset.cpp" line="+79"/>
+        <source>parameter %1</source>
+        <translation>paramètre %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is not an object</source>
+        <translation>%1 n'est pas un objet</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 has no index from 0 to 65535</source>
+        <translation>%1 n'a pas d'index entre 0 et 65535</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 (index %2) has no subindex from 0 to 255</source>
+        <translation>%1 (index %2) n'a pas de sous-index entre 0 et 255</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1 (index %2) has no octets in hexadecimal (&quot;hex&quot;)</source>
+        <translation>%1 (index %2) n'a pas d'octets en hexadécimal (&quot;hex&quot;)</translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <source>the file has the format %1; this program reads %2</source>
+        <translation>le fichier a le format %1 ; ce programme lit %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>not a parameter set (the format &quot;%1&quot; is missing)</source>
+        <translation>pas un jeu de paramètres (le format &quot;%1&quot; manque)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the file has no list of parameters</source>
+        <translation>le fichier n'a pas de liste de paramètres</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>index %1, subindex %2 is in the file twice</source>
+        <translation>l'index %1, sous-index %2 figure deux fois dans le fichier</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 ne peut pas être écrit : %2</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 ne peut pas être lu : %2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 is not JSON: %2 at offset %3</source>
+        <translation>%1 n'est pas du JSON : %2 à la position %3</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 holds no JSON object</source>
+        <translation>%1 ne contient pas d'objet JSON</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetBackup</name>
+    <message>
+        <location filename="../parametersets/parametersetbackup.cpp" line="+26"/>
+        <source>The sensor is not connected.</source>
+        <translation>Le capteur n'est pas connecté.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Reading the sensor&apos;s parameters</source>
+        <translation>Lecture des paramètres du capteur</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The sensor was disconnected; nothing was saved.</source>
+        <translation>Le capteur a été déconnecté ; rien n'a été enregistré.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Saved %1 parameters in %2.</source>
+        <translation>%1 paramètres enregistrés dans %2.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Could not be read: %1 (the file names them with the reason).</source>
+        <translation>Illisibles : %1 (le fichier les nomme avec la raison).</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The vendor and device id could not be read (%1); the file cannot be restored.</source>
+        <translation>L'ID fournisseur et l'ID appareil n'ont pas pu être lus (%1) ; le fichier ne peut pas être restauré.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetComparison</name>
+    <message>
+        <location filename="../parametersets/parametersetcomparison.cpp" line="+46"/>
+        <source>The sensor is not connected.</source>
+        <translation>Le capteur n'est pas connecté.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Reading the sensor&apos;s parameters</source>
+        <translation>Lecture des paramètres du capteur</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The sensor was disconnected.</source>
+        <translation>Le capteur a été déconnecté.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>IODD default: %1</source>
+        <translation>Valeur par défaut de l'IODD : %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>In the file: %1</source>
+        <translation>Dans le fichier : %1</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>The sensor&apos;s parameters are as in the file.</source>
+        <translation>Les paramètres du capteur sont comme dans le fichier.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Differences from the file: %1.</source>
+        <translation>Différences avec le fichier : %1.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The file is for vendor id %1, device id %2; the sensor has vendor id %3, device id %4.</source>
+        <translation>Le fichier est pour l'ID fournisseur %1, l'ID appareil %2 ; le capteur a l'ID fournisseur %3, l'ID appareil %4.</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Every parameter with a default in the IODD is at its default.</source>
+        <translation>Chaque paramètre ayant une valeur par défaut dans l'IODD est à cette valeur.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Differences from the IODD&apos;s defaults: %1.</source>
+        <translation>Différences avec les valeurs par défaut de l'IODD : %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetController</name>
+    <message>
+        <location filename="../parametersets/parametersetcontroller.cpp" line="+63"/>
+        <source>A parameter set job is still running.</source>
+        <translation>Une opération sur un jeu de paramètres est encore en cours.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No sensor is connected.</source>
+        <translation>Aucun capteur n'est connecté.</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>There is no restore of this sensor to undo.</source>
+        <translation>Il n'y a pas de restauration de ce capteur à annuler.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetFileChooser</name>
+    <message>
+        <location filename="../qml/desktop/ParameterSetFileChooser.qml" line="+35"/>
+        <source>Save parameters</source>
+        <translation>Enregistrer les paramètres</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore parameters</source>
+        <translation>Restaurer les paramètres</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compare with file</source>
+        <translation>Comparer avec un fichier</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Parameter sets (*.json)</source>
+        <translation>Jeux de paramètres (*.json)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetReading</name>
+    <message>
+        <location filename="../parametersets/parametersetreading.cpp" line="+92"/>
+        <source>the direct parameter page is too short</source>
+        <translation>la page des paramètres directs est trop courte</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>The sensor was disconnected.</source>
+        <translation>Le capteur a été déconnecté.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetReport</name>
+    <message>
+        <location filename="../qml/desktop/ParameterSetReport.qml" line="+21"/>
+        <source>Save parameters</source>
+        <translation>Enregistrer les paramètres</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore parameters</source>
+        <translation>Restaurer les paramètres</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Compare parameters</source>
+        <translation>Comparer les paramètres</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Parameters</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Written</source>
+        <translation>Écrit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unchanged</source>
+        <translation>Inchangé</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Would be written</source>
+        <translation>Serait écrit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refused</source>
+        <translation>Refusé</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not written</source>
+        <translation>Non écrit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Differs after writing</source>
+        <translation>Diffère après l'écriture</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not in the IODD</source>
+        <translation>Absent de l'IODD</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Does not fit the IODD</source>
+        <translation>Ne correspond pas à l'IODD</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not readable</source>
+        <translation>Illisible</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read-only, not written</source>
+        <translation>En lecture seule, non écrit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not in the file</source>
+        <translation>Absent du fichier</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Differs</source>
+        <translation>Diffère</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Sensor: %1</source>
+        <translation>Capteur : %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Default: %1</source>
+        <translation>Par défaut : %1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+3"/>
+        <source>File: %1</source>
+        <translation>Fichier : %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Before: %1</source>
+        <translation>Avant : %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Read back: %1</source>
+        <translation>Relu : %1</translation>
+    </message>
+    <message>
+        <location line="+85"/>
+        <source>Restore all the same</source>
+        <translation>Restaurer quand même</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The sensor&apos;s set from before is kept in %1</source>
+        <translation>Le jeu précédent du capteur est conservé dans %1</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>Clear marks</source>
+        <translation>Effacer les marques</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterSetRestore</name>
+    <message>
+        <location filename="../parametersets/parametersetrestore.cpp" line="+90"/>
+        <source>The sensor is not connected. Nothing was written.</source>
+        <translation>Le capteur n'est pas connecté. Rien n'a été écrit.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Checking the sensor</source>
+        <translation>Vérification du capteur</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The file names no vendor and device id, so it cannot be checked against the sensor. Nothing was written.</source>
+        <translation>Le fichier ne donne pas d'ID fournisseur ni d'ID appareil ; il ne peut donc pas être vérifié par rapport au capteur. Rien n'a été écrit.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The sensor&apos;s vendor and device id cannot be read (%1). Nothing was written.</source>
+        <translation>L'ID fournisseur et l'ID appareil du capteur ne peuvent pas être lus (%1). Rien n'a été écrit.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the direct parameter page is too short</source>
+        <translation>la page des paramètres directs est trop courte</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The file is for vendor id %1, device id %2; the sensor has vendor id %3, device id %4. Nothing was written.</source>
+        <translation>Le fichier est pour l'ID fournisseur %1, l'ID appareil %2 ; le capteur a l'ID fournisseur %3, l'ID appareil %4. Rien n'a été écrit.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The file was saved from firmware &quot;%1&quot;; the sensor has &quot;%2&quot;.</source>
+        <translation>Le fichier a été enregistré depuis le firmware &quot;%1&quot; ; le capteur a &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The file was saved with IODD revision %1; the sensor&apos;s IODD is %2.</source>
+        <translation>Le fichier a été enregistré avec la révision d'IODD %1 ; l'IODD du capteur est %2.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Restore it all the same?</source>
+        <translation>La restaurer quand même ?</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Not restored: %1 Nothing was written.</source>
+        <translation>Non restauré : %1 Rien n'a été écrit.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Reading the sensor&apos;s parameters</source>
+        <translation>Lecture des paramètres du capteur</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The sensor was disconnected. Nothing was written.</source>
+        <translation>Le capteur a été déconnecté. Rien n'a été écrit.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>the sensor is locked</source>
+        <translation>le capteur est verrouillé</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor is locked against parameter changes (Device Access Locks: parameter access). Unlock it, then restore again. Nothing was written.</source>
+        <translation>Le capteur est verrouillé contre les modifications de paramètres (verrouillages d'accès : accès aux paramètres). Déverrouillez-le, puis restaurez à nouveau. Rien n'a été écrit.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Dry run: %1 would be written, %2 are already as in the file. Nothing was written.</source>
+        <translation>Essai : %1 seraient écrits, %2 sont déjà comme dans le fichier. Rien n'a été écrit.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Writing the parameters</source>
+        <translation>Écriture des paramètres</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>%1 octets where the IODD has %2</source>
+        <translation>%1 octets là où l'IODD en a %2</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>not read at the backup: %1</source>
+        <translation>non lu lors de la sauvegarde : %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the IODD has no writable parameter at index %1, subindex %2</source>
+        <translation>l'IODD n'a pas de paramètre modifiable à l'index %1, sous-index %2</translation>
+    </message>
+    <message>
+        <location line="+67"/>
+        <source>the sensor&apos;s set could not be kept</source>
+        <translation>le jeu du capteur n'a pas pu être conservé</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor&apos;s current set could not be kept in %1 (%2), so nothing was written.</source>
+        <translation>Le jeu actuel du capteur n'a pas pu être conservé dans %1 (%2) ; rien n'a donc été écrit.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>no such folder</source>
+        <translation>dossier inexistant</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>The sensor refused ParamDownloadStart (%1).</source>
+        <translation>Le capteur a refusé ParamDownloadStart (%1).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The sensor refused the parameter set as a whole at %1 (%2).</source>
+        <translation>Le capteur a refusé le jeu de paramètres dans son ensemble à %1 (%2).</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The sensor refused %1 (index %2, subindex %3: %4); the download was broken off with ParamBreak.</source>
+        <translation>Le capteur a refusé %1 (index %2, sous-index %3 : %4) ; le transfert a été interrompu par ParamBreak.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>dropped with the download</source>
+        <translation>abandonné avec le transfert</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Breaking off the download</source>
+        <translation>Interruption du transfert</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>ParamBreak was refused too (%1).</source>
+        <translation>ParamBreak a été refusé aussi (%1).</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <location line="+16"/>
+        <source>The sensor was disconnected during the restore; what it took is unknown.</source>
+        <translation>Le capteur a été déconnecté pendant la restauration ; ce qu'il a pris est inconnu.</translation>
+    </message>
+    <message>
+        <location line="-13"/>
+        <source>Reading back</source>
+        <translation>Relecture</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>could not be read back: %1</source>
+        <translation>n'a pas pu être relu : %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>the sensor holds %1 instead of %2</source>
+        <translation>le capteur a %1 au lieu de %2</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>The sensor keeps its parameters as they were.</source>
+        <translation>Le capteur garde ses paramètres tels qu'ils étaient.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor&apos;s parameters are no longer as before.</source>
+        <translation>Les paramètres du capteur ne sont plus comme avant.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Restored: %1 written, %2 already as in the file; everything read back as in the file.</source>
+        <translation>Restauré : %1 écrits, %2 déjà comme dans le fichier ; tout a été relu comme dans le fichier.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Restored in part: %1 written, %2 refused, %3 read back otherwise, %4 not in the IODD or not fitting it.</source>
+        <translation>Restauré en partie : %1 écrits, %2 refusés, %3 relus autrement, %4 absents de l'IODD ou non conformes.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterValues</name>
+    <message>
+        <location filename="../parametersets/parametervalues.cpp" line="+163"/>
+        <source>on</source>
+        <translation>activé</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>off</source>
+        <translation>désactivé</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,5 @@
 #include "parametersets/parameterset.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,11 +11,6 @@
 const QString ParameterSet::formatName = QStringLiteral("parvella-parameters/1");
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ParameterSet", text);
-}
 
 QJsonValue textOrNull(const QString &text)
 {
@@ -77,7 +71,10 @@ QJsonObject entryJson(const ParameterSetEntry &entry)
     return object;
 }
 
-bool readEntry(const QJsonValue &value, int position, ParameterSetEntry *entry, QString *error)
+} // namespace
+
+bool ParameterSet::readEntry(const QJsonValue &value, int position, ParameterSetEntry *entry,
+                             QString *error)
 {
     const QString where = tr("parameter %1").arg(position + 1);
     if (!value.isObject()) {
@@ -118,8 +115,6 @@ bool readEntry(const QJsonValue &value, int position, ParameterSetEntry *entry, 
     }
     return true;
 }
-
-} // namespace
 
 QString IoddReference::revisionText() const
 {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -71,6 +73,8 @@ struct ParameterSetEntry
 // the README describes it).
 class ParameterSet
 {
+    Q_DECLARE_TR_FUNCTIONS(ParameterSet)
+
 public:
     static const QString formatName;
 
@@ -91,4 +95,8 @@ public:
     // Writes the file whole or not at all; false with the reason (where error is given).
     bool save(const QString &path, QString *error) const;
     static bool load(const QString &path, ParameterSet *set, QString *error);
+
+private:
+    static bool readEntry(const QJsonValue &value, int position, ParameterSetEntry *entry,
+                          QString *error);
 };

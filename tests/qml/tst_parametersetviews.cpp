@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "base/applicationsettings.h"
 #include "devicemodel/iolinkwrapper.h"
 #include "devices/deviceslistmodel.h"
 #include "devices/iolinkdevice.h"
@@ -306,6 +307,39 @@ private slots:
         QCOMPARE(reportLines().first(), QStringLiteral("Averaging depth (206): Not written"));
         QCOMPARE(sensorValue(206), QByteArray::fromHex("20"));
         closeReport();
+    }
+
+    void theMenuAndTheReportInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("de") << "de" << QString::fromUtf8("Parameter speichern…")
+                            << QString::fromUtf8("Letzte Wiederherstellung rückgängig machen")
+                            << "Abweichungen von den Voreinstellungen der IODD: ";
+        QTest::newRow("fr") << "fr" << QString::fromUtf8("Enregistrer les paramètres…")
+                            << "Annuler la dernière restauration"
+                            << QString::fromUtf8(
+                                   "Différences avec les valeurs par défaut de l'IODD : ");
+    }
+
+    void theMenuAndTheReportInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, save);
+        QFETCH(QString, undo);
+        QFETCH(QString, message);
+        ApplicationSettings::instance()->setLanguage(language);
+        QCOMPARE(m_driver.find("saveParametersItem")->property("text").toString(), save);
+        QCOMPARE(m_driver.find("undoRestoreItem")->property("text").toString(), undo);
+        // The demo sensor holds other values than the defaults (averaging depth 32, not 8).
+        chooseFromFileMenu("compareDefaultsItem");
+        finishedReport("parameters-compare-defaults-" + language);
+        const QString shown = reportMessage();
+        closeReport();
+        ApplicationSettings::instance()->setLanguage("en");
+        QVERIFY2(shown.startsWith(message), qPrintable(shown));
     }
 };
 
