@@ -29,31 +29,24 @@ void ParameterSetBackup::start()
     m_scope = std::make_unique<ParameterScope>(*m_device->getIOLinkWrapper());
     const int total = m_scope->getTargets().size() + 1;
     const QString step = tr("Reading the sensor's parameters");
-    m_reading = new ParameterSetReading(m_link, *m_scope, this);
-    connect(m_reading, &ParameterSetReading::progress, this,
-            [this, total, step](int done) { emit progress(done, total, step); });
-    connect(m_reading, &ParameterSetReading::finished, this, &ParameterSetBackup::onRead);
-    m_reading->start();
+    ParameterSetReading::read(
+        m_link, *m_scope, this, [this, total, step](int done) { emit progress(done, total, step); },
+        [this](const ParameterSetReading &reading) {
+            onRead(reading.getSet(), reading.getIdsError());
+        });
 }
 
-void ParameterSetBackup::onRead()
+void ParameterSetBackup::onRead(const ParameterSet &set, const QString &idsError)
 {
-    m_set = m_reading->getSet();
-    const QString idsError = m_reading->getIdsError();
-    m_reading->deleteLater();
-    m_reading = nullptr;
+    m_set = set;
     if (!m_link->isConnected()) {
         finish(tr("The sensor was disconnected; nothing was saved."));
         return;
     }
     for (const ParameterSetEntry &entry : m_set.entries) {
         if (!entry.error.isEmpty()) {
-            ParameterOutcome outcome;
-            outcome.index = entry.index;
-            outcome.subindex = entry.subindex;
-            outcome.id = entry.id;
-            outcome.name = entry.name;
-            outcome.status = ParameterOutcome::Unreadable;
+            ParameterOutcome outcome(entry.index, entry.subindex, entry.id, entry.name,
+                                     ParameterOutcome::Unreadable);
             outcome.reason = entry.error;
             m_report.outcomes.append(outcome);
         }

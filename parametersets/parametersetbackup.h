@@ -12,7 +12,6 @@
 class IOLinkDevice;
 class IsduLink;
 class ParameterScope;
-class ParameterSetReading;
 
 // Reads the parameter set of a connected sensor and saves it as a file. A parameter that
 // cannot be read is in the file with the reason, and in the report. Lives on the device's
@@ -35,14 +34,13 @@ signals:
     void finished();
 
 private:
-    void onRead();
+    void onRead(const ParameterSet &set, const QString &idsError);
     void finish(const QString &message);
 
     QPointer<IOLinkDevice> m_device;
     const QString m_path;
     IsduLink *m_link;
     std::unique_ptr<ParameterScope> m_scope;
-    ParameterSetReading *m_reading = nullptr;
     ParameterSet m_set;
     ParameterSetReport m_report;
 };

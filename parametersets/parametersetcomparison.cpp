@@ -50,18 +50,13 @@ void ParameterSetComparison::start()
     m_values = std::make_unique<ParameterValues>(model, QLocale(model.getDocument()->language));
     const int total = m_scope->getTargets().size() + 1;
     const QString step = tr("Reading the sensor's parameters");
-    m_reading = new ParameterSetReading(m_link, *m_scope, this);
-    connect(m_reading, &ParameterSetReading::progress, this,
-            [this, total, step](int done) { emit progress(done, total, step); });
-    connect(m_reading, &ParameterSetReading::finished, this, &ParameterSetComparison::onRead);
-    m_reading->start();
+    ParameterSetReading::read(
+        m_link, *m_scope, this, [this, total, step](int done) { emit progress(done, total, step); },
+        [this](const ParameterSetReading &reading) { onRead(reading.getSet()); });
 }
 
-void ParameterSetComparison::onRead()
+void ParameterSetComparison::onRead(const ParameterSet &sensor)
 {
-    const ParameterSet sensor = m_reading->getSet();
-    m_reading->deleteLater();
-    m_reading = nullptr;
     if (!m_device || !m_device->getIOLinkWrapper()) {
         finish(tr("The sensor was disconnected."));
         return;
@@ -76,12 +71,8 @@ void ParameterSetComparison::onRead()
 void ParameterSetComparison::addDifference(const ParameterTarget &target, quint32 subindex,
                                            const QString &expected, const QString &now)
 {
-    ParameterOutcome outcome;
-    outcome.index = target.index;
-    outcome.subindex = quint8(subindex);
-    outcome.id = target.id;
-    outcome.name = m_values->name(target, subindex);
-    outcome.status = ParameterOutcome::Differs;
+    ParameterOutcome outcome(target.index, quint8(subindex), target.id,
+                             m_values->name(target, subindex), ParameterOutcome::Differs);
     outcome.expected = expected;
     outcome.sensor = now;
     m_report.outcomes.append(outcome);
@@ -106,23 +97,16 @@ void ParameterSetComparison::compareWithFile(const ParameterSet &sensor)
             continue;
         }
         if (!target || !read) {
-            ParameterOutcome missing;
-            missing.index = wanted.index;
-            missing.subindex = wanted.subindex;
-            missing.id = wanted.id;
-            missing.name = wanted.name;
-            missing.status = ParameterOutcome::NotInIodd;
+            ParameterOutcome missing(wanted.index, wanted.subindex, wanted.id, wanted.name,
+                                     ParameterOutcome::NotInIodd);
             missing.expected = wanted.shown;
             m_report.outcomes.append(missing);
             continue;
         }
         if (!read->error.isEmpty()) {
-            ParameterOutcome unreadable;
-            unreadable.index = wanted.index;
-            unreadable.subindex = wanted.subindex;
-            unreadable.id = wanted.id;
-            unreadable.name = m_values->name(*target, target->subindex);
-            unreadable.status = ParameterOutcome::Unreadable;
+            ParameterOutcome unreadable(wanted.index, wanted.subindex, wanted.id,
+                                        m_values->name(*target, target->subindex),
+                                        ParameterOutcome::Unreadable);
             unreadable.reason = read->error;
             m_report.outcomes.append(unreadable);
             continue;
@@ -149,17 +133,7 @@ void ParameterSetComparison::compareWithFile(const ParameterSet &sensor)
                           QString::fromLatin1(read->octets.toHex(' ').toUpper()));
         }
     }
-    for (const ParameterTarget &target : m_scope->getTargets()) {
-        if (!m_file.find(target.index, target.subindex)) {
-            ParameterOutcome missing;
-            missing.index = target.index;
-            missing.subindex = target.subindex;
-            missing.id = target.id;
-            missing.name = m_values->name(target, target.subindex);
-            missing.status = ParameterOutcome::NotInFile;
-            m_report.outcomes.append(missing);
-        }
-    }
+    m_report.outcomes << parametersNotInFile(*m_scope, m_file, *m_values);
     const int differences = m_report.count(ParameterOutcome::Differs);
     QString message = differences == 0 ? tr("The sensor's parameters are as in the file.")
                                        : tr("Differences from the file: %1.").arg(differences);

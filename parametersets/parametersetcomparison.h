@@ -14,7 +14,6 @@
 class IOLinkDevice;
 class IsduLink;
 class MenuEntry;
-class ParameterSetReading;
 class ParameterValues;
 
 // Compares a connected sensor with a parameter set file or with its IODD's defaults: reads
@@ -50,7 +49,7 @@ signals:
     void finished();
 
 private:
-    void onRead();
+    void onRead(const ParameterSet &sensor);
     void compareWithFile(const ParameterSet &sensor);
     void compareWithDefaults(const ParameterSet &sensor);
     void addDifference(const ParameterTarget &target, quint32 subindex, const QString &expected,
@@ -63,7 +62,6 @@ private:
     IsduLink *m_link;
     std::unique_ptr<ParameterScope> m_scope;
     std::unique_ptr<ParameterValues> m_values;
-    ParameterSetReading *m_reading = nullptr;
     ParameterSetReport m_report;
     QList<Mark> m_marks;
 };

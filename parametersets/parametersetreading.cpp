@@ -61,6 +61,23 @@ ParameterSet ParameterSetReading::emptySet(const IOLinkDevice &device)
     return set;
 }
 
+void ParameterSetReading::read(IsduLink *link, const ParameterScope &scope, QObject *owner,
+                               const std::function<void(int)> &progress,
+                               const std::function<void(const ParameterSetReading &)> &done)
+{
+    auto *reading = new ParameterSetReading(link, scope, owner);
+    connect(reading, &ParameterSetReading::progress, owner, [progress](int step) {
+        if (progress) {
+            progress(step);
+        }
+    });
+    connect(reading, &ParameterSetReading::finished, owner, [reading, done] {
+        reading->deleteLater();
+        done(*reading);
+    });
+    reading->start();
+}
+
 void ParameterSetReading::start()
 {
     IOLinkDevice *device = m_link->getDevice();

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class IODeviceT;
@@ -35,6 +36,11 @@ public:
     ~ParameterSetReading() override;
 
     void start();
+    // Reads the scope's set through link, tells each step to progress and hands the finished
+    // reading to done; the reading goes afterwards, or with owner.
+    static void read(IsduLink *link, const ParameterScope &scope, QObject *owner,
+                     const std::function<void(int done)> &progress,
+                     const std::function<void(const ParameterSetReading &reading)> &done);
     // Complete once finished: every target of the scope has its entry.
     const ParameterSet &getSet() const { return m_set; }
     // Why the ids could not be read; empty when they were.

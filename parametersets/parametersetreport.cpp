@@ -1,5 +1,9 @@
 #include "parametersets/parametersetreport.h"
 
+#include "parametersets/parameterscope.h"
+#include "parametersets/parameterset.h"
+#include "parametersets/parametervalues.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -33,6 +37,19 @@ QString ParameterOutcome::statusName(Status status)
         return QStringLiteral("differs");
     }
     return QString();
+}
+
+QList<ParameterOutcome> parametersNotInFile(const ParameterScope &scope, const ParameterSet &file,
+                                            const ParameterValues &values)
+{
+    QList<ParameterOutcome> missing;
+    for (const ParameterTarget &target : scope.getTargets()) {
+        if (!file.find(target.index, target.subindex)) {
+            missing.append({target.index, target.subindex, target.id,
+                            values.name(target, target.subindex), ParameterOutcome::NotInFile});
+        }
+    }
+    return missing;
 }
 
 int ParameterSetReport::count(ParameterOutcome::Status status) const

@@ -4,6 +4,10 @@
 #include <QList>
 #include <QString>
 
+class ParameterScope;
+class ParameterSet;
+class ParameterValues;
+
 // What a restore or a comparison found for one parameter.
 struct ParameterOutcome
 {
@@ -27,6 +31,17 @@ struct ParameterOutcome
         Differs,
     };
 
+    ParameterOutcome() = default;
+    ParameterOutcome(quint16 index, quint8 subindex, const QString &id, const QString &name,
+                     Status status)
+        : index(index)
+        , subindex(subindex)
+        , id(id)
+        , name(name)
+        , status(status)
+    {
+    }
+
     quint16 index = 0;
     quint8 subindex = 0;
     QString id;
@@ -42,6 +57,10 @@ struct ParameterOutcome
     // "written", "unchanged", "would write" and so on.
     static QString statusName(Status status);
 };
+
+// A NotInFile outcome for every parameter of the scope that the file lacks, named by values.
+QList<ParameterOutcome> parametersNotInFile(const ParameterScope &scope, const ParameterSet &file,
+                                            const ParameterValues &values);
 
 // The outcome of a backup, a restore or a comparison on one port.
 struct ParameterSetReport

@@ -172,17 +172,14 @@ void ParameterSetRestore::answer(bool goOn)
 void ParameterSetRestore::readBefore()
 {
     step(tr("Reading the sensor's parameters"), m_scope->getTargets().size() + 1);
-    m_reading = new ParameterSetReading(m_link, *m_scope, this);
-    connect(m_reading, &ParameterSetReading::progress, this, [this] { advance(); });
-    connect(m_reading, &ParameterSetReading::finished, this, &ParameterSetRestore::onBeforeRead);
-    m_reading->start();
+    ParameterSetReading::read(
+        m_link, *m_scope, this, [this](int) { advance(); },
+        [this](const ParameterSetReading &reading) { onBeforeRead(reading.getSet()); });
 }
 
-void ParameterSetRestore::onBeforeRead()
+void ParameterSetRestore::onBeforeRead(const ParameterSet &before)
 {
-    m_before = m_reading->getSet();
-    m_reading->deleteLater();
-    m_reading = nullptr;
+    m_before = before;
     if (!m_link->isConnected()) {
         stop(tr("The sensor was disconnected. Nothing was written."));
         return;
@@ -252,11 +249,8 @@ QString ParameterSetRestore::misfit(const ParameterTarget &target, const QByteAr
 void ParameterSetRestore::plan()
 {
     for (const ParameterSetEntry &entry : m_file.entries) {
-        ParameterOutcome outcome;
-        outcome.index = entry.index;
-        outcome.subindex = entry.subindex;
-        outcome.id = entry.id;
-        outcome.name = entry.name;
+        ParameterOutcome outcome(entry.index, entry.subindex, entry.id, entry.name,
+                                 ParameterOutcome::Unchanged);
         outcome.expected = entry.shown;
         const ParameterTarget *target = m_scope->find(entry.index, entry.subindex);
         if (entry.readOnly) {
@@ -311,17 +305,7 @@ void ParameterSetRestore::plan()
     std::stable_sort(
         m_writes.begin(), m_writes.end(),
         [&](const PlannedWrite &a, const PlannedWrite &b) { return position(a) < position(b); });
-    for (const ParameterTarget &target : targets) {
-        if (!m_file.find(target.index, target.subindex)) {
-            ParameterOutcome missing;
-            missing.index = target.index;
-            missing.subindex = target.subindex;
-            missing.id = target.id;
-            missing.name = m_values->name(target, target.subindex);
-            missing.status = ParameterOutcome::NotInFile;
-            m_report.outcomes.append(missing);
-        }
-    }
+    m_report.outcomes << parametersNotInFile(*m_scope, m_file, *m_values);
 }
 
 bool ParameterSetRestore::keepBefore()
@@ -442,7 +426,17 @@ void ParameterSetRestore::markNotWritten(const QString &reason)
 
 void ParameterSetRestore::writeOneByOne()
 {
-    const QList<PlannedWrite> writes = m_writes;
+    writeEach(m_writes, &ParameterSetRestore::writeAccessLocks);
+}
+
+void ParameterSetRestore::writeAccessLocks()
+{
+    writeEach(m_lockWrites, &ParameterSetRestore::readBack);
+}
+
+void ParameterSetRestore::writeEach(const QList<PlannedWrite> &writes,
+                                    void (ParameterSetRestore::*next)())
+{
     m_link->run(
         writeRequests(writes),
         [this, writes](int position, const IsduResult &result) {
@@ -456,30 +450,7 @@ void ParameterSetRestore::writeOneByOne()
             }
             return true;
         },
-        [this] { writeAccessLocks(); });
-}
-
-void ParameterSetRestore::writeAccessLocks()
-{
-    if (m_lockWrites.isEmpty()) {
-        readBack();
-        return;
-    }
-    const QList<PlannedWrite> writes = m_lockWrites;
-    m_link->run(
-        writeRequests(writes),
-        [this, writes](int position, const IsduResult &result) {
-            advance();
-            ParameterOutcome &outcome = m_report.outcomes[writes.at(position).outcome];
-            if (result.ok) {
-                m_accepted.append(writes.at(position).outcome);
-            } else {
-                outcome.status = ParameterOutcome::Refused;
-                outcome.reason = failureText(result, document());
-            }
-            return true;
-        },
-        [this] { readBack(); });
+        [this, next] { (this->*next)(); });
 }
 
 void ParameterSetRestore::readBack()
@@ -489,17 +460,13 @@ void ParameterSetRestore::readBack()
         return;
     }
     step(tr("Reading back"), m_scope->getTargets().size() + 1);
-    m_reading = new ParameterSetReading(m_link, *m_scope, this);
-    connect(m_reading, &ParameterSetReading::progress, this, [this] { advance(); });
-    connect(m_reading, &ParameterSetReading::finished, this, &ParameterSetRestore::onReadBack);
-    m_reading->start();
+    ParameterSetReading::read(
+        m_link, *m_scope, this, [this](int) { advance(); },
+        [this](const ParameterSetReading &reading) { onReadBack(reading.getSet()); });
 }
 
-void ParameterSetRestore::onReadBack()
+void ParameterSetRestore::onReadBack(const ParameterSet &after)
 {
-    const ParameterSet after = m_reading->getSet();
-    m_reading->deleteLater();
-    m_reading = nullptr;
     if (!m_device || !m_device->getIOLinkWrapper()) {
         stop(tr("The sensor was disconnected during the restore; what it took is unknown."));
         return;

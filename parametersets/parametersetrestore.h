@@ -14,7 +14,6 @@
 
 class IODeviceT;
 class IOLinkDevice;
-class ParameterSetReading;
 class ParameterValues;
 
 struct RestoreOptions
@@ -68,7 +67,7 @@ private:
 
     void checkIdentity(const IsduResult &page);
     void readBefore();
-    void onBeforeRead();
+    void onBeforeRead(const ParameterSet &before);
     // The outcome of every file entry, and what has to be written.
     void plan();
     bool keepBefore();
@@ -76,8 +75,10 @@ private:
     void onBlockWritten();
     void writeOneByOne();
     void writeAccessLocks();
+    // One write after another, each refusal noted; then next.
+    void writeEach(const QList<PlannedWrite> &writes, void (ParameterSetRestore::*next)());
     void readBack();
-    void onReadBack();
+    void onReadBack(const ParameterSet &after);
     void stop(const QString &message);
     void finish();
     void step(const QString &text, int count);
@@ -93,7 +94,6 @@ private:
     IsduLink *m_link;
     std::unique_ptr<ParameterScope> m_scope;
     std::unique_ptr<ParameterValues> m_values;
-    ParameterSetReading *m_reading = nullptr;
     ParameterSet m_before;
     ParameterSetReport m_report;
     QString m_revisionDifferences;

@@ -71,6 +71,27 @@ public:
         change(faults);
         simulator->setFaults(faults);
     }
+    // What the simulated sensor holds at an index and subindex, or "error XXXX" (its ISDU
+    // error).
+    QByteArray sensorValue(uint16_t index, uint8_t subindex = 0)
+    {
+        mavrosim::Bytes data;
+        uint16_t error = 0;
+        simulator->withAdapter([&](mavrosim::Adapter &adapter) {
+            error = adapter.getSensor()->read(index, subindex, data);
+        });
+        return error ? "error " + QByteArray::number(error, 16) : bytesOf(data);
+    }
+    // A change made on the sensor's side (its own keys, another program): 0 or the ISDU error.
+    uint16_t changeOnSensor(uint16_t index, uint8_t subindex, const QByteArray &octets)
+    {
+        uint16_t error = 0;
+        simulator->withAdapter([&](mavrosim::Adapter &adapter) {
+            error = adapter.getSensor()->write(index, subindex,
+                                               mavrosim::Bytes(octets.begin(), octets.end()));
+        });
+        return error;
+    }
     int operatingMode()
     {
         int mode = -1;

@@ -64,26 +64,13 @@ public:
     QString path() const { return port ? port->path : QString(); }
     mavrosim::Simulator &sim() { return port->sim(); }
 
-    // What the sensor holds at an index and subindex, or "error XXXX".
     QByteArray value(quint16 index, quint8 subindex = 0)
     {
-        mavrosim::Bytes data;
-        uint16_t error = 0;
-        sim().withAdapter([&](mavrosim::Adapter &adapter) {
-            error = adapter.getSensor()->read(index, subindex, data);
-        });
-        return error ? "error " + QByteArray::number(error, 16) : bytesOf(data);
+        return port->sensorValue(index, subindex);
     }
-
-    // A change made on the sensor's side (its own keys, another program): 0 or the ISDU error.
     uint16_t change(quint16 index, quint8 subindex, const QByteArray &octets)
     {
-        uint16_t error = 0;
-        sim().withAdapter([&](mavrosim::Adapter &adapter) {
-            error = adapter.getSensor()->write(index, subindex,
-                                               mavrosim::Bytes(octets.begin(), octets.end()));
-        });
-        return error;
+        return port->changeOnSensor(index, subindex, octets);
     }
 
     // The ISDU write starts the adapter took since the exchanges were last cleared, the

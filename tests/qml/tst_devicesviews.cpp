@@ -78,10 +78,7 @@ private:
     // The sensor's stored octets of an index, as the simulator holds them.
     QByteArray sensorValue(uint16_t index, uint8_t subindex = 0)
     {
-        mavrosim::Bytes data;
-        m_port->sim().withAdapter(
-            [&](mavrosim::Adapter &adapter) { adapter.getSensor()->read(index, subindex, data); });
-        return QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size()));
+        return m_port->sensorValue(index, subindex);
     }
 
     // ISDU write requests for an index that the simulated adapter took since the exchanges

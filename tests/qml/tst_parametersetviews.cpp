@@ -40,22 +40,11 @@ private:
 
     IOLinkDevice *device() const { return m_app->getDevicesModel()->getCurrentDevice(); }
 
-    QByteArray sensorValue(uint16_t index)
-    {
-        mavrosim::Bytes data;
-        m_port->sim().withAdapter(
-            [&](mavrosim::Adapter &adapter) { adapter.getSensor()->read(index, 0, data); });
-        return bytesOf(data);
-    }
+    QByteArray sensorValue(uint16_t index) { return m_port->sensorValue(index); }
 
     void changeOnTheSensor(uint16_t index, const QByteArray &octets)
     {
-        uint16_t error = 1;
-        m_port->sim().withAdapter([&](mavrosim::Adapter &adapter) {
-            error =
-                adapter.getSensor()->write(index, 0, mavrosim::Bytes(octets.begin(), octets.end()));
-        });
-        QCOMPARE(error, uint16_t(0));
+        QCOMPARE(m_port->changeOnSensor(index, 0, octets), uint16_t(0));
     }
 
     // Opens the File menu as a user does and picks one of its entries.
