@@ -58,7 +58,6 @@ public:
     void run(const QList<IsduRequest> &requests,
              const std::function<bool(int, const IsduResult &)> &each,
              const std::function<void()> &done);
-    bool isRunning() const { return m_running; }
 
 private:
     void sendNext();

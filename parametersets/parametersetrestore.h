@@ -48,7 +48,6 @@ public:
     void start();
     // The answer to questionAsked: go on, or stop before anything is written.
     void answer(bool goOn);
-    bool isFinished() const { return m_finished; }
     IOLinkDevice *getDevice() const;
     const ParameterSetReport &getReport() const { return m_report; }
 
