@@ -15,8 +15,11 @@ IsduLink::IsduLink(IOLinkDevice *device, QObject *parent)
     if (device) {
         // A device deleted with a request under way answers nothing more.
         connect(device, &QObject::destroyed, this, [this] {
-            if (m_task) {
-                m_task->disconnect(this);
+            if (m_awaiting) {
+                m_awaiting = false;
+                if (m_task) {
+                    m_task->disconnect(this);
+                }
                 m_task = nullptr;
                 finishCurrent({false, {}, 0, tr("The sensor is no longer there.")});
             }
@@ -77,14 +80,20 @@ void IsduLink::sendNext()
         request.kind == IsduRequest::Write ? CommunicationTask::Write : CommunicationTask::Read,
         request.index, request.subindex, request.data);
     m_task = task;
+    m_awaiting = true;
+    // The outcome may come from the handler's thread (a lost link ends every task there) and
+    // find the task deleted meanwhile; it still ends this request.
+    const int position = m_position;
+    const QPointer<CommunicationTask> guard(task);
     connect(task, &CommunicationTask::finished, this,
-            [this, task](bool success, uint, uint, const QString &errorText) {
-                if (task != m_task) {
+            [this, guard, position](bool success, uint, uint, const QString &errorText) {
+                if (!m_awaiting || position != m_position) {
                     return;
                 }
+                m_awaiting = false;
                 m_task = nullptr;
-                finishCurrent({success, task->getReceivedData(),
-                               success ? quint16(0) : task->getIsduError(), errorText});
+                finishCurrent({success, guard ? guard->getReceivedData() : QByteArray(),
+                               success || !guard ? quint16(0) : guard->getIsduError(), errorText});
             });
     if (lcParameterSets().isDebugEnabled()) {
         qCDebug(lcParameterSets) << (request.kind == IsduRequest::Write ? "write" : "read")

@@ -69,5 +69,7 @@ private:
     std::function<void()> m_done;
     int m_position = 0;
     bool m_running = false;
+    // A request is under way and its answer still wanted.
+    bool m_awaiting = false;
     QPointer<CommunicationTask> m_task;
 };
