@@ -439,7 +439,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+278"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+280"/>
         <source>Can not read the IODD %1</source>
         <translation>Die IODD %1 kann nicht gelesen werden</translation>
     </message>
@@ -818,7 +818,7 @@ Modus: %3</translation>
 <context>
     <name>IsduLink</name>
     <message>
-        <location filename="../parametersets/isdulink.cpp" line="+21"/>
+        <location filename="../parametersets/isdulink.cpp" line="+24"/>
         <source>The sensor is no longer there.</source>
         <translation>Der Sensor ist nicht mehr da.</translation>
     </message>
@@ -1000,12 +1000,12 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>Parameter des Sensors werden gelesen</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+12"/>
         <source>The sensor was disconnected; nothing was saved.</source>
         <translation>Die Verbindung zum Sensor wurde getrennt; nichts wurde gespeichert.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+17"/>
         <source>Saved %1 parameters in %2.</source>
         <translation>%1 Parameter in %2 gespeichert.</translation>
     </message>
@@ -1023,7 +1023,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>ParameterSetComparison</name>
     <message>
-        <location filename="../parametersets/parametersetcomparison.cpp" line="+46"/>
+        <location filename="../parametersets/parametersetcomparison.cpp" line="+45"/>
         <source>The sensor is not connected.</source>
         <translation>Der Sensor ist nicht verbunden.</translation>
     </message>
@@ -1033,12 +1033,12 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>Parameter des Sensors werden gelesen</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+9"/>
         <source>The sensor was disconnected.</source>
         <translation>Die Verbindung zum Sensor wurde getrennt.</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+18"/>
         <source>IODD default: %1</source>
         <translation>IODD-Voreinstellung: %1</translation>
     </message>
@@ -1048,7 +1048,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>In der Datei: %1</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+58"/>
         <source>The sensor&apos;s parameters are as in the file.</source>
         <translation>Die Parameter des Sensors sind wie in der Datei.</translation>
     </message>
@@ -1063,7 +1063,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>Die Datei ist für Hersteller-ID %1, Geräte-ID %2; der Sensor hat Hersteller-ID %3, Geräte-ID %4.</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+33"/>
         <source>Every parameter with a default in the IODD is at its default.</source>
         <translation>Jeder Parameter mit einer Voreinstellung in der IODD steht auf seiner Voreinstellung.</translation>
     </message>
@@ -1122,7 +1122,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>ParameterSetReading</name>
     <message>
-        <location filename="../parametersets/parametersetreading.cpp" line="+92"/>
+        <location filename="../parametersets/parametersetreading.cpp" line="+109"/>
         <source>the direct parameter page is too short</source>
         <translation>die Direktparameterseite ist zu kurz</translation>
     </message>
@@ -1324,7 +1324,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>Parameter des Sensors werden gelesen</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+10"/>
         <source>The sensor was disconnected. Nothing was written.</source>
         <translation>Die Verbindung zum Sensor wurde getrennt. Nichts wurde geschrieben.</translation>
     </message>
@@ -1354,7 +1354,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>%1 Oktette, wo die IODD %2 hat</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+14"/>
         <source>not read at the backup: %1</source>
         <translation>bei der Sicherung nicht gelesen: %1</translation>
     </message>
@@ -1364,7 +1364,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>die IODD hat keinen beschreibbaren Parameter bei Index %1, Subindex %2</translation>
     </message>
     <message>
-        <location line="+67"/>
+        <location line="+57"/>
         <source>the sensor&apos;s set could not be kept</source>
         <translation>der Parametersatz des Sensors konnte nicht gesichert werden</translation>
     </message>
@@ -1409,18 +1409,18 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>ParamBreak wurde ebenfalls abgelehnt (%1).</translation>
     </message>
     <message>
-        <location line="+65"/>
-        <location line="+16"/>
+        <location line="+52"/>
+        <location line="+12"/>
         <source>The sensor was disconnected during the restore; what it took is unknown.</source>
         <translation>Die Verbindung zum Sensor wurde während der Wiederherstellung getrennt; was er übernommen hat, ist unbekannt.</translation>
     </message>
     <message>
-        <location line="-13"/>
+        <location line="-9"/>
         <source>Reading back</source>
         <translation>Wird zurückgelesen</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+25"/>
         <source>could not be read back: %1</source>
         <translation>konnte nicht zurückgelesen werden: %1</translation>
     </message>
@@ -1524,7 +1524,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>SettingsDialog</name>
     <message>
-        <location filename="../qml/desktop/SettingsDialog.qml" line="+25"/>
+        <location filename="../qml/desktop/SettingsDialog.qml" line="+26"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>

@@ -439,7 +439,7 @@ Relire la valeur.</translation>
 <context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+278"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+280"/>
         <source>Can not read the IODD %1</source>
         <translation>Impossible de lire l&apos;IODD %1</translation>
     </message>
@@ -818,14 +818,14 @@ Mode : %3</translation>
 <context>
     <name>IsduLink</name>
     <message>
-        <location filename="../parametersets/isdulink.cpp" line="+21"/>
+        <location filename="../parametersets/isdulink.cpp" line="+24"/>
         <source>The sensor is no longer there.</source>
-        <translation>Le capteur n'est plus là.</translation>
+        <translation>Le capteur n&apos;est plus là.</translation>
     </message>
     <message>
         <location line="+51"/>
         <source>The sensor is not connected.</source>
-        <translation>Le capteur n'est pas connecté.</translation>
+        <translation>Le capteur n&apos;est pas connecté.</translation>
     </message>
 </context>
 <context>
@@ -916,7 +916,7 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location filename="../parametersets/parameterscope.cpp" line="+83"/>
         <source>a write-only item keeps the record from being read whole</source>
-        <translation>un élément en écriture seule empêche de lire l'enregistrement en entier</translation>
+        <translation>un élément en écriture seule empêche de lire l&apos;enregistrement en entier</translation>
     </message>
 </context>
 <context>
@@ -929,22 +929,22 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+2"/>
         <source>%1 is not an object</source>
-        <translation>%1 n'est pas un objet</translation>
+        <translation>%1 n&apos;est pas un objet</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>%1 has no index from 0 to 65535</source>
-        <translation>%1 n'a pas d'index entre 0 et 65535</translation>
+        <translation>%1 n&apos;a pas d&apos;index entre 0 et 65535</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>%1 (index %2) has no subindex from 0 to 255</source>
-        <translation>%1 (index %2) n'a pas de sous-index entre 0 et 255</translation>
+        <translation>%1 (index %2) n&apos;a pas de sous-index entre 0 et 255</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>%1 (index %2) has no octets in hexadecimal (&quot;hex&quot;)</source>
-        <translation>%1 (index %2) n'a pas d'octets en hexadécimal (&quot;hex&quot;)</translation>
+        <translation>%1 (index %2) n&apos;a pas d&apos;octets en hexadécimal (&quot;hex&quot;)</translation>
     </message>
     <message>
         <location line="+61"/>
@@ -959,12 +959,12 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+4"/>
         <source>the file has no list of parameters</source>
-        <translation>le fichier n'a pas de liste de paramètres</translation>
+        <translation>le fichier n&apos;a pas de liste de paramètres</translation>
     </message>
     <message>
         <location line="+31"/>
         <source>index %1, subindex %2 is in the file twice</source>
-        <translation>l'index %1, sous-index %2 figure deux fois dans le fichier</translation>
+        <translation>l&apos;index %1, sous-index %2 figure deux fois dans le fichier</translation>
     </message>
     <message>
         <location line="+17"/>
@@ -979,12 +979,12 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+7"/>
         <source>%1 is not JSON: %2 at offset %3</source>
-        <translation>%1 n'est pas du JSON : %2 à la position %3</translation>
+        <translation>%1 n&apos;est pas du JSON : %2 à la position %3</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>%1 holds no JSON object</source>
-        <translation>%1 ne contient pas d'objet JSON</translation>
+        <translation>%1 ne contient pas d&apos;objet JSON</translation>
     </message>
 </context>
 <context>
@@ -992,7 +992,7 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location filename="../parametersets/parametersetbackup.cpp" line="+26"/>
         <source>The sensor is not connected.</source>
-        <translation>Le capteur n'est pas connecté.</translation>
+        <translation>Le capteur n&apos;est pas connecté.</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -1000,12 +1000,12 @@ Erreur ISDU : %2, code : %3.</translation>
         <translation>Lecture des paramètres du capteur</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+12"/>
         <source>The sensor was disconnected; nothing was saved.</source>
-        <translation>Le capteur a été déconnecté ; rien n'a été enregistré.</translation>
+        <translation>Le capteur a été déconnecté ; rien n&apos;a été enregistré.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+17"/>
         <source>Saved %1 parameters in %2.</source>
         <translation>%1 paramètres enregistrés dans %2.</translation>
     </message>
@@ -1017,15 +1017,15 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+4"/>
         <source>The vendor and device id could not be read (%1); the file cannot be restored.</source>
-        <translation>L'ID fournisseur et l'ID appareil n'ont pas pu être lus (%1) ; le fichier ne peut pas être restauré.</translation>
+        <translation>L&apos;ID fournisseur et l&apos;ID appareil n&apos;ont pas pu être lus (%1) ; le fichier ne peut pas être restauré.</translation>
     </message>
 </context>
 <context>
     <name>ParameterSetComparison</name>
     <message>
-        <location filename="../parametersets/parametersetcomparison.cpp" line="+46"/>
+        <location filename="../parametersets/parametersetcomparison.cpp" line="+45"/>
         <source>The sensor is not connected.</source>
-        <translation>Le capteur n'est pas connecté.</translation>
+        <translation>Le capteur n&apos;est pas connecté.</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -1033,14 +1033,14 @@ Erreur ISDU : %2, code : %3.</translation>
         <translation>Lecture des paramètres du capteur</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+9"/>
         <source>The sensor was disconnected.</source>
         <translation>Le capteur a été déconnecté.</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+18"/>
         <source>IODD default: %1</source>
-        <translation>Valeur par défaut de l'IODD : %1</translation>
+        <translation>Valeur par défaut de l&apos;IODD : %1</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1048,7 +1048,7 @@ Erreur ISDU : %2, code : %3.</translation>
         <translation>Dans le fichier : %1</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+58"/>
         <source>The sensor&apos;s parameters are as in the file.</source>
         <translation>Les paramètres du capteur sont comme dans le fichier.</translation>
     </message>
@@ -1060,17 +1060,17 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+4"/>
         <source>The file is for vendor id %1, device id %2; the sensor has vendor id %3, device id %4.</source>
-        <translation>Le fichier est pour l'ID fournisseur %1, l'ID appareil %2 ; le capteur a l'ID fournisseur %3, l'ID appareil %4.</translation>
+        <translation>Le fichier est pour l&apos;ID fournisseur %1, l&apos;ID appareil %2 ; le capteur a l&apos;ID fournisseur %3, l&apos;ID appareil %4.</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+33"/>
         <source>Every parameter with a default in the IODD is at its default.</source>
-        <translation>Chaque paramètre ayant une valeur par défaut dans l'IODD est à cette valeur.</translation>
+        <translation>Chaque paramètre ayant une valeur par défaut dans l&apos;IODD est à cette valeur.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Differences from the IODD&apos;s defaults: %1.</source>
-        <translation>Différences avec les valeurs par défaut de l'IODD : %1.</translation>
+        <translation>Différences avec les valeurs par défaut de l&apos;IODD : %1.</translation>
     </message>
 </context>
 <context>
@@ -1083,12 +1083,12 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+6"/>
         <source>No sensor is connected.</source>
-        <translation>Aucun capteur n'est connecté.</translation>
+        <translation>Aucun capteur n&apos;est connecté.</translation>
     </message>
     <message>
         <location line="+65"/>
         <source>There is no restore of this sensor to undo.</source>
-        <translation>Il n'y a pas de restauration de ce capteur à annuler.</translation>
+        <translation>Il n&apos;y a pas de restauration de ce capteur à annuler.</translation>
     </message>
 </context>
 <context>
@@ -1122,7 +1122,7 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>ParameterSetReading</name>
     <message>
-        <location filename="../parametersets/parametersetreading.cpp" line="+92"/>
+        <location filename="../parametersets/parametersetreading.cpp" line="+109"/>
         <source>the direct parameter page is too short</source>
         <translation>la page des paramètres directs est trop courte</translation>
     </message>
@@ -1182,17 +1182,17 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+2"/>
         <source>Differs after writing</source>
-        <translation>Diffère après l'écriture</translation>
+        <translation>Diffère après l&apos;écriture</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Not in the IODD</source>
-        <translation>Absent de l'IODD</translation>
+        <translation>Absent de l&apos;IODD</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Does not fit the IODD</source>
-        <translation>Ne correspond pas à l'IODD</translation>
+        <translation>Ne correspond pas à l&apos;IODD</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -1271,7 +1271,7 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location filename="../parametersets/parametersetrestore.cpp" line="+90"/>
         <source>The sensor is not connected. Nothing was written.</source>
-        <translation>Le capteur n'est pas connecté. Rien n'a été écrit.</translation>
+        <translation>Le capteur n&apos;est pas connecté. Rien n&apos;a été écrit.</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -1281,12 +1281,12 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+15"/>
         <source>The file names no vendor and device id, so it cannot be checked against the sensor. Nothing was written.</source>
-        <translation>Le fichier ne donne pas d'ID fournisseur ni d'ID appareil ; il ne peut donc pas être vérifié par rapport au capteur. Rien n'a été écrit.</translation>
+        <translation>Le fichier ne donne pas d&apos;ID fournisseur ni d&apos;ID appareil ; il ne peut donc pas être vérifié par rapport au capteur. Rien n&apos;a été écrit.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The sensor&apos;s vendor and device id cannot be read (%1). Nothing was written.</source>
-        <translation>L'ID fournisseur et l'ID appareil du capteur ne peuvent pas être lus (%1). Rien n'a été écrit.</translation>
+        <translation>L&apos;ID fournisseur et l&apos;ID appareil du capteur ne peuvent pas être lus (%1). Rien n&apos;a été écrit.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1296,7 +1296,7 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+8"/>
         <source>The file is for vendor id %1, device id %2; the sensor has vendor id %3, device id %4. Nothing was written.</source>
-        <translation>Le fichier est pour l'ID fournisseur %1, l'ID appareil %2 ; le capteur a l'ID fournisseur %3, l'ID appareil %4. Rien n'a été écrit.</translation>
+        <translation>Le fichier est pour l&apos;ID fournisseur %1, l&apos;ID appareil %2 ; le capteur a l&apos;ID fournisseur %3, l&apos;ID appareil %4. Rien n&apos;a été écrit.</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -1306,7 +1306,7 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+5"/>
         <source>The file was saved with IODD revision %1; the sensor&apos;s IODD is %2.</source>
-        <translation>Le fichier a été enregistré avec la révision d'IODD %1 ; l'IODD du capteur est %2.</translation>
+        <translation>Le fichier a été enregistré avec la révision d&apos;IODD %1 ; l&apos;IODD du capteur est %2.</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -1316,7 +1316,7 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+12"/>
         <source>Not restored: %1 Nothing was written.</source>
-        <translation>Non restauré : %1 Rien n'a été écrit.</translation>
+        <translation>Non restauré : %1 Rien n&apos;a été écrit.</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -1324,9 +1324,9 @@ Erreur ISDU : %2, code : %3.</translation>
         <translation>Lecture des paramètres du capteur</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+10"/>
         <source>The sensor was disconnected. Nothing was written.</source>
-        <translation>Le capteur a été déconnecté. Rien n'a été écrit.</translation>
+        <translation>Le capteur a été déconnecté. Rien n&apos;a été écrit.</translation>
     </message>
     <message>
         <location line="+9"/>
@@ -1336,12 +1336,12 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+1"/>
         <source>The sensor is locked against parameter changes (Device Access Locks: parameter access). Unlock it, then restore again. Nothing was written.</source>
-        <translation>Le capteur est verrouillé contre les modifications de paramètres (verrouillages d'accès : accès aux paramètres). Déverrouillez-le, puis restaurez à nouveau. Rien n'a été écrit.</translation>
+        <translation>Le capteur est verrouillé contre les modifications de paramètres (verrouillages d&apos;accès : accès aux paramètres). Déverrouillez-le, puis restaurez à nouveau. Rien n&apos;a été écrit.</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>Dry run: %1 would be written, %2 are already as in the file. Nothing was written.</source>
-        <translation>Essai : %1 seraient écrits, %2 sont déjà comme dans le fichier. Rien n'a été écrit.</translation>
+        <translation>Essai : %1 seraient écrits, %2 sont déjà comme dans le fichier. Rien n&apos;a été écrit.</translation>
     </message>
     <message>
         <location line="+14"/>
@@ -1351,27 +1351,27 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+26"/>
         <source>%1 octets where the IODD has %2</source>
-        <translation>%1 octets là où l'IODD en a %2</translation>
+        <translation>%1 octets là où l&apos;IODD en a %2</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+14"/>
         <source>not read at the backup: %1</source>
         <translation>non lu lors de la sauvegarde : %1</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>the IODD has no writable parameter at index %1, subindex %2</source>
-        <translation>l'IODD n'a pas de paramètre modifiable à l'index %1, sous-index %2</translation>
+        <translation>l&apos;IODD n&apos;a pas de paramètre modifiable à l&apos;index %1, sous-index %2</translation>
     </message>
     <message>
-        <location line="+67"/>
+        <location line="+57"/>
         <source>the sensor&apos;s set could not be kept</source>
-        <translation>le jeu du capteur n'a pas pu être conservé</translation>
+        <translation>le jeu du capteur n&apos;a pas pu être conservé</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The sensor&apos;s current set could not be kept in %1 (%2), so nothing was written.</source>
-        <translation>Le jeu actuel du capteur n'a pas pu être conservé dans %1 (%2) ; rien n'a donc été écrit.</translation>
+        <translation>Le jeu actuel du capteur n&apos;a pas pu être conservé dans %1 (%2) ; rien n&apos;a donc été écrit.</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -1409,20 +1409,20 @@ Erreur ISDU : %2, code : %3.</translation>
         <translation>ParamBreak a été refusé aussi (%1).</translation>
     </message>
     <message>
-        <location line="+65"/>
-        <location line="+16"/>
+        <location line="+52"/>
+        <location line="+12"/>
         <source>The sensor was disconnected during the restore; what it took is unknown.</source>
-        <translation>Le capteur a été déconnecté pendant la restauration ; ce qu'il a pris est inconnu.</translation>
+        <translation>Le capteur a été déconnecté pendant la restauration ; ce qu&apos;il a pris est inconnu.</translation>
     </message>
     <message>
-        <location line="-13"/>
+        <location line="-9"/>
         <source>Reading back</source>
         <translation>Relecture</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+25"/>
         <source>could not be read back: %1</source>
-        <translation>n'a pas pu être relu : %1</translation>
+        <translation>n&apos;a pas pu être relu : %1</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -1432,7 +1432,7 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+16"/>
         <source>The sensor keeps its parameters as they were.</source>
-        <translation>Le capteur garde ses paramètres tels qu'ils étaient.</translation>
+        <translation>Le capteur garde ses paramètres tels qu&apos;ils étaient.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1447,7 +1447,7 @@ Erreur ISDU : %2, code : %3.</translation>
     <message>
         <location line="+9"/>
         <source>Restored in part: %1 written, %2 refused, %3 read back otherwise, %4 not in the IODD or not fitting it.</source>
-        <translation>Restauré en partie : %1 écrits, %2 refusés, %3 relus autrement, %4 absents de l'IODD ou non conformes.</translation>
+        <translation>Restauré en partie : %1 écrits, %2 refusés, %3 relus autrement, %4 absents de l&apos;IODD ou non conformes.</translation>
     </message>
 </context>
 <context>
@@ -1524,7 +1524,7 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>SettingsDialog</name>
     <message>
-        <location filename="../qml/desktop/SettingsDialog.qml" line="+25"/>
+        <location filename="../qml/desktop/SettingsDialog.qml" line="+26"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
