@@ -1122,12 +1122,12 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>ParameterSetReading</name>
     <message>
-        <location filename="../parametersets/parametersetreading.cpp" line="+109"/>
+        <location filename="../parametersets/parametersetreading.cpp" line="+31"/>
         <source>the direct parameter page is too short</source>
         <translation>die Direktparameterseite ist zu kurz</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+121"/>
         <source>The sensor was disconnected.</source>
         <translation>Die Verbindung zum Sensor wurde getrennt.</translation>
     </message>
@@ -1284,17 +1284,12 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>Die Datei nennt keine Hersteller- und Geräte-ID und kann daher nicht mit dem Sensor abgeglichen werden. Nichts wurde geschrieben.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>The sensor&apos;s vendor and device id cannot be read (%1). Nothing was written.</source>
         <translation>Hersteller- und Geräte-ID des Sensors können nicht gelesen werden (%1). Nichts wurde geschrieben.</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>the direct parameter page is too short</source>
-        <translation>die Direktparameterseite ist zu kurz</translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+5"/>
         <source>The file is for vendor id %1, device id %2; the sensor has vendor id %3, device id %4. Nothing was written.</source>
         <translation>Die Datei ist für Hersteller-ID %1, Geräte-ID %2; der Sensor hat Hersteller-ID %3, Geräte-ID %4. Nichts wurde geschrieben.</translation>
     </message>

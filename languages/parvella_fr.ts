@@ -1122,12 +1122,12 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>ParameterSetReading</name>
     <message>
-        <location filename="../parametersets/parametersetreading.cpp" line="+109"/>
+        <location filename="../parametersets/parametersetreading.cpp" line="+31"/>
         <source>the direct parameter page is too short</source>
         <translation>la page des paramètres directs est trop courte</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+121"/>
         <source>The sensor was disconnected.</source>
         <translation>Le capteur a été déconnecté.</translation>
     </message>
@@ -1284,17 +1284,12 @@ Erreur ISDU : %2, code : %3.</translation>
         <translation>Le fichier ne donne pas d&apos;ID fournisseur ni d&apos;ID appareil ; il ne peut donc pas être vérifié par rapport au capteur. Rien n&apos;a été écrit.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>The sensor&apos;s vendor and device id cannot be read (%1). Nothing was written.</source>
         <translation>L&apos;ID fournisseur et l&apos;ID appareil du capteur ne peuvent pas être lus (%1). Rien n&apos;a été écrit.</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>the direct parameter page is too short</source>
-        <translation>la page des paramètres directs est trop courte</translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+5"/>
         <source>The file is for vendor id %1, device id %2; the sensor has vendor id %3, device id %4. Nothing was written.</source>
         <translation>Le fichier est pour l&apos;ID fournisseur %1, l&apos;ID appareil %2 ; le capteur a l&apos;ID fournisseur %3, l&apos;ID appareil %4. Rien n&apos;a été écrit.</translation>
     </message>

@@ -23,6 +23,22 @@ QString isduErrorText(quint16 code, const IODeviceT *document)
     return name.isEmpty() ? number : number + QLatin1Char(' ') + name;
 }
 
+bool takeSensorIds(const IsduResult &page, const IODeviceT *document, SensorIdentityRecord *sensor,
+                   QString *error)
+{
+    const QByteArray &octets = page.data;
+    if (!page.ok || octets.size() < 12) {
+        *error = page.ok ? ParameterSetReading::tr("the direct parameter page is too short")
+                         : failureText(page, document);
+        return false;
+    }
+    sensor->hasIds = true;
+    sensor->vendorId = quint8(octets.at(7)) << 8 | quint8(octets.at(8));
+    sensor->deviceId =
+        quint8(octets.at(9)) << 16 | quint8(octets.at(10)) << 8 | quint8(octets.at(11));
+    return true;
+}
+
 QString failureText(const IsduResult &result, const IODeviceT *document)
 {
     return result.isduError != 0 ? isduErrorText(result.isduError, document)
@@ -102,25 +118,11 @@ void ParameterSetReading::start()
         [this] { emit finished(); });
 }
 
-void ParameterSetReading::takeIds(const IsduResult &result)
-{
-    const QByteArray &page = result.data;
-    if (!result.ok || page.size() < 12) {
-        m_idsError = result.ok ? tr("the direct parameter page is too short")
-                               : failureText(result, m_model ? m_model->getDocument() : nullptr);
-        return;
-    }
-    // Octets 7 and 8 hold the vendor id, 9 to 11 the device id.
-    m_set.sensor.hasIds = true;
-    m_set.sensor.vendorId = quint8(page.at(7)) << 8 | quint8(page.at(8));
-    m_set.sensor.deviceId =
-        quint8(page.at(9)) << 16 | quint8(page.at(10)) << 8 | quint8(page.at(11));
-}
-
 bool ParameterSetReading::takeResult(int position, const IsduResult &result)
 {
     if (position == 0) {
-        takeIds(result);
+        takeSensorIds(result, m_model ? m_model->getDocument() : nullptr, &m_set.sensor,
+                      &m_idsError);
         // The targets that cannot be read come in their place in the IODD's order.
         for (const ParameterTarget &target : m_targets) {
             ParameterSetEntry entry;

@@ -21,6 +21,10 @@ class ParameterValues;
 QString failureText(const IsduResult &result, const IODeviceT *document);
 // "0x8041 Inconsistent parameter set", or the code alone where the IODD names none.
 QString isduErrorText(quint16 code, const IODeviceT *document);
+// The vendor and device id of a read of the direct parameter page (octets 7 and 8, 9 to 11)
+// into sensor; false with the reason in error.
+bool takeSensorIds(const IsduResult &page, const IODeviceT *document, SensorIdentityRecord *sensor,
+                   QString *error);
 
 // Reads a connected sensor's parameter set: the vendor and device id of its direct parameter
 // page, then every parameter of the scope, one after another, each with its name and its
@@ -56,7 +60,6 @@ signals:
 
 private:
     bool takeResult(int position, const IsduResult &result);
-    void takeIds(const IsduResult &result);
 
     IsduLink *m_link;
     QList<ParameterTarget> m_targets;

@@ -117,22 +117,20 @@ void ParameterSetRestore::checkIdentity(const IsduResult &page)
                 "sensor. Nothing was written."));
         return;
     }
-    if (!page.ok || page.data.size() < 12) {
+    SensorIdentityRecord ids;
+    QString error;
+    if (!takeSensorIds(page, document(), &ids, &error)) {
         stop(tr("The sensor's vendor and device id cannot be read (%1). Nothing was written.")
-                 .arg(page.ok ? tr("the direct parameter page is too short")
-                              : failureText(page, document())));
+                 .arg(error));
         return;
     }
-    const quint32 vendorId = quint8(page.data.at(7)) << 8 | quint8(page.data.at(8));
-    const quint32 deviceId =
-        quint8(page.data.at(9)) << 16 | quint8(page.data.at(10)) << 8 | quint8(page.data.at(11));
-    if (vendorId != m_file.sensor.vendorId || deviceId != m_file.sensor.deviceId) {
+    if (ids.vendorId != m_file.sensor.vendorId || ids.deviceId != m_file.sensor.deviceId) {
         stop(tr("The file is for vendor id %1, device id %2; the sensor has vendor id %3, "
                 "device id %4. Nothing was written.")
                  .arg(m_file.sensor.vendorId)
                  .arg(m_file.sensor.deviceId)
-                 .arg(vendorId)
-                 .arg(deviceId));
+                 .arg(ids.vendorId)
+                 .arg(ids.deviceId));
         return;
     }
     QStringList differences;
