@@ -831,7 +831,7 @@ Mode : %3</translation>
 <context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+89"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+103"/>
         <location line="+23"/>
         <location line="+77"/>
         <source>IOLink not connected</source>
