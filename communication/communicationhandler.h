@@ -64,7 +64,10 @@ signals:
     // The ISDU error code of a request the sensor refused; sent just before errorOccurred, so
     // that the current task has it when it ends.
     void isduErrorReceived(quint16 isduError);
-    void processDataReceived(QByteArray data);
+    // The process data input of a poll; receivedNs is when the adapter's answer arrived, in
+    // nanoseconds of the monotonic clock (QDeadlineTimer::current), taken on the worker so that
+    // neither the queued hop to the UI thread nor a busy UI thread shifts the frame's time.
+    void processDataReceived(QByteArray data, qint64 receivedNs);
     void changeNotificationReceived(int index, int subIndex);
     void uploadRequestReceived();
     void readRequestReceived(QList<uint> index);

@@ -3,6 +3,7 @@
 #include "communication/logcategory.h"
 #include "mavrocomm.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QHash>
 #include <QMutexLocker>
@@ -153,6 +154,7 @@ void MavroCommCommunicationHandler::pollProcessData()
     uint8_t status = 0;
     const int16_t count =
         mst_GetStatus(uint16_t(m_link), &status, bytes(buffer), BufferSize, m_errorText);
+    const qint64 receivedNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
     if (count < 0) {
         qCInfo(lcComm) << "Poll Error: " << count << errorText();
         reportError(count, PollIsduError);
@@ -192,7 +194,7 @@ void MavroCommCommunicationHandler::pollProcessData()
     }
     if (count > 0) {
         buffer.truncate(count);
-        emit processDataReceived(buffer);
+        emit processDataReceived(buffer, receivedNs);
     }
     emit valueReceived(QByteArray());
 }
@@ -245,6 +247,7 @@ bool MavroCommCommunicationHandler::linkAnswers()
     uint8_t status = 0;
     const int16_t count =
         mst_GetStatus(uint16_t(m_link), &status, bytes(buffer), BufferSize, m_errorText);
+    const qint64 receivedNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
     return count >= 0 && (status & PortStateMask) == OperatingPortState;
 }
 

@@ -195,10 +195,23 @@ void IOLinkWrapper::initProcessData()
                 << "Process data not found by PD reference:" << id << ". Ignoring.";
         }
     }
-    if (m_processDataRefWrappers.isEmpty()) {
-        qCWarning(lcDeviceModel)
-            << "IODD WARNING: missing ProcessDataRefCollection in UserInterface. Process "
-               "data will not be displayed.";
+    if (!m_processDataRefWrappers.isEmpty()) {
+        return;
+    }
+    // Most makers describe their process data only in ProcessDataIn and ProcessDataOut, which
+    // say all there is to show: every item is shown with its record items, each following its
+    // process data's condition.
+    qCWarning(lcDeviceModel) << "IODD WARNING: missing ProcessDataRefCollection in UserInterface. "
+                                "Showing every process data item.";
+    for (const ProcessDataWrapper *processData : qAsConst(m_processDataWrappers)) {
+        // The input first, as the views list what the sensor sends before what it is sent.
+        for (bool output : {false, true}) {
+            for (ProcessDataItemWrapper *item : processData->getItems()) {
+                if (item->isOutput() == output) {
+                    m_processDataRefWrappers.append(new ProcessDataRefWrapper(item));
+                }
+            }
+        }
     }
 }
 

@@ -298,7 +298,10 @@ void IOLinkDevice::buildDeviceModel()
     m_menuEntryHandler->setMenuEntries(model->getMenuEntries());
     const QPointer<IOLinkWrapper> translator(model);
     m_processDataHandler->setTranslator(
-        [translator](const QString &id) { return translator ? translator->translate(id) : id; });
+        [translator](const QString &id) { return translator ? translator->translate(id) : id; },
+        [translator](const QString &unit) {
+            return translator ? translator->translateUnit(unit) : unit;
+        });
     m_processDataHandler->setProcessDataWrappers(model->getProcessDataWrappers());
     m_processDataHandler->setProcessDataRefs(model->getProcessDataRefWrappers());
 
@@ -386,13 +389,13 @@ bool IOLinkDevice::isProcessDataExpected() const
     return m_state == syncingState || m_state == connectedState;
 }
 
-void IOLinkDevice::onProcessDataReceived(QByteArray data)
+void IOLinkDevice::onProcessDataReceived(QByteArray data, qint64 receivedNs)
 {
     // A frame still on its way when the link went has no model to go to.
     if (!isProcessDataExpected() || !m_ioLinkWrapper) {
         return;
     }
-    m_processDataHandler->onProcessDataReceived(data);
+    m_processDataHandler->onProcessDataReceived(data, receivedNs);
 }
 
 void IOLinkDevice::writeOutputFrame(const QByteArray &frame)

@@ -83,7 +83,7 @@ public slots:
     void onStateSyncingEntered();
     void onStateConnectingEntered();
     void onVariableSynced(uint index, uint subindex, QVariant value);
-    void onProcessDataReceived(QByteArray data);
+    void onProcessDataReceived(QByteArray data, qint64 receivedNs);
     virtual void onConnected() = 0;
 
 signals:

@@ -4,18 +4,22 @@
 #include "processdata/processdatarecorditeminfowrapper.h"
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
+#include "processdata/recordingformat.h"
 #include "variables/conditionwrapper.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
-#include <QVector>
-
-#include <cmath>
 
 namespace {
+
+constexpr qint64 nsPerMs = 1000000;
 
 template<typename T>
 QList<T *> alive(const QList<QPointer<T>> &held)
@@ -39,12 +43,31 @@ QList<QPointer<T>> held(const QList<T *> &pointers)
     return result;
 }
 
+qint64 nowNs()
+{
+    return QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+}
+
+qint64 roundedMs(qint64 ns)
+{
+    return (ns + (ns < 0 ? -nsPerMs : nsPerMs) / 2) / nsPerMs;
+}
+
+QString identity(const QString &id)
+{
+    return id;
+}
+
 } // namespace
 
 ProcessDataHandler::ProcessDataHandler(QObject *parent)
     : QObject(parent)
-    , m_translate([](const QString &textId) { return textId; })
+    , m_translate(identity)
+    , m_translateUnit(identity)
 {
+    anchorClock();
+    m_flushTimer.setInterval(int(ProcessDataRecorder::FlushIntervalMs));
+    connect(&m_flushTimer, &QTimer::timeout, this, &ProcessDataHandler::onFlushTimer);
 }
 
 ProcessDataHandler::~ProcessDataHandler()
@@ -83,12 +106,16 @@ void ProcessDataHandler::setProcessDataRefs(const QList<ProcessDataRefWrapper *>
         connect(this, &ProcessDataHandler::runningChanged, ref,
                 &ProcessDataRefWrapper::runningChanged);
     }
+    // The window's rows belong to the values shown before.
+    clearWindow();
+    m_columns.clear();
     emit processDataRefsChanged();
 }
 
-void ProcessDataHandler::setTranslator(const Translator &translator)
+void ProcessDataHandler::setTranslator(const Translator &text, const Translator &unit)
 {
-    m_translate = translator ? translator : [](const QString &textId) { return textId; };
+    m_translate = text ? text : identity;
+    m_translateUnit = unit ? unit : identity;
 }
 
 bool ProcessDataHandler::getOutputData(QByteArray &out) const
@@ -107,22 +134,21 @@ bool ProcessDataHandler::getOutputData(QByteArray &out) const
     return false;
 }
 
-void ProcessDataHandler::onProcessDataReceived(QByteArray data)
+void ProcessDataHandler::onProcessDataReceived(QByteArray data, qint64 receivedNs)
 {
     if (lcProcessData().isDebugEnabled()) {
-        qCDebug(lcProcessData) << Q_FUNC_INFO << data.toHex(' ');
+        qCDebug(lcProcessData) << Q_FUNC_INFO << data.toHex(' ') << receivedNs;
     }
-    // The first frame ever has no frame before it; after start() the timer runs from there.
-    qint64 interval = 0;
-    if (m_frameTimer.isValid()) {
-        interval = m_frameTimer.restart();
-    } else {
-        m_frameTimer.start();
-    }
+    // The first frame ever has no frame before it.
+    const qint64 interval = m_lastFrameNs < 0 ? 0 : roundedMs(receivedNs - m_lastFrameNs);
+    m_lastFrameNs = receivedNs;
     for (const QPointer<ProcessDataWrapper> &wrapper : m_processDataWrappers) {
         if (wrapper) {
             wrapper->setData(data, interval);
         }
+    }
+    if (m_running) {
+        recordFrame(receivedNs);
     }
     QByteArray out;
     if (getOutputData(out)) {
@@ -130,17 +156,157 @@ void ProcessDataHandler::onProcessDataReceived(QByteArray data)
     }
 }
 
+QList<ProcessDataRecordItemInfoWrapper *> ProcessDataHandler::currentColumns() const
+{
+    QList<ProcessDataRecordItemInfoWrapper *> columns;
+    for (const ProcessDataRefWrapper *ref : alive(m_processDataRefs)) {
+        if (ref->getConditionApplies()) {
+            columns += ref->getInfos();
+        }
+    }
+    return columns;
+}
+
+void ProcessDataHandler::recordFrame(qint64 receivedNs)
+{
+    const QList<ProcessDataRecordItemInfoWrapper *> columns = currentColumns();
+    if (columnsDiffer(columns)) {
+        takeColumns(columns, receivedNs);
+    }
+    if (m_lastRecordedNs >= 0 && receivedNs - m_lastRecordedNs > GapMs * nsPerMs) {
+        addEvent(receivedNs, QStringLiteral("No process data for %1 ms")
+                                 .arg(roundedMs(receivedNs - m_lastRecordedNs)));
+    }
+    m_lastRecordedNs = receivedNs;
+    if (m_windowStartNs < 0) {
+        m_windowStartNs = receivedNs;
+        m_startTime = wallTime(receivedNs);
+    }
+    QStringList cells;
+    cells.reserve(columns.size() + 1);
+    const double timeMs = double(receivedNs - m_windowStartNs) / double(nsPerMs);
+    for (ProcessDataRecordItemInfoWrapper *info : columns) {
+        cells.append(info->getRecordedText());
+        if (!info->isOutput()) {
+            info->record(timeMs);
+        }
+    }
+    cells.append(QString());
+    addRow(receivedNs, RecordingFormat::cells(cells), true);
+}
+
+bool ProcessDataHandler::columnsDiffer(
+    const QList<ProcessDataRecordItemInfoWrapper *> &columns) const
+{
+    // A column whose info has gone differs too.
+    if (columns.size() != m_columns.size()) {
+        return true;
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        if (m_columns.at(i) != columns.at(i)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ProcessDataHandler::takeColumns(const QList<ProcessDataRecordItemInfoWrapper *> &columns,
+                                     qint64 nowNs)
+{
+    const bool changed = !m_columns.isEmpty();
+    if (changed) {
+        addEvent(nowNs, QStringLiteral("Process data layout changed"));
+    }
+    // The window holds one layout: the rows before belong to another header.
+    clearWindow();
+    m_columns = held(columns);
+    if (changed && isRecording() && !m_recorder.append(headerLine(), false, nowNs / nsPerMs)) {
+        failRecording();
+    }
+}
+
+void ProcessDataHandler::addRow(qint64 receivedNs, const QString &cells, bool isDataRow)
+{
+    if (!m_columns.isEmpty()) {
+        m_window.push_back({receivedNs, wallTime(receivedNs).toMSecsSinceEpoch(), cells});
+        trimWindow(receivedNs);
+    }
+    if (!isRecording()) {
+        return;
+    }
+    if (m_recordingStartNs < 0) {
+        m_recordingStartNs = receivedNs;
+    }
+    const QString row = RecordingFormat::row(wallTime(receivedNs),
+                                             roundedMs(receivedNs - m_recordingStartNs), cells);
+    if (!m_recorder.append(row, isDataRow, receivedNs / nsPerMs)) {
+        failRecording();
+    }
+}
+
+void ProcessDataHandler::addEvent(qint64 atNs, const QString &text)
+{
+    // An event is no earlier than the frames before it, so that the rows stay in time order.
+    atNs = qMax(atNs, m_lastFrameNs);
+    QStringList cells;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        cells.append(QString());
+    }
+    cells.append(RecordingFormat::quoted(text));
+    addRow(atNs, RecordingFormat::cells(cells), false);
+}
+
+void ProcessDataHandler::trimWindow(qint64 newestNs)
+{
+    // As long as the longest chart; outputs have none.
+    qint64 windowMs = 0;
+    for (const ProcessDataRecordItemInfoWrapper *info : alive(m_columns)) {
+        if (!info->isOutput()) {
+            windowMs = qMax(windowMs, info->getWindowLength());
+        }
+    }
+    if (windowMs == 0) {
+        windowMs = ProcessDataRecordItemInfoWrapper::DefaultWindowMs;
+    }
+    while (!m_window.empty() && newestNs - m_window.front().receivedNs >= windowMs * nsPerMs) {
+        m_window.pop_front();
+    }
+}
+
+void ProcessDataHandler::clearWindow()
+{
+    m_window.clear();
+    m_windowStartNs = -1;
+    m_startTime = QDateTime();
+}
+
+QDateTime ProcessDataHandler::wallTime(qint64 ns) const
+{
+    return QDateTime::fromMSecsSinceEpoch(m_anchorWallMs + roundedMs(ns - m_anchorNs));
+}
+
+void ProcessDataHandler::anchorClock()
+{
+    m_anchorNs = nowNs();
+    m_anchorWallMs = QDateTime::currentMSecsSinceEpoch();
+}
+
 void ProcessDataHandler::start()
 {
     if (lcProcessData().isDebugEnabled()) {
         qCDebug(lcProcessData) << Q_FUNC_INFO << "paused" << m_paused;
     }
-    // Resuming continues the recording begun by the first start, so its start time holds.
-    if (!m_paused) {
-        m_startTime = QDateTime::currentDateTime();
-        clear();
+    // Resuming continues the recording begun by the first start, after a gap that says so.
+    if (m_paused) {
+        addEvent(nowNs(), QStringLiteral("Resumed"));
+    } else {
+        anchorClock();
+        for (ProcessDataRefWrapper *ref : alive(m_processDataRefs)) {
+            ref->clear();
+        }
+        clearWindow();
     }
-    m_frameTimer.start();
+    m_lastRecordedNs = -1;
     m_paused = false;
     m_running = true;
     emit runningChanged(true);
@@ -150,6 +316,9 @@ void ProcessDataHandler::pause()
 {
     if (lcProcessData().isDebugEnabled()) {
         qCDebug(lcProcessData) << Q_FUNC_INFO;
+    }
+    if (m_running) {
+        addEvent(nowNs(), QStringLiteral("Paused"));
     }
     m_paused = true;
     m_running = false;
@@ -161,6 +330,7 @@ void ProcessDataHandler::clear()
     for (ProcessDataRefWrapper *ref : alive(m_processDataRefs)) {
         ref->clear();
     }
+    clearWindow();
 }
 
 void ProcessDataHandler::stop()
@@ -168,58 +338,32 @@ void ProcessDataHandler::stop()
     if (lcProcessData().isDebugEnabled()) {
         qCDebug(lcProcessData) << Q_FUNC_INFO;
     }
+    endRecording(QStringLiteral("Connection ended"));
     m_paused = false;
     m_running = false;
     emit runningChanged(false);
 }
 
+QString ProcessDataHandler::headerLine() const
+{
+    QStringList cells{RecordingFormat::timeHeader, RecordingFormat::elapsedHeader};
+    const QList<ProcessDataRecordItemInfoWrapper *> columns =
+        m_columns.isEmpty() ? currentColumns() : alive(m_columns);
+    for (const ProcessDataRecordItemInfoWrapper *info : columns) {
+        cells.append(RecordingFormat::quoted(RecordingFormat::columnHeader(
+            m_translate(info->getId()),
+            info->getUnit().isEmpty() ? QString() : m_translateUnit(info->getUnit()))));
+    }
+    cells.append(RecordingFormat::eventHeader);
+    return RecordingFormat::line(cells);
+}
+
 QString ProcessDataHandler::getExportText() const
 {
-    struct Column
-    {
-        QString header;
-        QVector<QPointF> points;
-    };
-    QList<Column> columns;
-    int rows = 0;
-    for (const ProcessDataRefWrapper *ref : alive(m_processDataRefs)) {
-        if (!ref->getConditionApplies()) {
-            continue;
-        }
-        for (const ProcessDataRecordItemInfoWrapper *info : ref->getInfos()) {
-            columns.append({m_translate(info->getId()), info->getChartPoints()});
-            rows = qMax(rows, columns.last().points.size());
-        }
-    }
-
-    QString text;
-    const auto cell = [&text](const QString &content) {
-        text += content;
-        text += QLatin1String("; ");
-    };
-    cell(QStringLiteral("Start time"));
-    cell(QStringLiteral("Time[ms]"));
-    for (const Column &column : columns) {
-        cell(column.header);
-    }
-    text += '\n';
-    // Every row has every cell, empty where a column has no point, so that no value slides
-    // under another column's header.
-    for (int row = 0; row < rows; ++row) {
-        cell(row == 0 ? m_startTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString());
-        QString time;
-        for (const Column &column : columns) {
-            if (row < column.points.size()) {
-                time = QString::number(qint64(column.points.at(row).x()));
-                break;
-            }
-        }
-        cell(time);
-        for (const Column &column : columns) {
-            const double y = row < column.points.size() ? column.points.at(row).y() : NAN;
-            cell(std::isfinite(y) ? QString::number(y, 'g', 6) : QString());
-        }
-        text += '\n';
+    QString text = headerLine();
+    for (const WindowRow &row : m_window) {
+        text += RecordingFormat::row(QDateTime::fromMSecsSinceEpoch(row.wallMs),
+                                     roundedMs(row.receivedNs - m_windowStartNs), row.cells);
     }
     return text;
 }
@@ -240,6 +384,12 @@ void ProcessDataHandler::putOnClipboard(const QString &text)
     QGuiApplication::clipboard()->setText(text);
 }
 
+QString ProcessDataHandler::csvPath(const QUrl &url)
+{
+    const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".csv") : path;
+}
+
 void ProcessDataHandler::saveToFile(QUrl path)
 {
     qCInfo(lcProcessData) << Q_FUNC_INFO << path;
@@ -247,15 +397,118 @@ void ProcessDataHandler::saveToFile(QUrl path)
     putOnClipboard(text);
     // Written beside the target and renamed over it at the end: a failed save leaves an
     // earlier file whole.
-    QSaveFile file(path.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    QSaveFile file(csvPath(path));
+    // Unbuffered, so that a write the system cuts short shows in its count: a buffered save
+    // file commits without noticing.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qCWarning(lcProcessData) << "can not open" << path << file.errorString();
         return;
     }
-    QTextStream stream(&file);
-    stream << text;
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.commit()) {
+    const QByteArray octets = text.toUtf8();
+    if (file.write(octets) != octets.size() || !file.commit()) {
         qCWarning(lcProcessData) << "can not write" << path << file.errorString();
     }
+}
+
+QUrl ProcessDataHandler::recordingFileIn(const QUrl &folder, const QString &sensorName) const
+{
+    QString name = sensorName.trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[^\\w.-]+")), QStringLiteral("_"));
+    if (name.isEmpty()) {
+        name = QStringLiteral("processdata");
+    }
+    const QDir dir(folder.isLocalFile() ? folder.toLocalFile() : folder.toString());
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString path = dir.filePath(name + QLatin1Char('_') + stamp + QStringLiteral(".csv"));
+    // Two recordings begun within a second of each other get files of their own.
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = dir.filePath(QStringLiteral("%1_%2-%3.csv").arg(name, stamp).arg(n));
+    }
+    return QUrl::fromLocalFile(path);
+}
+
+bool ProcessDataHandler::startRecording(QUrl path)
+{
+    qCInfo(lcProcessData) << Q_FUNC_INFO << path;
+    endRecording(QStringLiteral("Recording stopped"));
+    // The header names the columns of the values shown now; a new layout brings a new one.
+    const QList<ProcessDataRecordItemInfoWrapper *> columns = currentColumns();
+    if (columnsDiffer(columns)) {
+        takeColumns(columns, nowNs());
+    }
+    const QString file = csvPath(path);
+    QString error;
+    if (!m_recorder.open(file, &error)) {
+        qCWarning(lcProcessData) << "can not open" << file << error;
+        emit recordingFailed(tr("Can not record to %1: %2").arg(file, error));
+        emit recordingChanged();
+        return false;
+    }
+    anchorClock();
+    m_recordingStartNs = -1;
+    m_recordingOpenedNs = nowNs();
+    m_recordingEndedNs = -1;
+    if (!m_recorder.append(headerLine(), false, m_recordingOpenedNs / nsPerMs) ||
+        !m_recorder.flush()) {
+        failRecording();
+        return false;
+    }
+    m_flushTimer.start();
+    emit recordingChanged();
+    emit recordingProgressChanged();
+    return true;
+}
+
+void ProcessDataHandler::stopRecording()
+{
+    qCInfo(lcProcessData) << Q_FUNC_INFO;
+    endRecording(QStringLiteral("Recording stopped"));
+}
+
+void ProcessDataHandler::endRecording(const QString &mark)
+{
+    if (!isRecording()) {
+        return;
+    }
+    addEvent(nowNs(), mark);
+    m_flushTimer.stop();
+    m_recordingEndedNs = nowNs();
+    const QString path = m_recorder.getPath();
+    const qint64 rows = m_recorder.getRows();
+    if (!m_recorder.close()) {
+        failRecording();
+        return;
+    }
+    qCInfo(lcProcessData) << "Recorded" << rows << "rows to" << path;
+    emit recordingProgressChanged();
+    emit recordingChanged();
+}
+
+void ProcessDataHandler::failRecording()
+{
+    const QString reason = m_recorder.getError();
+    const QString path = m_recorder.getPath();
+    m_recorder.close();
+    m_flushTimer.stop();
+    m_recordingEndedNs = nowNs();
+    qCWarning(lcProcessData) << "can not write" << path << reason;
+    emit recordingFailed(tr("Recording to %1 ended: %2").arg(path, reason));
+    emit recordingChanged();
+}
+
+void ProcessDataHandler::onFlushTimer()
+{
+    if (!m_recorder.flush()) {
+        failRecording();
+        return;
+    }
+    emit recordingProgressChanged();
+}
+
+double ProcessDataHandler::getRecordingMs() const
+{
+    if (m_recordingOpenedNs < 0) {
+        return 0.0;
+    }
+    return double(roundedMs((isRecording() ? nowNs() : m_recordingEndedNs) - m_recordingOpenedNs));
 }

@@ -38,7 +38,7 @@ ProcessDataItemWrapper::ProcessDataItemWrapper(const ProcessDataItemT *item,
     }
     if (isOutput) {
         for (RecordItemWrapper *recordItem : m_recordItems) {
-            recordItem->setValue(0);
+            recordItem->setToZero();
         }
     }
     if (m_condition) {

@@ -2,10 +2,12 @@
 
 #include "iodd/processdataelements.h"
 #include "processdata/logcategory.h"
+#include "processdata/recordingformat.h"
 #include "variables/displayscaling.h"
 #include "variables/recorditemwrapper.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 #include <QtCharts/QXYSeries>
 
 #include <cmath>
@@ -17,7 +19,6 @@ namespace {
 constexpr qint64 valueIntervalMs = 150;
 // The chart is refilled at most this often (about twelve times a second).
 constexpr qint64 chartIntervalMs = 83;
-constexpr qint64 defaultWindowMs = 30000;
 
 // True when the timer has not run yet or more than limit ms have passed; (re)starts it then.
 bool elapsedMoreThan(QElapsedTimer &timer, qint64 limit)
@@ -46,6 +47,12 @@ ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(const Process
 {
 }
 
+ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(RecordItemWrapper *item,
+                                                                   bool isOutput, QObject *parent)
+    : ProcessDataRecordItemInfoWrapper(QString(), QString(), QString(), item, isOutput, parent)
+{
+}
+
 ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(const QString &gradient,
                                                                    const QString &unitCode,
                                                                    const QString &displayFormat,
@@ -54,11 +61,11 @@ ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(const QString
     : QObject(parent)
     , m_item(item)
     , m_isOutput(isOutput)
-    , m_windowLength(defaultWindowMs)
+    , m_windowLength(DefaultWindowMs)
     // Built from milliseconds: local date and time fields of 1970-01-01 would lie before the
     // epoch in every zone east of UTC.
     , m_minX(QDateTime::fromMSecsSinceEpoch(0))
-    , m_maxX(QDateTime::fromMSecsSinceEpoch(defaultWindowMs))
+    , m_maxX(QDateTime::fromMSecsSinceEpoch(DefaultWindowMs))
     , m_unit(unitCode)
 {
     m_gradient = DisplayScaling::readGradient(gradient).forProcessData;
@@ -70,6 +77,7 @@ ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(const QString
             &ProcessDataRecordItemInfoWrapper::onValueChanged);
     m_minY = getLowLimit();
     m_maxY = getHighLimit();
+    m_autoYRange = getKind() == QLatin1String("number");
     qCInfo(lcProcessData) << "Process data UI reference" << m_item->getNameTextId() << "gradient"
                           << m_gradient << "unit" << m_unit << "minY" << m_minY << "maxY" << m_maxY;
 }
@@ -77,6 +85,24 @@ ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(const QString
 QString ProcessDataRecordItemInfoWrapper::getId() const
 {
     return m_item->getNameTextId();
+}
+
+QString ProcessDataRecordItemInfoWrapper::getKind() const
+{
+    switch (m_item->getType()) {
+    case RecordItemWrapper::Boolean:
+        return QStringLiteral("boolean");
+    case RecordItemWrapper::UInteger:
+    case RecordItemWrapper::Integer:
+    case RecordItemWrapper::Float32:
+        return QStringLiteral("number");
+    case RecordItemWrapper::String:
+        return QStringLiteral("string");
+    case RecordItemWrapper::OctetString:
+        return QStringLiteral("octets");
+    default:
+        return QStringLiteral("none");
+    }
 }
 
 QVariant ProcessDataRecordItemInfoWrapper::getValue() const
@@ -95,15 +121,77 @@ void ProcessDataRecordItemInfoWrapper::setValueOut(const QVariant &value)
                                  << m_item->getNameTextId();
         return;
     }
-    QVariant stored = value;
-    bool isNumber = false;
-    const double number = value.toDouble(&isNumber);
-    // Under a gradient of 0 every shown value is 0, so the entry is taken as the raw value.
-    if (value.userType() != QMetaType::Bool && isNumber && m_gradient != 0.0) {
-        stored = number / m_gradient;
+    bool ok = false;
+    const QVariant stored = outputValue(value, &ok);
+    if (!ok || !m_item->accepts(stored)) {
+        qCWarning(lcProcessData) << Q_FUNC_INFO << "** WARNING: value refused"
+                                 << m_item->getNameTextId() << value;
+        // The control that offered it shows the value that stays.
+        emit valueChanged();
+        return;
     }
     m_item->setValue(stored);
     emit valueChanged();
+}
+
+QVariant ProcessDataRecordItemInfoWrapper::outputValue(const QVariant &value, bool *ok) const
+{
+    *ok = true;
+    switch (m_item->getType()) {
+    case RecordItemWrapper::Boolean:
+        return value.toBool();
+    case RecordItemWrapper::String:
+        return value.toString();
+    case RecordItemWrapper::OctetString: {
+        QString digits = value.toString();
+        digits.remove(QRegularExpression(QStringLiteral("[\\s:]")));
+        *ok = digits.size() % 2 == 0 &&
+              !digits.contains(QRegularExpression(QStringLiteral("[^0-9A-Fa-f]")));
+        return QByteArray::fromHex(digits.toLatin1());
+    }
+    default:
+        break;
+    }
+    const double shown = value.toDouble(ok);
+    if (!*ok || value.userType() == QMetaType::Bool) {
+        *ok = false;
+        return QVariant();
+    }
+    // Under a gradient of 0 every shown value is 0, so the entry is taken as the raw value.
+    const double raw = m_gradient != 0.0 ? shown / m_gradient : shown;
+    switch (m_item->getType()) {
+    case RecordItemWrapper::UInteger:
+        *ok = raw > -0.5 && raw < 18446744073709551615.0;
+        return qulonglong(std::llround(qMax(raw, 0.0)));
+    case RecordItemWrapper::Integer:
+        *ok = std::fabs(raw) < 9223372036854775807.0;
+        return qlonglong(std::llround(raw));
+    default:
+        return raw;
+    }
+}
+
+QString ProcessDataRecordItemInfoWrapper::getValueText() const
+{
+    const QVariant value = m_item->getValue();
+    switch (m_item->getType()) {
+    case RecordItemWrapper::String:
+        return value.toString();
+    case RecordItemWrapper::OctetString:
+        return QString::fromLatin1(value.toByteArray().toHex(' '));
+    default:
+        return QString();
+    }
+}
+
+QString ProcessDataRecordItemInfoWrapper::getRecordedText() const
+{
+    return RecordingFormat::valueCell(m_item->getValue(), m_item->getType(), m_gradient);
+}
+
+bool ProcessDataRecordItemInfoWrapper::hasSignificantDecimals() const
+{
+    return m_item->getType() == RecordItemWrapper::Float32 && !m_hasDigits;
 }
 
 bool ProcessDataRecordItemInfoWrapper::isBoolean() const
@@ -119,6 +207,24 @@ double ProcessDataRecordItemInfoWrapper::getLowLimit() const
 double ProcessDataRecordItemInfoWrapper::getHighLimit() const
 {
     return m_gradient * m_item->getHigh();
+}
+
+QVariantList ProcessDataRecordItemInfoWrapper::getSingleValues() const
+{
+    QVariantList values;
+    for (const QPair<QString, QString> &single : m_item->getSingleValues()) {
+        values.append(QVariantMap{{QStringLiteral("value"), single.first.toDouble() * m_gradient},
+                                  {QStringLiteral("textId"), single.second}});
+    }
+    return values;
+}
+
+int ProcessDataRecordItemInfoWrapper::getMaxLength() const
+{
+    const quint32 type = m_item->getType();
+    return type == RecordItemWrapper::String || type == RecordItemWrapper::OctetString
+               ? int(m_item->getByteLength())
+               : 0;
 }
 
 double ProcessDataRecordItemInfoWrapper::getLowYaxisLimit() const
@@ -169,6 +275,43 @@ void ProcessDataRecordItemInfoWrapper::setMaxY(double maxY)
     emit maxYChanged();
 }
 
+void ProcessDataRecordItemInfoWrapper::setAutoYRange(bool autoYRange)
+{
+    if (autoYRange == m_autoYRange) {
+        return;
+    }
+    m_autoYRange = autoYRange;
+    emit autoYRangeChanged();
+    if (m_autoYRange) {
+        fitYRange();
+        emit chartChanged();
+    }
+}
+
+void ProcessDataRecordItemInfoWrapper::fitYRange()
+{
+    if (!m_autoYRange || m_item->isBoolean()) {
+        return;
+    }
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const Point &point : m_points) {
+        if (std::isfinite(point.value)) {
+            low = qMin(low, point.value);
+            high = qMax(high, point.value);
+        }
+    }
+    if (low > high) {
+        return;
+    }
+    // A twentieth of the span on both sides, at least one step of the shown decimals, and on
+    // whole steps, so that the axis labels stay short.
+    const double step = std::pow(10.0, -m_digits);
+    const double margin = qMax((high - low) / 20.0, qMax(step, std::fabs(high) / 1000.0));
+    setMinY(qMax(getLowYaxisLimit(), std::floor((low - margin) / step) * step));
+    setMaxY(qMin(getHighYaxisLimit(), std::ceil((high + margin) / step) * step));
+}
+
 bool ProcessDataRecordItemInfoWrapper::isOutOfRange() const
 {
     return m_item->isOutOfRange();
@@ -183,27 +326,45 @@ QVector<QPointF> ProcessDataRecordItemInfoWrapper::getChartPoints() const
 {
     QVector<QPointF> points;
     points.reserve(int(m_points.size()));
-    qint64 x = 0;
+    const double oldest = m_points.empty() ? 0.0 : m_points.front().timeMs;
     for (const Point &point : m_points) {
-        points.append(QPointF(double(x), point.value));
-        x += point.interval;
+        points.append(QPointF(point.timeMs - oldest, point.value));
     }
     return points;
+}
+
+void ProcessDataRecordItemInfoWrapper::record(double timeMs)
+{
+    const QVariant value = m_item->getValue();
+    bool isNumber = false;
+    double y = value.toDouble(&isNumber) * m_gradient;
+    if (!isNumber || !isScaledNumber(value)) {
+        y = m_item->isBoolean() && value.isValid() ? (value.toBool() ? 1.0 : 0.0)
+                                                   : std::numeric_limits<double>::quiet_NaN();
+    }
+    // The window is as long as the chart's X axis: a point as old as that has left it.
+    while (!m_points.empty() && timeMs - m_points.front().timeMs >= double(m_windowLength)) {
+        m_points.pop_front();
+    }
+    m_points.push_back({timeMs, y});
+    if (elapsedMoreThan(m_chartTimer, chartIntervalMs)) {
+        emit chartChanged();
+    }
 }
 
 void ProcessDataRecordItemInfoWrapper::clear()
 {
     m_points.clear();
-    m_windowSum = 0;
     emit chartChanged();
 }
 
-void ProcessDataRecordItemInfoWrapper::updateSeries(QtCharts::QAbstractSeries *series) const
+void ProcessDataRecordItemInfoWrapper::updateSeries(QtCharts::QAbstractSeries *series)
 {
     auto *xySeries = qobject_cast<QtCharts::QXYSeries *>(series);
     if (!xySeries) {
         return;
     }
+    fitYRange();
     if (m_points.empty()) {
         xySeries->clear();
         return;
@@ -311,28 +472,4 @@ void ProcessDataRecordItemInfoWrapper::onValueChanged()
     if (m_item->isBoolean() || elapsedMoreThan(m_valueTimer, valueIntervalMs)) {
         emit valueChanged();
     }
-    if (!m_running) {
-        return;
-    }
-    record();
-    if (elapsedMoreThan(m_chartTimer, chartIntervalMs)) {
-        emit chartChanged();
-    }
-}
-
-void ProcessDataRecordItemInfoWrapper::record()
-{
-    const QVariant value = m_item->getValue();
-    bool isNumber = false;
-    double y = value.toDouble(&isNumber) * m_gradient;
-    if (!isNumber) {
-        y = std::numeric_limits<double>::quiet_NaN();
-    }
-    const qint64 interval = m_item->getInterval();
-    m_windowSum += interval;
-    while (m_windowSum > m_windowLength && !m_points.empty()) {
-        m_windowSum -= m_points.front().interval;
-        m_points.pop_front();
-    }
-    m_points.push_back({interval, y});
 }

@@ -37,6 +37,18 @@ ProcessDataRefWrapper::ProcessDataRefWrapper(const ProcessDataRefT *ref,
     }
 }
 
+ProcessDataRefWrapper::ProcessDataRefWrapper(ProcessDataItemWrapper *item, QObject *parent)
+    : QObject(parent)
+    , m_ref(nullptr)
+    , m_item(item)
+{
+    connect(m_item, &ProcessDataItemWrapper::conditionAppliesChanged, this,
+            &ProcessDataRefWrapper::onConditionAppliesChanged);
+    for (RecordItemWrapper *recordItem : m_item->getRecordItems()) {
+        addInfo(new ProcessDataRecordItemInfoWrapper(recordItem, m_item->isOutput(), this));
+    }
+}
+
 void ProcessDataRefWrapper::addInfo(ProcessDataRecordItemInfoWrapper *info)
 {
     connect(this, &ProcessDataRefWrapper::runningChanged, info,

@@ -20,8 +20,12 @@ public:
     // must outlive the reference.
     ProcessDataRefWrapper(const ProcessDataRefT *ref, ProcessDataItemWrapper *item,
                           QObject *parent = nullptr);
+    // Every record item of item, each with its name, single values and range: for an IODD
+    // whose user interface names no process data to show.
+    explicit ProcessDataRefWrapper(ProcessDataItemWrapper *item, QObject *parent = nullptr);
 
     bool getConditionApplies() const;
+    // Null for a reference made without the user interface.
     const ProcessDataRefT *getRef() const { return m_ref; }
     ProcessDataItemWrapper *getItem() const { return m_item; }
     QList<QObject *> getRecordItemInfos() const;

@@ -11,12 +11,13 @@
 namespace {
 
 // The single values and value ranges of a numeric datatype: the last range's bounds replace
-// the type's limits where they read as numbers.
-void readLimits(const NumberT *number, quint32 type, double *low, double *high,
-                QHash<QString, QString> *singleValues)
+// the type's limits where they read as numbers; the single values go into the lookup and, in
+// document order, into the list. True when the datatype has a value range.
+bool readLimits(const NumberT *number, quint32 type, double *low, double *high,
+                QHash<QString, QString> *singleValues, QList<QPair<QString, QString>> *list)
 {
     if (!number) {
-        return;
+        return false;
     }
     if (number->valueRange.isPresent()) {
         const ValueRangeT *range = number->valueRange.last();
@@ -52,9 +53,12 @@ void readLimits(const NumberT *number, quint32 type, double *low, double *high,
     }
     for (const SingleValueT *single : number->singleValue.items()) {
         if (!single->value.value.isEmpty()) {
-            singleValues->insert(single->value.value, single->name.last()->textId.value);
+            const QString textId = single->name.last()->textId.value;
+            singleValues->insert(single->value.value, textId);
+            list->append({single->value.value, textId});
         }
     }
+    return number->valueRange.isPresent();
 }
 
 } // namespace
@@ -108,11 +112,21 @@ bool RecordItemWrapper::readType(const SimpleDatatypeT *datatype)
         m_bitLength = 32;
         number = datatype->float32T.get();
         break;
+    case DatatypeKind::String:
+        m_type = String;
+        m_bitLength = datatype->stringT ? 8 * datatype->stringT->fixedLength.value.toUInt() : 0;
+        return true;
+    case DatatypeKind::OctetString:
+        m_type = OctetString;
+        m_bitLength =
+            datatype->octetStringT ? 8 * datatype->octetStringT->fixedLength.value.toUInt() : 0;
+        return true;
     default:
         return false;
     }
     datatypeLimits(m_type, m_bitLength, &m_low, &m_high);
-    readLimits(number, m_type, &m_low, &m_high, &m_singleValues);
+    m_hasValueRange =
+        readLimits(number, m_type, &m_low, &m_high, &m_singleValues, &m_singleValueList);
     return true;
 }
 
@@ -161,6 +175,21 @@ void RecordItemWrapper::setValue(const QVariant &value)
     m_value = codec().held(value);
 }
 
+void RecordItemWrapper::setToZero()
+{
+    switch (m_type) {
+    case String:
+        m_value = QString();
+        break;
+    case OctetString:
+        m_value = QByteArray(int(getByteLength()), '\0');
+        break;
+    default:
+        setValue(0);
+        break;
+    }
+}
+
 void RecordItemWrapper::convertOutgoingData(QByteArray &frame) const
 {
     codec().encode(m_value, frame, m_bitOffset);
@@ -170,6 +199,37 @@ BitFieldCodec RecordItemWrapper::codec() const
 {
     return BitFieldCodec(BitFieldCodec::Holding::ProcessData, m_type, m_bitLength,
                          (m_bitLength + 7) / 8);
+}
+
+bool RecordItemWrapper::accepts(const QVariant &value) const
+{
+    switch (m_type) {
+    case Boolean:
+        return true;
+    case String:
+        return quint32(value.toString().toUtf8().size()) <= getByteLength();
+    case OctetString:
+        return quint32(value.toByteArray().size()) <= getByteLength();
+    case UInteger:
+    case Integer:
+    case Float32:
+        break;
+    default:
+        return false;
+    }
+    bool ok = false;
+    const double number = m_type == UInteger  ? double(value.toULongLong(&ok))
+                          : m_type == Integer ? double(value.toLongLong(&ok))
+                                              : value.toDouble(&ok);
+    if (!ok || !std::isfinite(number)) {
+        return false;
+    }
+    if (m_singleValues.contains(value.toString())) {
+        return true;
+    }
+    // Without a range the single values are the only valid values; without either, every
+    // value of the datatype is.
+    return number >= m_low && number <= m_high && (m_hasValueRange || m_singleValues.isEmpty());
 }
 
 QString RecordItemWrapper::getSingleValueText() const

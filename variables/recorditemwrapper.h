@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -26,6 +28,8 @@ public:
         UInteger = UIntegerCode,
         Integer = IntegerCode,
         Float32 = Float32Code,
+        String = StringCode,
+        OctetString = OctetStringCode,
         Unsupported = 255,
     };
 
@@ -35,16 +39,25 @@ public:
                       quint32 bitOffset, QObject *parent = nullptr);
 
     // The item's value in frame: bool, an unsigned or signed integer (32 bits, 64 for longer
-    // items) or a double for Float32; invalid for unsupported datatypes.
+    // items), a double for Float32, a QString for StringT (up to its first zero octet), a
+    // QByteArray for OctetStringT; invalid for unsupported datatypes.
     QVariant convertIncomingData(const QByteArray &frame) const;
     // Decodes frame; interval is the time in ms since the frame before.
     void setData(const QByteArray &frame, qint64 interval);
     // An output value, converted to the item's type.
     void setValue(const QVariant &value);
+    // The value an output has before anything is set: false, 0, an empty string, zero octets.
+    void setToZero();
     // ORs the value into a zero-filled output frame.
     void convertOutgoingData(QByteArray &frame) const;
+    // Whether value (of the item's type, before setValue cuts a string to its octets) may be
+    // sent: it fits the item's bits or octets, and a number lies in the IODD's value range or
+    // is one of its single values (any number of the datatype where the IODD names neither).
+    bool accepts(const QVariant &value) const;
 
     QString getSingleValueText() const;
+    // The single values in document order: the value as text and the text id of its name.
+    const QList<QPair<QString, QString>> &getSingleValues() const { return m_singleValueList; }
     bool isBoolean() const { return m_type == Boolean; }
     bool isOutOfRange() const;
 
@@ -54,6 +67,8 @@ public:
     qint64 getInterval() const { return m_interval; }
     quint32 getBitOffset() const { return m_bitOffset; }
     quint32 getBitLength() const { return m_bitLength; }
+    // Octets of a string or octet string.
+    quint32 getByteLength() const { return m_bitLength / 8; }
     quint32 getType() const { return m_type; }
     double getLow() const { return m_low; }
     double getHigh() const { return m_high; }
@@ -76,6 +91,8 @@ private:
     quint32 m_type = Unsupported;
     double m_low = 0.0;
     double m_high = 1.0;
+    bool m_hasValueRange = false;
     QHash<QString, QString> m_singleValues;
+    QList<QPair<QString, QString>> m_singleValueList;
     mutable bool m_reportedUnsupported = false;
 };

@@ -61,6 +61,18 @@ QString outsideItsType(const RecordItemWrapper *item, const QVariant &value)
                    ? QString()
                    : QStringLiteral("not a single-precision number");
     }
+    case RecordItemWrapper::String:
+        return value.userType() != QMetaType::QString
+                   ? QStringLiteral("held as %1").arg(value.typeName())
+               : quint32(value.toString().toUtf8().size()) > item->getByteLength()
+                   ? QStringLiteral("longer than its octets")
+                   : QString();
+    case RecordItemWrapper::OctetString:
+        return value.userType() != QMetaType::QByteArray
+                   ? QStringLiteral("held as %1").arg(value.typeName())
+               : quint32(value.toByteArray().size()) != item->getByteLength()
+                   ? QStringLiteral("not its octets")
+                   : QString();
     default:
         return value.isValid() ? QStringLiteral("a value of an unsupported type") : QString();
     }

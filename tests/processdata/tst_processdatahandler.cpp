@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -31,34 +32,67 @@ namespace {
 
 using namespace ProcessDataFixture;
 
+constexpr qint64 nsPerMs = 1000000;
+
 const QString recordingIodd =
     QStringLiteral(PARVELLA_SOURCE_DIR "/tests/processdata/data/recording.xml");
+const QString noRefsIodd = QStringLiteral(PARVELLA_SOURCE_DIR "/tests/processdata/data/norefs.xml");
 
-// A handler fed by the wrappers of one IODD, naming columns with its texts.
+// A handler fed by the wrappers of one IODD, naming columns with its texts, on a clock of its
+// own that begins a second ago (so that events, which happen now, follow the first frames).
 struct Recorder
 {
     explicit Recorder(const QString &path)
         : model(load(path))
+        , clockNs(QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs() - 1000 * nsPerMs)
     {
         handler.setProcessDataWrappers(model->getProcessDataWrappers());
         handler.setProcessDataRefs(model->getProcessDataRefWrappers());
         const IODeviceT *document = model->getDocument();
-        handler.setTranslator([document](const QString &id) { return document->translate(id); });
+        handler.setTranslator(
+            [document](const QString &id) { return document->translate(id); },
+            [document](const QString &unit) { return document->translateUnit(unit); });
     }
 
     ProcessDataRecordItemInfoWrapper *info(int ref, int index) const
     {
         return model->getProcessDataRefWrappers().at(ref)->getInfos().at(index);
     }
-    // Decodes a frame as if it arrived interval ms after the one before.
-    void feed(const QByteArray &frame, qint64 interval) const
+    // Hands the handler a frame that arrived ms after the one before.
+    void feed(const QByteArray &frame, qint64 ms)
     {
-        ProcessDataFixture::feed(*model, frame, interval);
+        clockNs += ms * nsPerMs;
+        handler.onProcessDataReceived(frame, clockNs);
     }
 
     std::unique_ptr<IOLinkWrapper> model;
     ProcessDataHandler handler;
+    qint64 clockNs;
 };
+
+// The lines of a recording or export, each split into its cells (the empty one after the
+// last separator dropped).
+QList<QStringList> table(const QString &text)
+{
+    QList<QStringList> rows;
+    for (const QString &line : text.split('\n', Qt::SkipEmptyParts)) {
+        QStringList cells = line.split("; ");
+        if (!cells.isEmpty() && cells.last().isEmpty()) {
+            cells.removeLast();
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+QList<qint64> elapsedColumn(const QList<QStringList> &rows)
+{
+    QList<qint64> times;
+    for (int i = 1; i < rows.size(); ++i) {
+        times << rows.at(i).at(1).toLongLong();
+    }
+    return times;
+}
 
 QList<double> xs(const QVector<QPointF> &points)
 {
@@ -140,20 +174,28 @@ private slots:
     void init() { Logging::setDebugEnabled(false); }
 
     void infoProperties();
+    void everyItemWithoutAReferenceCollection();
     void chartXIsTheTimeSinceTheOldestPoint();
-    void handlerMeasuresTheIntervals();
+    void framesKeepTheirArrivalTimes();
     void windowBoundsThePoints_data();
     void windowBoundsThePoints();
     void pauseKeepsStopDrops();
     void notificationsAreThrottled();
     void conditionChangeClearsAndDecidesTheOutput();
+    void outputValues_data();
     void outputValues();
     void seriesAndCursorLine();
+    void automaticYRange();
     void cursorLookup_data();
     void cursorLookup();
     void exportText();
     void saveToFile_data();
     void saveToFile();
+    void recordingStreamsEveryFrame();
+    void recordingSurvivesPausesAndLayouts();
+    void recordingEndsWithTheConnection();
+    void recordingFailures_data();
+    void recordingFailures();
     void chartCallsFromQml();
     void wrappersMayGoFirst();
 };
@@ -174,16 +216,24 @@ void TestProcessDataHandler::infoProperties()
     // Distance: UInteger8 with range 0..200 and single value 255, gradient 0.5, "Dec.1".
     QObject *distance = recorder.info(0, 0);
     QCOMPARE(distance->property("id").toString(), QString("TN_A"));
+    QCOMPARE(distance->property("kind").toString(), QString("number"));
     QCOMPARE(distance->property("unit").toString(), QString("1013"));
     QCOMPARE(distance->property("digits").toInt(), 1);
+    QCOMPARE(distance->property("significantDecimals").toBool(), false);
     QCOMPARE(distance->property("isOutput").toBool(), false);
     QCOMPARE(distance->property("isBoolean").toBool(), false);
     QCOMPARE(distance->property("lowLimit").toDouble(), 0.0);
     QCOMPARE(distance->property("highLimit").toDouble(), 100.0);
     QCOMPARE(distance->property("minY").toDouble(), 0.0);
     QCOMPARE(distance->property("maxY").toDouble(), 100.0);
+    QCOMPARE(distance->property("autoYRange").toBool(), true);
     QCOMPARE(distance->property("lowYaxisLimit").toDouble(), -214748364.8);
     QCOMPARE(distance->property("highYaxisLimit").toDouble(), 214748364.7);
+    // The single value as shown: scaled by the gradient.
+    const QVariantList singles = distance->property("singleValues").toList();
+    QCOMPARE(singles.size(), 1);
+    QCOMPARE(singles.first().toMap().value("value").toDouble(), 127.5);
+    QCOMPARE(singles.first().toMap().value("textId").toString(), QString("TN_Full"));
     QVERIFY(!distance->property("value").isValid());
     QCOMPARE(distance->property("isChartRunning").toBool(), false);
     // The chart window is 30 s from the epoch in every time zone.
@@ -200,8 +250,10 @@ void TestProcessDataHandler::infoProperties()
     QCOMPARE(distance->property("value"), QVariant(127.5));
     QCOMPARE(distance->property("isOutOfRange").toBool(), true);
     QCOMPARE(distance->property("singleValue").toString(), QString("TN_Full"));
-    // Booleans are not scaled.
+    // Booleans are not scaled and have no Y range of their own.
     QCOMPARE(recorder.info(2, 1)->property("isBoolean").toBool(), true);
+    QCOMPARE(recorder.info(2, 1)->property("kind").toString(), QString("boolean"));
+    QCOMPARE(recorder.info(2, 1)->property("autoYRange").toBool(), false);
     QCOMPARE(recorder.info(2, 1)->property("value"), QVariant(true));
 
     // Digits: from the display format, else from the gradient; a gradient that is not a
@@ -228,47 +280,102 @@ void TestProcessDataHandler::infoProperties()
     QCOMPARE(info->getWindowLength(), qint64(10000));
 }
 
+// Without a ProcessDataRefCollection every record item of every input and output is shown,
+// each under the condition of its process data; nothing else changes.
+void TestProcessDataHandler::everyItemWithoutAReferenceCollection()
+{
+    LogCapture log;
+    Recorder recorder(noRefsIodd);
+    QCOMPARE(log.count(QtWarningMsg, "missing ProcessDataRefCollection in UserInterface. Showing "
+                                     "every process data item."),
+             1);
+    const QList<ProcessDataRefWrapper *> refs = recorder.model->getProcessDataRefWrappers();
+    // The input of each process data before its output.
+    QCOMPARE(refs.size(), 3);
+    QCOMPARE(refs.at(0)->getItem()->getItem()->id.value, QString("PDIN_Full"));
+    QCOMPARE(refs.at(1)->getItem()->getItem()->id.value, QString("PDOUT_Full"));
+    QCOMPARE(refs.at(2)->getItem()->getItem()->id.value, QString("PDIN_Short"));
+    QVERIFY(!refs.at(0)->getRef());
+    QStringList kinds;
+    QStringList ids;
+    for (const ProcessDataRefWrapper *ref : refs) {
+        for (const ProcessDataRecordItemInfoWrapper *info : ref->getInfos()) {
+            kinds << info->getKind();
+            ids << info->getId();
+            QCOMPARE(info->getGradient(), 1.0);
+            QCOMPARE(info->getUnit(), QString());
+        }
+    }
+    QCOMPARE(ids, QStringList({"TN_Position", "TN_Temperature", "TN_Tag", "TN_Code", "TN_Switch",
+                               "TN_Step", "TN_Offset", "TN_Label", "TN_Key", "TN_Count"}));
+    QCOMPARE(kinds, QStringList({"number", "number", "string", "octets", "boolean", "number",
+                                 "number", "string", "octets", "number"}));
+    ProcessDataRecordItemInfoWrapper *position = recorder.info(0, 0);
+    QCOMPARE(position->getLowLimit(), -20000000.0);
+    QCOMPARE(position->getHighLimit(), 20000000.0);
+    QCOMPARE(position->getSingleValues().size(), 1);
+    QVERIFY(recorder.info(0, 1)->hasSignificantDecimals());
+    QCOMPARE(recorder.info(0, 2)->getMaxLength(), 4);
+
+    // The layout variable decides which references apply, as with a collection.
+    QVERIFY(!refs.at(0)->getConditionApplies());
+    recorder.model->findVariableWrapper("V_Layout")->setDataFromDevice(0, hex("00"));
+    QVERIFY(refs.at(0)->getConditionApplies());
+    QVERIFY(refs.at(1)->getConditionApplies());
+    QVERIFY(!refs.at(2)->getConditionApplies());
+    // -15 436 700 µm, 21.5, "ab" padded, octet 0x7f, switch on.
+    recorder.feed(hex("ff14746441ac0000616200007f01"), 20);
+    QCOMPARE(position->getValue(), QVariant(-15436700.0));
+    QCOMPARE(recorder.info(0, 1)->getValue(), QVariant(21.5));
+    QCOMPARE(recorder.info(0, 2)->getValueText(), QString("ab"));
+    QCOMPARE(recorder.info(0, 3)->getValueText(), QString("7f"));
+    QCOMPARE(recorder.info(0, 4)->getValue(), QVariant(true));
+    QCOMPARE(log.problems(), 1);
+}
+
 void TestProcessDataHandler::chartXIsTheTimeSinceTheOldestPoint()
 {
     Recorder recorder(recordingIodd);
     recorder.handler.start();
-    // Frames 80, 130 and 180 ms after the start.
+    // Frames 80, 130 and 180 ms after the start: each point at its own frame's time.
     recorder.feed(hex("02000000"), 80);
     recorder.feed(hex("04000000"), 50);
     recorder.feed(hex("06000000"), 50);
     const QVector<QPointF> points = recorder.info(0, 0)->getChartPoints();
-    QCOMPARE(xs(points), QList<double>({0, 80, 130}));
+    QCOMPARE(xs(points), QList<double>({0, 50, 100}));
     QCOMPARE(ys(points), QList<double>({1, 2, 3}));
+    QCOMPARE(elapsedColumn(table(recorder.handler.getExportText())), QList<qint64>({0, 50, 100}));
 
     QLineSeries series;
+    recorder.info(0, 0)->setAutoYRange(false);
     recorder.info(0, 0)->updateSeries(&series);
     QCOMPARE(series.pointsVector(), points);
 }
 
-void TestProcessDataHandler::handlerMeasuresTheIntervals()
+// Times come with the frames, also when they are handled late and all at once, as after a busy
+// UI thread; the items get the time since the frame before.
+void TestProcessDataHandler::framesKeepTheirArrivalTimes()
 {
     Recorder recorder(recordingIodd);
     RecordItemWrapper *item = recorder.info(0, 0)->getRecordItem();
-    // A frame before any start has no time before it.
-    recorder.handler.onProcessDataReceived(hex("01000000"));
+    recorder.feed(hex("01000000"), 0);
     QCOMPARE(item->getInterval(), qint64(0));
-
     recorder.handler.start();
-    QTest::qWait(80);
-    recorder.handler.onProcessDataReceived(hex("02000000"));
-    const qint64 first = item->getInterval();
-    QTest::qWait(50);
-    recorder.handler.onProcessDataReceived(hex("04000000"));
-    QTest::qWait(50);
-    recorder.handler.onProcessDataReceived(hex("06000000"));
-    const QVector<QPointF> points = recorder.info(0, 0)->getChartPoints();
-    QCOMPARE(points.size(), 3);
-    QCOMPARE(points.at(0).x(), 0.0);
-    // The first interval counts from the start, each further one from the frame before.
-    QVERIFY2(first > item->getInterval() / 2, qPrintable(QString::number(first)));
-    QVERIFY(points.at(1).x() >= double(first));
-    QVERIFY(points.at(2).x() > points.at(1).x());
-    QCOMPARE(ys(points), QList<double>({1, 2, 3}));
+    const qint64 base = recorder.clockNs;
+    // Handled in one go, stamped 20 ms apart (plus a little that rounds).
+    for (int i = 1; i <= 5; ++i) {
+        recorder.handler.onProcessDataReceived(hex("02000000"), base + i * 20 * nsPerMs + 300000);
+    }
+    QCOMPARE(item->getInterval(), qint64(20));
+    QCOMPARE(xs(recorder.info(0, 0)->getChartPoints()), QList<double>({0, 20, 40, 60, 80}));
+    const QList<QStringList> rows = table(recorder.handler.getExportText());
+    QCOMPARE(elapsedColumn(rows), QList<qint64>({0, 20, 40, 60, 80}));
+    // The local times of the rows are as far apart, to the millisecond.
+    const QDateTime first = QDateTime::fromString(rows.at(1).at(0), Qt::ISODateWithMs);
+    const QDateTime last = QDateTime::fromString(rows.at(5).at(0), Qt::ISODateWithMs);
+    QVERIFY2(first.isValid(), qPrintable(rows.at(1).at(0)));
+    QCOMPARE(first.msecsTo(last), qint64(80));
+    QCOMPARE(recorder.handler.getStartTime(), first);
 }
 
 void TestProcessDataHandler::windowBoundsThePoints_data()
@@ -290,7 +397,12 @@ void TestProcessDataHandler::windowBoundsThePoints()
     Recorder recorder(recordingIodd);
     ProcessDataRecordItemInfoWrapper *info = recorder.info(0, 1);
     if (windowMs) {
-        info->setMaxX(QDateTime::fromMSecsSinceEpoch(windowMs));
+        for (int i = 0; i < 2; ++i) {
+            recorder.info(0, i)->setMaxX(QDateTime::fromMSecsSinceEpoch(windowMs));
+        }
+        for (int i = 0; i < 4; ++i) {
+            recorder.info(2, i)->setMaxX(QDateTime::fromMSecsSinceEpoch(windowMs));
+        }
     }
     recorder.handler.start();
     const int frames = kept + 100;
@@ -299,11 +411,16 @@ void TestProcessDataHandler::windowBoundsThePoints()
                       frameMs);
         QCOMPARE(info->getPointCount(), qMin(i + 1, kept));
     }
-    // Dropped one by one from the oldest: the last `kept` values remain.
+    // Dropped one by one from the oldest: the last `kept` values remain, in the chart and in
+    // the export.
     const QVector<QPointF> points = info->getChartPoints();
     QCOMPARE(points.first().y(), double((frames - kept) % 128));
     QCOMPARE(points.last().y(), double((frames - 1) % 128));
     QCOMPARE(points.last().x(), double((kept - 1) * frameMs));
+    const QList<QStringList> rows = table(recorder.handler.getExportText());
+    QCOMPARE(rows.size(), kept + 1);
+    // The export counts from the first frame of the recording, not from the oldest kept.
+    QCOMPARE(rows.at(1).at(1).toLongLong(), (frames - kept) * frameMs);
 }
 
 void TestProcessDataHandler::pauseKeepsStopDrops()
@@ -318,10 +435,10 @@ void TestProcessDataHandler::pauseKeepsStopDrops()
     recorder.handler.start();
     QVERIFY(recorder.handler.property("running").toBool());
     QVERIFY(info->isChartRunning());
-    const QDateTime started = recorder.handler.getStartTime();
     for (int i = 0; i < 3; ++i) {
         recorder.feed(hex("02000000"), 20);
     }
+    const QDateTime started = recorder.handler.getStartTime();
     recorder.handler.pause();
     QVERIFY(!info->isChartRunning());
     QVERIFY(recorder.handler.isPaused());
@@ -330,11 +447,18 @@ void TestProcessDataHandler::pauseKeepsStopDrops()
     QCOMPARE(info->getValue(), QVariant(4.0));
     QCOMPARE(info->getPointCount(), 3);
 
-    QTest::qWait(20);
     recorder.handler.start();
     QCOMPARE(recorder.handler.getStartTime(), started);
+    recorder.clockNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
     recorder.feed(hex("02000000"), 20);
     QCOMPARE(info->getPointCount(), 4);
+    // The pause is a gap between two event rows.
+    const QList<QStringList> rows = table(recorder.handler.getExportText());
+    QCOMPARE(rows.size(), 1 + 3 + 2 + 1);
+    QCOMPARE(rows.at(4).last(), QString("Paused"));
+    QCOMPARE(rows.at(5).last(), QString("Resumed"));
+    QCOMPARE(rows.at(5).size(), rows.at(0).size());
+    QVERIFY(rows.at(6).at(1).toLongLong() > rows.at(3).at(1).toLongLong() + 20);
 
     const int chartsBeforeStop = chartChanged.count();
     recorder.handler.stop();
@@ -343,9 +467,15 @@ void TestProcessDataHandler::pauseKeepsStopDrops()
     QCOMPARE(info->getPointCount(), 4);
     recorder.handler.start();
     QCOMPARE(info->getPointCount(), 0);
+    recorder.feed(hex("02000000"), 20);
     QVERIFY(recorder.handler.getStartTime() > started);
+    // Clear starts the window again: its next frame is at 0 ms.
+    recorder.feed(hex("02000000"), 20);
     recorder.handler.clear();
     QCOMPARE(info->getPointCount(), 0);
+    QCOMPARE(table(recorder.handler.getExportText()).size(), 1);
+    recorder.feed(hex("02000000"), 20);
+    QCOMPARE(elapsedColumn(table(recorder.handler.getExportText())), QList<qint64>({0}));
 
     QCOMPARE(running.count(), 5);
     QCOMPARE(running.at(1).first().toBool(), false);
@@ -406,7 +536,7 @@ void TestProcessDataHandler::conditionChangeClearsAndDecidesTheOutput()
     QSignalSpy frames(&recorder.handler, &ProcessDataHandler::outputFrameReady);
 
     // Before the mapping is known no layout applies, so nothing is written.
-    recorder.handler.onProcessDataReceived(hex("00123405"));
+    recorder.feed(hex("00123405"), 20);
     QCOMPARE(frames.count(), 0);
     QByteArray out;
     QVERIFY(!recorder.handler.getOutputData(out));
@@ -414,7 +544,7 @@ void TestProcessDataHandler::conditionChangeClearsAndDecidesTheOutput()
     VariableWrapper *mapping = recorder.model->findVariableWrapper("V_ProcessDataMapping");
     mapping->setDataFromDevice(0, hex("00"));
     recorder.handler.start();
-    recorder.handler.onProcessDataReceived(hex("fffff601"));
+    recorder.feed(hex("fffff601"), 20);
     // The output of the layout that applies, although another process data comes first.
     QCOMPARE(frames.count(), 1);
     QCOMPARE(frames.first().first().toByteArray(), hex("30"));
@@ -426,44 +556,74 @@ void TestProcessDataHandler::conditionChangeClearsAndDecidesTheOutput()
     ProcessDataRecordItemInfoWrapper *measurement = measurementRef->getInfos().first();
     QCOMPARE(measurement->getPointCount(), 1);
     QCOMPARE(measurement->getChartPoints().first().y(), -0.1);
-    QVERIFY(recorder.handler.getExportText().startsWith(
-        "Start time; Time[ms]; Distance to reference; Measurement status; Emitter off; "
-        "Hold measurement; External teach step; \n"));
+    // The outputs are recorded too, with the values sent.
+    const QString exported = recorder.handler.getExportText();
+    QVERIFY2(exported.startsWith("Time; Time[ms]; Distance to reference [mm]; Measurement "
+                                 "status; Emitter off; Hold measurement; External teach step; "
+                                 "Event; \n"),
+             qPrintable(exported));
+    QCOMPARE(table(exported).at(1).mid(2), QStringList({"-0.10", "1", "0", "0", "3", ""}));
 
     QSignalSpy cleared(measurement, &ProcessDataRecordItemInfoWrapper::chartChanged);
     mapping->setDataFromDevice(0, hex("01"));
     QCOMPARE(measurement->getPointCount(), 0);
     QVERIFY(cleared.count() >= 1);
-    recorder.handler.onProcessDataReceived(hex("00123405"));
+    recorder.feed(hex("00123405"), 20);
     QCOMPARE(frames.last().first().toByteArray(), hex("50"));
     QCOMPARE(smartRef->getInfos().first()->getPointCount(), 1);
     QCOMPARE(measurement->getPointCount(), 0);
+    // The window holds the new layout alone.
+    QVERIFY(recorder.handler.getExportText().startsWith("Time; Time[ms]; Process value"));
+    QCOMPARE(table(recorder.handler.getExportText()).size(), 2);
     QCOMPARE(log.problems(), 0);
+}
+
+void TestProcessDataHandler::outputValues_data()
+{
+    QTest::addColumn<int>("ref");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QVariant>("given");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QVariant>("stored");
+
+    // recording.xml: gradient 0 takes the entry as it is; 0.5 divides.
+    QTest::newRow("raw under gradient 0") << 1 << 0 << QVariant(7) << true << QVariant(7u);
+    QTest::newRow("scaled by 0.5") << 1 << 1 << QVariant(10.0) << true << QVariant(20u);
+    QTest::newRow("rounded to the integer") << 1 << 1 << QVariant(10.2) << true << QVariant(20u);
+    QTest::newRow("beyond its bits") << 1 << 1 << QVariant(200.0) << false << QVariant(0u);
+    QTest::newRow("not a number") << 1 << 0 << QVariant("many") << false << QVariant(0u);
+    // norefs.xml: a selection, a range, a string and an octet string.
+    QTest::newRow("single value") << 11 << 0 << QVariant(2) << true << QVariant(2u);
+    QTest::newRow("no single value") << 11 << 0 << QVariant(3) << false << QVariant(0u);
+    QTest::newRow("in the range") << 11 << 1 << QVariant(-50) << true << QVariant(-50);
+    QTest::newRow("below the range") << 11 << 1 << QVariant(-51) << false << QVariant(0);
+    QTest::newRow("text") << 11 << 2 << QVariant("ok") << true << QVariant("ok");
+    QTest::newRow("text too long") << 11 << 2 << QVariant("long") << false << QVariant("");
+    QTest::newRow("octets") << 11 << 3 << QVariant("0A ff") << true << QVariant(hex("0aff"));
+    QTest::newRow("not hexadecimal") << 11 << 3 << QVariant("0g") << false << QVariant(hex("0000"));
+    QTest::newRow("odd digits") << 11 << 3 << QVariant("abc") << false << QVariant(hex("0000"));
 }
 
 void TestProcessDataHandler::outputValues()
 {
+    QFETCH(int, ref);
+    QFETCH(int, index);
+    QFETCH(QVariant, given);
+    QFETCH(bool, taken);
+    QFETCH(QVariant, stored);
     LogCapture log;
-    Recorder recorder(recordingIodd);
-    ProcessDataRecordItemInfoWrapper *raw = recorder.info(1, 0);
-    ProcessDataRecordItemInfoWrapper *half = recorder.info(1, 1);
-    QSignalSpy changed(half, &ProcessDataRecordItemInfoWrapper::valueChanged);
-    // Under gradient 0 the entry is stored as it is; otherwise divided by the gradient.
-    QVERIFY(raw->setProperty("valueOut", 7));
-    QVERIFY(half->setProperty("valueOut", 10.0));
+    Recorder recorder(ref > 10 ? noRefsIodd : recordingIodd);
+    if (ref > 10) {
+        recorder.model->findVariableWrapper("V_Layout")->setDataFromDevice(0, hex("00"));
+    }
+    ProcessDataRecordItemInfoWrapper *info = recorder.info(ref % 10, index);
+    log.clear();
+    QSignalSpy changed(info, &ProcessDataRecordItemInfoWrapper::valueChanged);
+    QVERIFY(info->setProperty("valueOut", given));
+    // Refused or taken, the views hear of it and show what holds.
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(raw->getRecordItem()->getValue(), QVariant(7u));
-    QCOMPARE(half->getRecordItem()->getValue(), QVariant(20u));
-    QCOMPARE(half->property("valueOut"), QVariant(10.0));
-    QByteArray out;
-    QVERIFY(recorder.handler.getOutputData(out));
-    QCOMPARE(out, hex("1407"));
-
-    // Inputs take no output values.
-    ProcessDataRecordItemInfoWrapper *input = recorder.info(0, 0);
-    input->setValueOut(3);
-    QVERIFY(!input->getRecordItem()->getValue().isValid());
-    QCOMPARE(log.count(QtWarningMsg, "not an output"), 1);
+    QCOMPARE(info->getRecordItem()->getValue(), stored);
+    QCOMPARE(log.count(QtWarningMsg, "value refused"), taken ? 0 : 1);
 }
 
 void TestProcessDataHandler::seriesAndCursorLine()
@@ -472,6 +632,7 @@ void TestProcessDataHandler::seriesAndCursorLine()
     // Count with 3 digits: 0..2.55 shown, axis limits ±2147483.647.
     ProcessDataRecordItemInfoWrapper *info = recorder.info(2, 0);
     QCOMPARE(info->getHighYaxisLimit(), 2147483647.0 / 1000);
+    info->setAutoYRange(false);
     info->setMinY(0.5);
     info->setMaxY(2.0);
     recorder.handler.start();
@@ -501,6 +662,41 @@ void TestProcessDataHandler::seriesAndCursorLine()
     QCOMPARE(info->findCursorPosition(nullptr, 1.0), QPointF(1.0, info->getLowYaxisLimit()));
 }
 
+// The Y range follows the points of the window, a little wider and on whole steps of the shown
+// decimals, until it is switched off; then it stays where it was set.
+void TestProcessDataHandler::automaticYRange()
+{
+    Recorder recorder(recordingIodd);
+    ProcessDataRecordItemInfoWrapper *count = recorder.info(2, 0);
+    QVERIFY(count->isAutoYRange());
+    recorder.handler.start();
+    recorder.feed(hex("00006400"), 10); // 1.000
+    recorder.feed(hex("00007800"), 10); // 1.200
+    QLineSeries series;
+    count->updateSeries(&series);
+    QCOMPARE(count->getMinY(), 0.99);
+    QCOMPARE(count->getMaxY(), 1.21);
+    QCOMPARE(ys(series.pointsVector()), QList<double>({1.0, 1.2}));
+    // One value: a range around it that is not empty.
+    recorder.handler.clear();
+    recorder.feed(hex("00006400"), 10);
+    count->updateSeries(&series);
+    QVERIFY(count->getMinY() < 1.0 && count->getMaxY() > 1.0);
+
+    QSignalSpy autoChanged(count, &ProcessDataRecordItemInfoWrapper::autoYRangeChanged);
+    count->setProperty("autoYRange", false);
+    count->setMaxY(5.0);
+    recorder.feed(hex("0000fa00"), 10);
+    count->updateSeries(&series);
+    QCOMPARE(count->getMaxY(), 5.0);
+    QCOMPARE(autoChanged.count(), 1);
+    // Back on, it fits at once.
+    QSignalSpy chart(count, &ProcessDataRecordItemInfoWrapper::chartChanged);
+    count->setAutoYRange(true);
+    QCOMPARE(chart.count(), 1);
+    QVERIFY(count->getMaxY() < 3.0);
+}
+
 void TestProcessDataHandler::cursorLookup_data()
 {
     QTest::addColumn<QVector<QPointF>>("points");
@@ -518,7 +714,7 @@ void TestProcessDataHandler::cursorLookup_data()
     QTest::newRow("after the last point") << line << 99.0 << true << none;
     QTest::newRow("two points") << QVector<QPointF>{{0, 1}, {10, 2}} << 5.0 << true << none;
     QTest::newRow("no points") << QVector<QPointF>{} << 5.0 << true << none;
-    // A first frame at once after the start puts two points at x 0.
+    // Two frames at the same time put two points at one x.
     const QVector<QPointF> twin{{0, 7}, {0, 9}, {10, 0}, {20, 0}};
     QTest::newRow("two points at the same x") << twin << 0.0 << true << 7.0;
     QTest::newRow("before the same x") << twin << -5.0 << true << 7.0;
@@ -549,23 +745,33 @@ void TestProcessDataHandler::exportText()
     ProcessDataRefWrapper *outputs = recorder.model->getProcessDataRefWrappers().at(1);
     recorder.handler.setProcessDataRefs({inputs});
     recorder.handler.start();
-    const QString start = recorder.handler.getStartTime().toString("yyyy-MM-dd hh:mm:ss");
     recorder.feed(hex("0bfd0000"), 40);
     recorder.feed(hex("0c7f0000"), 80);
-    QCOMPARE(recorder.handler.getExportText(), "Start time; Time[ms]; Distance; Balance; \n" +
-                                                   start +
-                                                   "; 0; 5.5; -3; \n"
-                                                   "; 40; 6; 127; \n");
+    const QString start = recorder.handler.getStartTime().toString(Qt::ISODateWithMs);
+    const QList<QStringList> rows = table(recorder.handler.getExportText());
+    // A unit in brackets; the rows' local times with their offset from UTC.
+    QCOMPARE(rows.at(0), QStringList({"Time", "Time[ms]", "Distance [mm]", "Balance", "Event"}));
+    QCOMPARE(rows.at(1).mid(1), QStringList({"0", "5.5", "-3", ""}));
+    QCOMPARE(rows.at(2).mid(1), QStringList({"80", "6.0", "127", ""}));
+    QVERIFY2(rows.at(1).at(0).contains(QRegularExpression(
+                 "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d)$")),
+             qPrintable(rows.at(1).at(0)));
+    QCOMPARE(QDateTime::fromString(rows.at(1).at(0), Qt::ISODateWithMs),
+             recorder.handler.getStartTime());
+    QVERIFY(start.startsWith(rows.at(1).at(0).left(19)));
 
-    // Outputs record nothing; their empty cells keep the other columns in place.
+    // Outputs are recorded with the values they send.
     QSignalSpy refsChanged(&recorder.handler, &ProcessDataHandler::processDataRefsChanged);
     recorder.handler.setProcessDataRefs({outputs, inputs});
     recorder.handler.setProcessDataRefs({outputs, inputs});
     QCOMPARE(refsChanged.count(), 1);
-    QCOMPARE(recorder.handler.getExportText(),
-             "Start time; Time[ms]; Raw output; Half output; Distance; Balance; \n" + start +
-                 "; 0; ; ; 5.5; -3; \n"
-                 "; 40; ; ; 6; 127; \n");
+    recorder.info(1, 1)->setValueOut(12.5);
+    recorder.feed(hex("0bfd0000"), 40);
+    QCOMPARE(table(recorder.handler.getExportText()),
+             QList<QStringList>({{"Time", "Time[ms]", "Raw output", "Half output", "Distance [mm]",
+                                  "Balance", "Event"},
+                                 {table(recorder.handler.getExportText()).at(1).at(0), "0", "0",
+                                  "12.5", "5.5", "-3", ""}}));
 
     QApplication::clipboard()->clear();
     recorder.handler.copyToClipboard();
@@ -574,27 +780,31 @@ void TestProcessDataHandler::exportText()
     // Nothing recorded: the header alone.
     recorder.handler.clear();
     QCOMPARE(recorder.handler.getExportText(),
-             QString("Start time; Time[ms]; Raw output; Half output; Distance; Balance; \n"));
+             QString("Time; Time[ms]; Raw output; Half output; Distance [mm]; Balance; Event; \n"));
 }
 
 void TestProcessDataHandler::saveToFile_data()
 {
     QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("writable folder") << "file" << QString();
-    QTest::newRow("folder without write permission") << "locked/file"
-                                                     << "can not open";
-    QTest::newRow("missing folder") << "missing/file"
-                                    << "can not open";
-    QTest::newRow("a folder itself") << "locked"
-                                     << "can not open";
-    QTest::newRow("write fails") << "full"
-                                 << "can not write";
+    QTest::newRow("writable folder") << "file.csv"
+                                     << "file.csv" << QString();
+    QTest::newRow("a name without suffix gets .csv") << "distance"
+                                                     << "distance.csv" << QString();
+    QTest::newRow("another suffix stays") << "distance.txt"
+                                          << "distance.txt" << QString();
+    QTest::newRow("folder without write permission")
+        << "locked/file.csv" << QString() << "can not open";
+    QTest::newRow("missing folder") << "missing/file.csv" << QString() << "can not open";
+    QTest::newRow("a folder itself") << "locked.csv" << QString() << "can not open";
+    QTest::newRow("write fails") << "full.csv" << QString() << "can not write";
 }
 
 void TestProcessDataHandler::saveToFile()
 {
     QFETCH(QString, where);
+    QFETCH(QString, written);
     QFETCH(QString, logged);
     Recorder recorder(recordingIodd);
     recorder.handler.start();
@@ -605,6 +815,7 @@ void TestProcessDataHandler::saveToFile()
 
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("locked"));
+    QVERIFY(QDir(dir.path()).mkdir("locked.csv"));
     const QFile::Permissions readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     const QFile::Permissions writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
@@ -614,7 +825,7 @@ void TestProcessDataHandler::saveToFile()
     const QString path = dir.filePath(where);
     const QString earlier = "an earlier recording\n";
     {
-        QFile file(dir.filePath("full"));
+        QFile file(dir.filePath("full.csv"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(earlier.toUtf8());
         QVERIFY(file.setPermissions(readable | writable));
@@ -624,13 +835,13 @@ void TestProcessDataHandler::saveToFile()
     LogCapture log;
     {
         NotRoot notRoot;
-        FileSizeLimit limit(where == "full" ? 64 : 0);
+        FileSizeLimit limit(where == "full.csv" ? 64 : 0);
         recorder.handler.saveToFile(QUrl::fromLocalFile(path));
     }
     QCOMPARE(QApplication::clipboard()->text(), text);
     if (logged.isEmpty()) {
         QVERIFY2(log.problems() == 0, qPrintable(log.dump()));
-        QCOMPARE(readFile(path), text);
+        QCOMPARE(readFile(dir.filePath(written)), text);
         return;
     }
     QVERIFY2(log.count(QtWarningMsg, "^" + logged + " QUrl\\(\"file://" +
@@ -638,12 +849,182 @@ void TestProcessDataHandler::saveToFile()
              qPrintable(log.dump()));
     QCOMPARE(log.problems(), 1);
     // A failed save leaves what was there before.
-    if (where == "full") {
+    if (where == "full.csv") {
         QCOMPARE(readFile(path), earlier);
     } else {
         QVERIFY(!QFileInfo(path).isFile());
     }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"full"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"full.csv"}));
+}
+
+// Every frame goes to the file as it arrives, with the time it arrived; the file holds more
+// than the window, and what is there when the program dies is all but the last second.
+void TestProcessDataHandler::recordingStreamsEveryFrame()
+{
+    LogCapture log;
+    Recorder recorder(recordingIodd);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("run");
+    recorder.handler.start();
+    recorder.feed(hex("02000000"), 20);
+    QSignalSpy recording(&recorder.handler, &ProcessDataHandler::recordingChanged);
+    QVERIFY(recorder.handler.startRecording(QUrl::fromLocalFile(path)));
+    QCOMPARE(recording.count(), 1);
+    QVERIFY(recorder.handler.property("recording").toBool());
+    QCOMPARE(recorder.handler.property("recordingPath").toString(), path + ".csv");
+    // The header is in the file at once.
+    QCOMPARE(readFile(path + ".csv"), QString("Time; Time[ms]; Distance [mm]; Balance; Raw output; "
+                                              "Half output; Count; Flag; Count; Count; Event; \n"));
+    // A window of 1 s; the recording keeps going.
+    for (int ref : {0, 2}) {
+        for (ProcessDataRecordItemInfoWrapper *info :
+             recorder.model->getProcessDataRefWrappers().at(ref)->getInfos()) {
+            info->setMaxX(QDateTime::fromMSecsSinceEpoch(1000));
+        }
+    }
+    const int frames = 3000;
+    for (int i = 0; i < frames; ++i) {
+        recorder.feed(QByteArray::fromHex("00") + char(i % 100) + QByteArray::fromHex("0001"), 20);
+        if (i == frames / 2) {
+            // Half a minute in, half of it is in the file already.
+            const QList<QStringList> sofar = table(readFile(path + ".csv"));
+            QVERIFY2(sofar.size() > frames / 2 - 60, qPrintable(QString::number(sofar.size())));
+        }
+    }
+    QCOMPARE(recorder.handler.property("recordedRows").toDouble(), double(frames));
+    QCOMPARE(table(recorder.handler.getExportText()).size(), 1 + 50);
+    recorder.handler.stopRecording();
+    QVERIFY(!recorder.handler.isRecording());
+    QCOMPARE(recording.count(), 2);
+
+    const QString text = readFile(path + ".csv");
+    QCOMPARE(QFileInfo(path + ".csv").size(), qint64(recorder.handler.getRecordedBytes()));
+    const QList<QStringList> rows = table(text);
+    QCOMPARE(rows.size(), 1 + frames + 1);
+    const QList<qint64> times = elapsedColumn(rows);
+    for (int i = 0; i < frames; ++i) {
+        QCOMPARE(times.at(i), qint64(i) * 20);
+        QCOMPARE(rows.at(1 + i).at(3), QString::number(qint8(i % 100)));
+    }
+    QCOMPARE(rows.last().last(), QString("Recording stopped"));
+    QCOMPARE(QDateTime::fromString(rows.at(1).at(0), Qt::ISODateWithMs)
+                 .msecsTo(QDateTime::fromString(rows.at(frames).at(0), Qt::ISODateWithMs)),
+             qint64(frames - 1) * 20);
+    QCOMPARE(log.problems(), 0);
+}
+
+void TestProcessDataHandler::recordingSurvivesPausesAndLayouts()
+{
+    Recorder recorder(demoIodd);
+    VariableWrapper *mapping = recorder.model->findVariableWrapper("V_ProcessDataMapping");
+    mapping->setDataFromDevice(0, hex("01"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("layouts.csv");
+    recorder.handler.start();
+    QVERIFY(recorder.handler.startRecording(QUrl::fromLocalFile(path)));
+    recorder.feed(hex("00123405"), 20);
+    recorder.feed(hex("00123405"), 20);
+    // Frames 1.5 s apart: the gap is said.
+    recorder.feed(hex("00123405"), 1500);
+    recorder.handler.pause();
+    recorder.handler.start();
+    recorder.clockNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+    recorder.feed(hex("00123405"), 20);
+    mapping->setDataFromDevice(0, hex("00"));
+    recorder.feed(hex("fffff601"), 20);
+    recorder.handler.stopRecording();
+
+    const QList<QStringList> rows = table(readFile(path));
+    const QStringList smartHeader{"Time",
+                                  "Time[ms]",
+                                  "Process value (distance) [mm]",
+                                  "Switching signal channel 1",
+                                  "Switching signal channel 2",
+                                  "Measurement quality",
+                                  "Teach-in channel 1",
+                                  "Teach-in channel 2",
+                                  "External teach step",
+                                  "Event"};
+    QCOMPARE(rows.at(0).size(), smartHeader.size());
+    QCOMPARE(rows.at(0).at(2), smartHeader.at(2));
+    QCOMPARE(rows.at(1).at(1), QString("0"));
+    QCOMPARE(rows.at(1).at(2), QString("466.0"));
+    QCOMPARE(rows.at(3).last(), QString("No process data for 1500 ms"));
+    QCOMPARE(rows.at(4).at(1), QString("1520"));
+    QCOMPARE(rows.at(5).last(), QString("Paused"));
+    QCOMPARE(rows.at(6).last(), QString("Resumed"));
+    QCOMPARE(rows.at(7).size(), smartHeader.size());
+    // The new layout: a mark, a header of its own, its rows.
+    QCOMPARE(rows.at(8).last(), QString("Process data layout changed"));
+    QCOMPARE(rows.at(9).mid(0, 3), QStringList({"Time", "Time[ms]", "Distance to reference [mm]"}));
+    QCOMPARE(rows.at(10).at(2), QString("-0.10"));
+    QCOMPARE(rows.at(11).last(), QString("Recording stopped"));
+    QCOMPARE(rows.size(), 12);
+}
+
+void TestProcessDataHandler::recordingEndsWithTheConnection()
+{
+    Recorder recorder(recordingIodd);
+    QTemporaryDir dir;
+    recorder.handler.start();
+    QVERIFY(recorder.handler.startRecording(QUrl::fromLocalFile(dir.filePath("lost.csv"))));
+    for (int i = 0; i < 10; ++i) {
+        recorder.feed(hex("02000000"), 20);
+    }
+    // The device stops its handler when the connection goes.
+    recorder.handler.stop();
+    QVERIFY(!recorder.handler.isRecording());
+    const QList<QStringList> rows = table(readFile(dir.filePath("lost.csv")));
+    QCOMPARE(rows.size(), 12);
+    QCOMPARE(rows.last().last(), QString("Connection ended"));
+    QCOMPARE(recorder.handler.getRecordedRows(), 10.0);
+    // What the window holds stays for copy and save, the mark too.
+    QCOMPARE(table(recorder.handler.getExportText()).size(), 12);
+    QCOMPARE(table(recorder.handler.getExportText()).last().last(), QString("Connection ended"));
+    const double lasted = recorder.handler.getRecordingMs();
+    QTest::qWait(20);
+    QCOMPARE(recorder.handler.getRecordingMs(), lasted);
+}
+
+void TestProcessDataHandler::recordingFailures_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("missing folder") << "missing/run.csv" << false;
+    QTest::newRow("folder without write permission") << "locked/run.csv" << false;
+    QTest::newRow("disk full while recording") << "full.csv" << true;
+}
+
+void TestProcessDataHandler::recordingFailures()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, starts);
+    Recorder recorder(recordingIodd);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("locked"));
+    QVERIFY(QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner));
+    // Open to the user the calls run as, also when the test runs as root (whose group stays).
+    QVERIFY(QFile::setPermissions(dir.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                      QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    QSignalSpy failed(&recorder.handler, &ProcessDataHandler::recordingFailed);
+    recorder.handler.start();
+    LogCapture log;
+    NotRoot notRoot;
+    FileSizeLimit limit(where == "full.csv" ? 4096 : 0);
+    QCOMPARE(recorder.handler.startRecording(QUrl::fromLocalFile(dir.filePath(where))), starts);
+    for (int i = 0; i < 2000 && recorder.handler.isRecording(); ++i) {
+        recorder.feed(hex("02000000"), 20);
+    }
+    QVERIFY(!recorder.handler.isRecording());
+    QCOMPARE(failed.count(), 1);
+    QVERIFY2(failed.first().first().toString().contains(dir.filePath(where)),
+             qPrintable(failed.first().first().toString()));
+    QCOMPARE(log.count(QtWarningMsg, "can not (open|write)"), 1);
+    // Frames go on being shown.
+    recorder.feed(hex("04000000"), 20);
+    QCOMPARE(recorder.info(0, 0)->getValue(), QVariant(2.0));
 }
 
 void TestProcessDataHandler::chartCallsFromQml()
@@ -692,14 +1073,14 @@ void TestProcessDataHandler::wrappersMayGoFirst()
 {
     Recorder recorder(recordingIodd);
     recorder.handler.start();
-    recorder.handler.onProcessDataReceived(hex("02000000"));
+    recorder.feed(hex("02000000"), 20);
     QSignalSpy frames(&recorder.handler, &ProcessDataHandler::outputFrameReady);
     // The device model is deleted while the handler still holds its lists.
     recorder.model.reset();
-    recorder.handler.onProcessDataReceived(hex("02000000"));
+    recorder.feed(hex("02000000"), 20);
     QCOMPARE(frames.count(), 0);
     QVERIFY(recorder.handler.getProcessDataRefs().isEmpty());
-    QCOMPARE(recorder.handler.getExportText(), QString("Start time; Time[ms]; \n"));
+    QCOMPARE(recorder.handler.getExportText(), QString("Time; Time[ms]; Event; \n"));
     recorder.handler.stop();
     recorder.handler.start();
 }

@@ -9,6 +9,7 @@
 #include "variables/variablewrapper.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QQmlProperty>
 #include <QQuickStyle>
@@ -51,10 +52,12 @@ private:
         return frame;
     }
 
+    static qint64 frameTime() { return QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs(); }
+
     void feedFrames(int count)
     {
         for (int i = 0; i < count; ++i) {
-            m_handler.onProcessDataReceived(nextFrame());
+            m_handler.onProcessDataReceived(nextFrame(), frameTime());
             QTest::qWait(20);
         }
     }
@@ -107,7 +110,7 @@ private slots:
 
     void oneChartPerInputValue()
     {
-        m_handler.onProcessDataReceived(nextFrame());
+        m_handler.onProcessDataReceived(nextFrame(), frameTime());
         QTRY_COMPARE(charts().size(), 4);
         const QList<QQuickItem *> shown = charts();
         QCOMPARE(infoOf(shown.at(0))->property("isBoolean").toBool(), false);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 struct DeviceRun
@@ -41,6 +43,27 @@ void start(QProcess &process, const QStringList &args)
     process.start(QStringLiteral(PARVELLA_DEVICE_PATH), args);
 }
 
+// The data rows of a recording file so far.
+int dataRows(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    int rows = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        // A data row has no event: it ends with the empty event cell.
+        rows += line.endsWith("; ; ") ? 1 : 0;
+    }
+    return rows;
+}
+
+QList<QByteArray> fileLines(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
+}
+
 DeviceRun runDevice(const QStringList &args)
 {
     QProcess process;
@@ -64,6 +87,8 @@ private slots:
     void processDataFrames();
     void eventsWhilePolling();
     void recordWritesTheExportText();
+    void recordStreamsUntilInterrupted();
+    void recordEndsWithAMarkWhenTheSensorGoes();
 
 private:
     QString iodd() const { return m_dir.filePath("catalogue/" + demoIoddName()); }
@@ -240,13 +265,53 @@ void TestParvellaDevice::recordWritesTheExportText()
     QFile file(out);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    QVERIFY(lines.first().startsWith("Start time; Time[ms]; Process value (distance); "));
+    QVERIFY2(lines.first().startsWith("Time; Time[ms]; Process value (distance) [mm]; "),
+             lines.first().constData());
     QVERIFY(lines.size() > 5);
+    QVERIFY(lines.at(1).contains("; 0; "));
+    QVERIFY(lines.at(lines.size() - 2).endsWith("Recording stopped; "));
 
     run = runDevice({"record", m_sensor->path, iodd(), "--seconds", "1", "--out",
                      m_dir.filePath("missing/record.txt")});
     QCOMPARE(run.exitCode, 2);
-    QVERIFY(run.err.contains("cannot write"));
+    QVERIFY2(run.err.contains("Can not record to"), run.err.constData());
+}
+
+// Without --seconds the recording runs until Ctrl-C, and the file grows while it runs.
+void TestParvellaDevice::recordStreamsUntilInterrupted()
+{
+    const QString out = m_dir.filePath("endless");
+    QProcess process;
+    start(process, {"record", m_sensor->path, iodd(), "--out", out});
+    QTRY_VERIFY_WITH_TIMEOUT(dataRows(out + ".csv") > 0, 30000);
+    const int early = dataRows(out + ".csv");
+    QTRY_VERIFY_WITH_TIMEOUT(dataRows(out + ".csv") > early + 40, 10000);
+    QCOMPARE(process.state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    const DeviceRun run = finish(process);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QList<QByteArray> lines = fileLines(out + ".csv");
+    QVERIFY(lines.at(lines.size() - 2).endsWith("Recording stopped; "));
+    QVERIFY(dataRows(out + ".csv") > early + 40);
+}
+
+// A sensor lost while recording leaves everything recorded up to then, and a mark.
+void TestParvellaDevice::recordEndsWithAMarkWhenTheSensorGoes()
+{
+    SimulatedPort sensor(demoSensorOptions());
+    QVERIFY(sensor.isStarted());
+    const QString out = m_dir.filePath("lost.csv");
+    QProcess process;
+    start(process, {"record", sensor.path, iodd(), "--seconds", "60", "--out", out});
+    QTRY_VERIFY_WITH_TIMEOUT(dataRows(out) > 50, 30000);
+    // The adapter hangs up at its next request, as when it is unplugged.
+    sensor.setFaults([](mavrosim::Faults &faults) { faults.disconnectAfter = 1; });
+    const DeviceRun run = finish(process);
+    QCOMPARE(run.exitCode, 2);
+    const QList<QByteArray> lines = fileLines(out);
+    QVERIFY2(lines.at(lines.size() - 2).endsWith("Connection ended; "),
+             lines.at(lines.size() - 2).constData());
+    QVERIFY(dataRows(out) > 50);
 }
 
 QTEST_GUILESS_MAIN(TestParvellaDevice)

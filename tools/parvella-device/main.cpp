@@ -43,8 +43,11 @@ const Command commands[] = {
      "    adapter: code, mode and text.",
      runEvents},
     {"record", "record PORT IODD [--seconds S] --out FILE",
-     "    Connects with the IODD, records the process data for S seconds (default 10) and\n"
-     "    writes the program's export text to FILE.",
+     "    Connects with the IODD and records the process data to FILE as the program does:\n"
+     "    every frame a row as it arrives (local time, ms since the first row, one column\n"
+     "    per value of the layout that applies, with its unit), for S seconds or, without\n"
+     "    --seconds, until interrupted (Ctrl-C). \".csv\" is added to a FILE without suffix.\n"
+     "    When the sensor goes away the file ends with the mark \"Connection ended\".",
      runRecord},
     {"serve", "serve [--listen HOST:PORT] [--iodd-folder DIR] [--allow-writes] [--token TOKEN]",
      "    Finds the adapters as list does, connects every sensor that answers and has an IODD in\n"

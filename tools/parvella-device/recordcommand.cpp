@@ -4,39 +4,96 @@
 
 #include "processdata/processdatahandler.h"
 
-#include <QSaveFile>
+#include <QUrl>
+
+#include <climits>
+#include <csignal>
 
 using namespace DeviceCommand;
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
+// While it exists, SIGINT and SIGTERM end the recording instead of the program, so that the
+// file is closed complete.
+class InterruptWatch
+{
+public:
+    InterruptWatch()
+    {
+        interrupted = 0;
+        m_previousInt = std::signal(SIGINT, onInterrupt);
+        m_previousTerm = std::signal(SIGTERM, onInterrupt);
+    }
+    ~InterruptWatch()
+    {
+        std::signal(SIGINT, m_previousInt);
+        std::signal(SIGTERM, m_previousTerm);
+    }
+    InterruptWatch(const InterruptWatch &) = delete;
+    InterruptWatch &operator=(const InterruptWatch &) = delete;
+
+    bool isInterrupted() const { return interrupted != 0; }
+
+private:
+    void (*m_previousInt)(int);
+    void (*m_previousTerm)(int);
+};
+
+} // namespace
 
 int runRecord(QStringList args, Failure *failure)
 {
     SerialPortDescription port;
     QString iodd;
-    const QString secondsText = CommandLine::takeOption(args, "seconds", "10", failure);
+    const QString secondsText = CommandLine::takeOption(args, "seconds", QString(), failure);
     const QString out = CommandLine::takeOption(args, "out", QString(), failure);
-    int seconds = 0;
     if (failure->code != CommandLine::Success || !takePort(args, &port, failure) ||
         !takeIodd(args, &iodd, failure) || !noArgumentsLeft(args, failure)) {
         return failure->code;
     }
-    if (!takeNumber(secondsText, 86400, &seconds) || out.isEmpty()) {
+    // Without --seconds: until interrupted.
+    int seconds = -1;
+    if ((!secondsText.isEmpty() && !takeNumber(secondsText, INT_MAX / 1000, &seconds)) ||
+        out.isEmpty()) {
         return fail(failure, CommandLine::UsageError,
-                    "expects --seconds S (a number) and --out FILE");
+                    "expects --out FILE and, if given, --seconds S (a number)");
     }
     ConnectedDevice connected(port, iodd);
     QString error;
     if (!connected.connect(&error)) {
         return fail(failure, CommandLine::UnreadableInput, error);
     }
-    // The device records from the moment it is connected.
     ProcessDataHandler *handler = connected.device->processDataHandler();
-    waitUntil([] { return false; }, seconds * 1000);
-    handler->pause();
-    QSaveFile file(out);
-    const QByteArray text = handler->getExportText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    QString writeError;
+    QObject::connect(handler, &ProcessDataHandler::recordingFailed,
+                     [&writeError](const QString &reason) { writeError = reason; });
+    const InterruptWatch interrupt;
+    if (!handler->startRecording(QUrl::fromLocalFile(out))) {
+        return fail(failure, CommandLine::UnreadableInput, writeError);
+    }
+    IOLinkSerialDevice *device = connected.device.get();
+    // The device ends the recording itself, with a mark in the file, when the sensor goes.
+    waitUntil(
+        [&] {
+            return interrupt.isInterrupted() || !handler->isRecording() ||
+                   device->getState() != "connected";
+        },
+        seconds < 0 ? INT_MAX : seconds * 1000);
+    handler->stopRecording();
+    if (!writeError.isEmpty()) {
+        return fail(failure, CommandLine::UnreadableInput, writeError);
+    }
+    if (device->getState() != "connected") {
         return fail(failure, CommandLine::UnreadableInput,
-                    "cannot write \"" + out + "\": " + file.errorString());
+                    connected.lastAlert.isEmpty() ? QStringLiteral("the sensor went away")
+                                                  : connected.lastAlert);
     }
     return CommandLine::Success;
 }
