@@ -162,6 +162,10 @@ void TestMavrosim::sensorFileErrorsNameTheLine_data()
                                      << "test:1: a string value must be in double quotes";
     QTest::newRow("open quote") << "isdu 16 0 ro string \"abc\n"
                                 << "test:1: unterminated string";
+    QTest::newRow("float without range") << "pd-in fsine:1\n"
+                                         << "test:1: fsine needs LOW:HIGH";
+    QTest::newRow("text too long") << "pd-in text:33\n"
+                                   << "test:1: text needs OCTETS from 1 to 32";
     QTest::newRow("too much process data") << "pd-in ramp:32,ramp:32,ramp:32,ramp:32,ramp:32,"
                                               "ramp:32,ramp:32,ramp:32,ramp:8\n"
                                            << "test:1: process data input is longer than 32 bytes";
@@ -364,6 +368,21 @@ void TestMavrosim::processDataFollowsItsWaves()
     QCOMPARE(bytesOf(sensor.getProcessDataInput(750)), hex("0000BF"));
     // Periodic.
     QCOMPARE(sensor.getProcessDataInput(1250), sensor.getProcessDataInput(250));
+
+    // A Float32 rising from -10 to 10 and one swinging between 0 and 2, then tenths of seconds.
+    QVERIFY2(mavrosim::parseSensorText("pd-in framp:-10:10,fsine:0:2,text:4\npd-period 1000\n",
+                                       "test", config, message),
+             message.c_str());
+    const mavrosim::Sensor floats(config);
+    QCOMPARE(bytesOf(floats.getProcessDataInput(0)), hex("C1200000"
+                                                         "3F800000") +
+                                                         "0000");
+    QCOMPARE(bytesOf(floats.getProcessDataInput(250)), hex("C0A00000"
+                                                           "40000000") +
+                                                           "0002");
+    QCOMPARE(bytesOf(floats.getProcessDataInput(123456)), hex("BF6147AE"
+                                                              "3FA2F017") +
+                                                              "1234");
 }
 
 void TestMavrosim::helpTellsHowToStartAndConnect()

@@ -11,6 +11,8 @@ const QString demoIodd =
     QStringLiteral(PARVELLA_SOURCE_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml");
 // 64-bit and Float32 input items, no output.
 const QString wideIodd = QStringLiteral(PARVELLA_SOURCE_DIR "/tests/tools/data/wide.xml");
+// Strings, octet strings, a Float32 and outputs of every kind, no ProcessDataRefCollection.
+const QString noRefsIodd = QStringLiteral(PARVELLA_SOURCE_DIR "/tests/processdata/data/norefs.xml");
 
 // The processData entry with this id of a decode result.
 QJsonObject processData(const QJsonObject &result, const QString &id)
@@ -45,6 +47,7 @@ private slots:
     void nothingAppliesWithoutTheMapping();
     void encodesTheOutputFrame();
     void numbersPrintExactly();
+    void stringsAndOctets();
     void logLinesOnlyWhenVerbose();
     void failures_data();
     void failures();
@@ -155,6 +158,34 @@ void TestProcessDataCommands::numbersPrintExactly()
     QVERIFY(small.out.contains("\"raw\": 1.5,"));
 }
 
+// StringT items decode to their text up to the first zero octet, OctetStringT items to their
+// octets in hexadecimal; encode takes text and hexadecimal octets and pads them to the length.
+void TestProcessDataCommands::stringsAndOctets()
+{
+    const ToolRun run =
+        runTool({"decode", noRefsIodd, "ff147464 41ac0000 6162000a 7f01", "--set", "V_Layout=0"});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray items = processData(QJsonDocument::fromJson(run.out).object(), "P_Full")
+                                 .value("recordItems")
+                                 .toArray();
+    QCOMPARE(items.size(), 5);
+    QCOMPARE(items.at(0).toObject().value("raw"), QJsonValue(-15436700));
+    QCOMPARE(items.at(1).toObject().value("raw"), QJsonValue(21.5));
+    QCOMPARE(items.at(2).toObject().value("raw"), QJsonValue("ab"));
+    QCOMPARE(items.at(2).toObject().value("type").toInt(), 4);
+    QCOMPARE(items.at(3).toObject().value("raw"), QJsonValue("7f"));
+    QCOMPARE(items.at(3).toObject().value("type").toInt(), 5);
+    QCOMPARE(items.at(4).toObject().value("raw"), QJsonValue(true));
+
+    ToolRun encoded =
+        runTool({"encode", noRefsIodd, "--set", "PDOUT_Full:1=2", "--set", "PDOUT_Full:2=-5",
+                 "--set", "PDOUT_Full:3=ok", "--set", "PDOUT_Full:4=0a:FF"});
+    QCOMPARE(encoded.exitCode, 0);
+    QCOMPARE(encoded.out, QByteArray("02 fb 6f 6b 0a ff\n"));
+    encoded = runTool({"encode", noRefsIodd, "--set", "PDOUT_Full:3=x"});
+    QCOMPARE(encoded.out, QByteArray("00 00 78 00 00 00\n"));
+}
+
 void TestProcessDataCommands::logLinesOnlyWhenVerbose()
 {
     const QStringList args{"decode", wideIodd, QString(56, '0')};
@@ -214,6 +245,16 @@ void TestProcessDataCommands::failures_data()
         << QStringList{"encode", demoIodd,           "--set", "P_SmartSensor:1=1",
                        "--set",  "P_Measurement:1=1"}
         << 1 << "one process data";
+    QTest::newRow("encode string too long")
+        << QStringList{"encode", noRefsIodd, "--set", "PDOUT_Full:3=abc"} << 1 << "2 octets";
+    QTest::newRow("encode octets not hexadecimal")
+        << QStringList{"encode", noRefsIodd, "--set", "PDOUT_Full:4=0g"} << 1 << "2 octets";
+    QTest::newRow("encode outside the range")
+        << QStringList{"encode", noRefsIodd, "--set", "PDOUT_Full:2=51"} << 1
+        << "outside the values the IODD allows for PDOUT_Full:2";
+    QTest::newRow("encode no single value")
+        << QStringList{"encode", noRefsIodd, "--set", "PDOUT_Full:1=3"} << 1
+        << "outside the values";
     QTest::newRow("encode without subindex")
         << QStringList{"encode", demoIodd, "--set", "P_SmartSensor=1"} << 1 << "SUBINDEX";
     QTest::newRow("encode missing file")

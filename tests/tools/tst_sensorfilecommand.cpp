@@ -14,6 +14,8 @@ namespace {
 
 const QString demoIodd =
     QStringLiteral(PARVELLA_BINARY_DIR "/demo/Norvane-SmartSensor-20261222-IODD1.1.xml");
+// Float32, string and octet string process data, no ProcessDataRefCollection.
+const QString noRefsIodd = QStringLiteral(PARVELLA_SOURCE_DIR "/tests/processdata/data/norefs.xml");
 
 // The library's port numbers for this test's simulators.
 constexpr uint8_t port = 70;
@@ -29,6 +31,10 @@ public:
         if (run.exitCode != 0) {
             failure = "sensorfile failed: " + run.err;
             return;
+        }
+        QFile written(file);
+        if (written.open(QIODevice::ReadOnly)) {
+            text = written.readAll();
         }
         mavrosim::Options options = quickOptions();
         std::string error;
@@ -71,6 +77,7 @@ public:
     }
 
     QByteArray failure;
+    QByteArray text;
     mavrosim::SensorConfig config;
 
 private:
@@ -90,6 +97,7 @@ private slots:
     void demoDefaultsReadBackAsTheIoddSays_data();
     void demoDefaultsReadBackAsTheIoddSays();
     void demoSensorChecksWritesAndLaysOutItsProcessData();
+    void floatsAndStringsMove();
     void refusesWhatIsNoIodd();
 
 private:
@@ -193,6 +201,29 @@ void TestSensorFileCommand::demoSensorChecksWritesAndLaysOutItsProcessData()
     }
     QVERIFY(values.size() > 10);
     QCOMPARE(int(sensor.config.pdOutLength), 1);
+}
+
+// Float32 values swing within their range and strings count, so that a simulated sensor shows
+// them moving; an octet string's octets ramp, the Boolean stays.
+void TestSensorFileCommand::floatsAndStringsMove()
+{
+    const SimulatedSensor sensor(noRefsIodd, m_dir.path());
+    QVERIFY2(sensor.failure.isEmpty(), sensor.failure.constData());
+    QVERIFY2(
+        sensor.text.contains("\npd-in const:8=0,ramp:24,fsine:-100:100,text:4,sine:8,const:8=0\n"),
+        sensor.text.constData());
+    const mavrosim::Sensor played(sensor.config);
+    QSet<QByteArray> floats;
+    QSet<QByteArray> texts;
+    for (int ms = 0; ms < sensor.config.pdPeriodMs; ms += 500) {
+        const mavrosim::Bytes frame = played.getProcessDataInput(ms);
+        QCOMPARE(int(frame.size()), 14);
+        floats.insert(QByteArray(reinterpret_cast<const char *>(frame.data()) + 4, 4));
+        texts.insert(QByteArray(reinterpret_cast<const char *>(frame.data()) + 8, 4));
+    }
+    // A sine passes most of its values twice a period.
+    QVERIFY2(floats.size() > 10, qPrintable(QString::number(floats.size())));
+    QCOMPARE(texts.size(), 20);
 }
 
 void TestSensorFileCommand::refusesWhatIsNoIodd()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace mavrosim {
@@ -264,7 +265,17 @@ Bytes Sensor::getProcessDataInput(int64_t elapsedMs) const
     Bytes data;
     const int64_t period = config.pdPeriodMs > 0 ? config.pdPeriodMs : 1;
     const double phase = static_cast<double>(elapsedMs % period) / static_cast<double>(period);
+    const double swing = (std::sin(2 * M_PI * phase) + 1.0) / 2.0;
     for (const PdField &field : config.pdIn) {
+        if (field.kind == PdField::Kind::Text) {
+            // Tenths of seconds since the start, as many of the last digits as fit.
+            std::string digits = std::to_string(elapsedMs / 100);
+            const size_t octets = static_cast<size_t>(field.bits / 8);
+            digits = digits.size() >= octets ? digits.substr(digits.size() - octets)
+                                             : std::string(octets - digits.size(), '0') + digits;
+            data.insert(data.end(), digits.begin(), digits.end());
+            continue;
+        }
         const double top = std::ldexp(1.0, field.bits) - 1.0;
         uint32_t value = 0;
         switch (field.kind) {
@@ -272,11 +283,19 @@ Bytes Sensor::getProcessDataInput(int64_t elapsedMs) const
             value = static_cast<uint32_t>(phase * top);
             break;
         case PdField::Kind::Sine:
-            value =
-                static_cast<uint32_t>(std::lround((std::sin(2 * M_PI * phase) + 1.0) / 2.0 * top));
+            value = static_cast<uint32_t>(std::lround(swing * top));
             break;
         case PdField::Kind::Constant:
             value = field.constant;
+            break;
+        case PdField::Kind::FloatRamp:
+        case PdField::Kind::FloatSine: {
+            const double share = field.kind == PdField::Kind::FloatRamp ? phase : swing;
+            const float number = static_cast<float>(field.low + share * (field.high - field.low));
+            std::memcpy(&value, &number, sizeof value);
+            break;
+        }
+        case PdField::Kind::Text:
             break;
         }
         for (int shift = field.bits - 8; shift >= 0; shift -= 8) {

@@ -84,11 +84,16 @@ struct PdField
     {
         Ramp,
         Sine,
-        Constant
+        Constant,
+        FloatRamp, // an IEEE 754 single-precision number from low to high
+        FloatSine, // ... swinging between low and high
+        Text       // decimal digits that count up, an ASCII string of bits / 8 octets
     };
     Kind kind = Kind::Ramp;
-    int bits = 16; // 8, 16, 24 or 32
+    int bits = 16; // 8, 16, 24 or 32; 32 for the floats; 8 to 256 for text
     uint32_t constant = 0;
+    double low = 0.0;
+    double high = 0.0;
 };
 
 struct SensorConfig
@@ -147,7 +152,8 @@ const char *sensorFileFormat();
 bool loadSensorFile(const std::string &path, SensorConfig &config, std::string &error);
 bool parseSensorText(const std::string &text, const std::string &name, SensorConfig &config,
                      std::string &error);
-// "sine:16,ramp:8,const:8=0x55": the process data input layout, first octet first.
+// "sine:16,ramp:8,const:8=0x55,fsine:-10:10,text:6": the process data input layout, first
+// octet first.
 bool parsePdLayout(const std::string &text, std::vector<PdField> &fields, std::string &error);
 
 } // namespace mavrosim

@@ -1,6 +1,7 @@
 #include "mavrosim/sensor.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,7 +13,10 @@ const char *sensorFileFormat()
     return R"(A sensor file describes the simulated sensor, one statement a line; '#' starts a comment.
 
   pd-in LAYOUT        process data input fields, first octet first, separated by commas:
-                      sine:BITS, ramp:BITS or const:BITS=VALUE, BITS one of 8, 16, 24, 32
+                      sine:BITS, ramp:BITS or const:BITS=VALUE, BITS one of 8, 16, 24, 32;
+                      fsine:LOW:HIGH or framp:LOW:HIGH, a Float32 swinging or rising between
+                      the two numbers; text:OCTETS, decimal digits that count up (tenths of
+                      seconds), as many as OCTETS (1 to 32)
                       (at most 32 bytes in all; an empty layout: no process data input)
   pd-out BYTES        length of the process data output (0 to 32)
   pd-period MS        period of the sine and ramp fields
@@ -65,6 +69,21 @@ isdu 69 0 ro i16 -40
 }
 
 namespace {
+
+bool parseFloat(const std::string &text, double &value)
+{
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char *end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(parsed)) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
 
 bool parseNumber(const std::string &text, int64_t &value)
 {
@@ -299,6 +318,32 @@ bool parsePdLayout(const std::string &text, std::vector<PdField> &fields, std::s
         const size_t colon = item.find(':');
         const std::string kind = item.substr(0, colon);
         std::string rest = colon == std::string::npos ? std::string() : item.substr(colon + 1);
+        if (kind == "fsine" || kind == "framp") {
+            field.kind = kind == "fsine" ? PdField::Kind::FloatSine : PdField::Kind::FloatRamp;
+            const size_t separator = rest.find(':');
+            if (separator == std::string::npos ||
+                !parseFloat(rest.substr(0, separator), field.low) ||
+                !parseFloat(rest.substr(separator + 1), field.high)) {
+                error = kind + " needs LOW:HIGH";
+                return false;
+            }
+            field.bits = 32;
+            totalBits += 32;
+            fields.push_back(field);
+            continue;
+        }
+        if (kind == "text") {
+            field.kind = PdField::Kind::Text;
+            int64_t octets = 0;
+            if (!parseNumber(rest, octets) || octets < 1 || octets > 32) {
+                error = "text needs OCTETS from 1 to 32";
+                return false;
+            }
+            field.bits = static_cast<int>(octets * 8);
+            totalBits += static_cast<size_t>(field.bits);
+            fields.push_back(field);
+            continue;
+        }
         if (kind == "sine") {
             field.kind = PdField::Kind::Sine;
         } else if (kind == "ramp") {

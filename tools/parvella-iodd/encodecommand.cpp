@@ -8,6 +8,8 @@
 #include "variables/bitfieldcodec.h"
 #include "variables/recorditemwrapper.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The process data whose id, or whose output item's id, is id.
@@ -58,9 +60,29 @@ bool readValue(const RecordItemWrapper *item, const QString &text, QVariant *val
     case RecordItemWrapper::Float32:
         *value = text.toFloat(&ok);
         return ok;
+    case RecordItemWrapper::String:
+        *value = text;
+        return quint32(text.toUtf8().size()) <= item->getByteLength();
+    case RecordItemWrapper::OctetString: {
+        // Hexadecimal octets, blanks and colons between them allowed.
+        QString digits = text;
+        digits.remove(QRegularExpression(QStringLiteral("[\\s:]")));
+        *value = QByteArray::fromHex(digits.toLatin1());
+        return digits.size() % 2 == 0 &&
+               !digits.contains(QRegularExpression(QStringLiteral("[^0-9A-Fa-f]"))) &&
+               quint32(digits.size() / 2) <= item->getByteLength();
+    }
     default:
         return false;
     }
+}
+
+QString sizeOf(const RecordItemWrapper *item)
+{
+    const quint32 type = item->getType();
+    return type == RecordItemWrapper::String || type == RecordItemWrapper::OctetString
+               ? QStringLiteral("%1 octets").arg(item->getByteLength())
+               : QStringLiteral("%1 bits").arg(item->getBitLength());
 }
 
 } // namespace
@@ -123,14 +145,21 @@ int runEncode(QStringList args, CommandLine::Failure *failure)
             return failure->code;
         }
         if (!readValue(recordItem, setting.mid(equals + 1), &value)) {
-            *failure = {CommandLine::UsageError,
-                        QStringLiteral("\"%1\" is no value for %2:%3 (%4 bits)")
-                            .arg(setting.mid(equals + 1), id)
-                            .arg(subindex)
-                            .arg(recordItem->getBitLength())};
+            *failure = {CommandLine::UsageError, QStringLiteral("\"%1\" is no value for %2:%3 (%4)")
+                                                     .arg(setting.mid(equals + 1), id)
+                                                     .arg(subindex)
+                                                     .arg(sizeOf(recordItem))};
             return failure->code;
         }
         recordItem->setValue(value);
+        // What the program would refuse to send.
+        if (!recordItem->accepts(recordItem->getValue())) {
+            *failure = {CommandLine::UsageError,
+                        QStringLiteral("\"%1\" is outside the values the IODD allows for %2:%3")
+                            .arg(setting.mid(equals + 1), id)
+                            .arg(subindex)};
+            return failure->code;
+        }
     }
     if (!chosen) {
         for (const ProcessDataWrapper *processData : model->getProcessDataWrappers()) {

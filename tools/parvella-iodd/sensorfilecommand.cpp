@@ -16,6 +16,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -208,9 +209,23 @@ private:
     QTextStream &m_out;
 };
 
+// The range a simulated Float32 swings over: the IODD's value range, or a modest one where
+// the IODD leaves the whole of the type (a sine over ±3.4e38 would show nothing useful).
+QString floatField(const RecordItemWrapper &item, bool sine)
+{
+    const bool typeRange = std::fabs(item.getLow()) >= 1e37 || std::fabs(item.getHigh()) >= 1e37;
+    const double low = typeRange ? -100.0 : item.getLow();
+    const double high = typeRange ? 100.0 : item.getHigh();
+    return QStringLiteral("%1:%2:%3")
+        .arg(sine ? QStringLiteral("fsine") : QStringLiteral("framp"))
+        .arg(low, 0, 'g', 9)
+        .arg(high, 0, 'g', 9);
+}
+
 // The process data input as the simulator's fields, first octet first: the octets of a number
-// move (a ramp or a sine over the octets the number spans), the others are constant zero.
-// Booleans and Float32 values stay still.
+// move (a ramp or a sine over the octets the number spans), a Float32 swings within its range,
+// a string counts up in decimal digits, the other octets are constant zero. Booleans stay
+// still.
 QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
 {
     const int length = int((input.getBitLength() + 7) / 8);
@@ -220,20 +235,26 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
                      .arg(maxProcessDataLength);
         return QString();
     }
-    // The octets each number spans, first octet first; numbers that share an octet move as one.
+    // The octets each value spans, first octet first; values that share an octet move as
+    // one number.
     struct Span
     {
         int first;
         int last;
-        // The one number of the span; null where numbers share octets.
+        // The one value of the span; null where values share octets.
         const RecordItemWrapper *item;
     };
     QList<Span> spans;
     for (const RecordItemWrapper *item : input.getRecordItems()) {
+        const quint32 type = item->getType();
         const quint32 top = item->getBitOffset() + item->getBitLength() - 1;
-        if ((item->getType() != RecordItemWrapper::UInteger &&
-             item->getType() != RecordItemWrapper::Integer) ||
-            item->getBitLength() == 0 || top >= quint32(length) * 8) {
+        const bool octetAligned = item->getBitOffset() % 8 == 0;
+        const bool moves =
+            type == RecordItemWrapper::UInteger || type == RecordItemWrapper::Integer ||
+            ((type == RecordItemWrapper::Float32 || type == RecordItemWrapper::String ||
+              type == RecordItemWrapper::OctetString) &&
+             octetAligned);
+        if (!moves || item->getBitLength() == 0 || top >= quint32(length) * 8) {
             continue;
         }
         spans.append({length - 1 - int(top / 8), length - 1 - int(item->getBitOffset() / 8), item});
@@ -252,7 +273,10 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
     // A number whose valid range ends below its width moves in as many low octets as stay
     // within the range (at least one), the octets above stay zero: the views then show it.
     for (Span &span : moving) {
-        if (!span.item || span.item->getBitOffset() % 8 != 0 || span.item->getLow() > 0) {
+        if (!span.item ||
+            (span.item->getType() != RecordItemWrapper::UInteger &&
+             span.item->getType() != RecordItemWrapper::Integer) ||
+            span.item->getBitOffset() % 8 != 0 || span.item->getLow() > 0) {
             continue;
         }
         int octets = 1;
@@ -263,7 +287,7 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
         }
         span.first = span.last - octets + 1;
     }
-    // The simulator's fields hold one to four octets.
+    // The simulator's number fields hold one to four octets.
     QStringList fields;
     const auto addFields = [&fields](int octets, const QString &kind) {
         for (; octets > 0; octets -= 4) {
@@ -274,8 +298,16 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
     int next = 0;
     for (const Span &span : moving) {
         addFields(span.first - next, QStringLiteral("const:%1=0"));
-        addFields(span.last - span.first + 1,
-                  ramp ? QStringLiteral("ramp:%1") : QStringLiteral("sine:%1"));
+        const int octets = span.last - span.first + 1;
+        const quint32 type =
+            span.item ? span.item->getType() : quint32(RecordItemWrapper::UInteger);
+        if (type == RecordItemWrapper::Float32) {
+            fields.append(floatField(*span.item, !ramp));
+        } else if (type == RecordItemWrapper::String) {
+            fields.append(QStringLiteral("text:%1").arg(octets));
+        } else {
+            addFields(octets, ramp ? QStringLiteral("ramp:%1") : QStringLiteral("sine:%1"));
+        }
         ramp = !ramp;
         next = span.last + 1;
     }
