@@ -19,6 +19,7 @@ const char *const keyFilterUsbDevices = "app/filterUsbDevices";
 const char *const keyDebugEnabled = "app/debugEnabled";
 const char *const keyLanguage = "app/language";
 const char *const keyTraceTelegrams = "app/traceTelegrams";
+const char *const keyRecordingFolder = "processData/recordingFolder";
 } // namespace
 
 ApplicationSettings *ApplicationSettings::instance()
@@ -137,6 +138,19 @@ void ApplicationSettings::setTelegramTraceInUse(const QString &file)
     m_telegramTraceFile = file;
     m_telegramTraceActive = true;
     emit telegramTraceChanged();
+}
+
+QString ApplicationSettings::getRecordingFolder() const
+{
+    return m_settings->value(keyRecordingFolder).toString();
+}
+
+void ApplicationSettings::setRecordingFolder(const QString &folder)
+{
+    qCDebug(lcBase) << Q_FUNC_INFO << folder;
+    m_settings->setValue(keyRecordingFolder, folder);
+    m_settings->sync();
+    emit recordingFolderChanged();
 }
 
 bool ApplicationSettings::isMobile() const

@@ -23,6 +23,9 @@ class ApplicationSettings : public QObject
                    traceTelegramsChanged)
     Q_PROPERTY(QString telegramTraceFile READ getTelegramTraceFile NOTIFY telegramTraceChanged)
     Q_PROPERTY(bool telegramTraceActive READ isTelegramTraceActive NOTIFY telegramTraceChanged)
+    // Where Start recording puts its files without asking; empty: it asks for a file.
+    Q_PROPERTY(QString recordingFolder READ getRecordingFolder WRITE setRecordingFolder NOTIFY
+                   recordingFolderChanged)
 
 public:
     // Creates the object on first use. Throws std::runtime_error when no application object
@@ -59,6 +62,8 @@ public:
     bool isTelegramTraceActive() const { return m_telegramTraceActive; }
     // Told by the program at its start, not stored.
     void setTelegramTraceInUse(const QString &file);
+    QString getRecordingFolder() const;
+    void setRecordingFolder(const QString &folder);
 
     Q_INVOKABLE bool isMobile() const;
 
@@ -69,6 +74,7 @@ signals:
     void languageChanged();
     void traceTelegramsChanged();
     void telegramTraceChanged();
+    void recordingFolderChanged();
 
 private:
     ApplicationSettings();

@@ -83,12 +83,12 @@ Wert erneut lesen.</translation>
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+24"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+33"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella RAVavo Zured - Norvane GmbH</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+77"/>
         <source>File</source>
         <translation>Datei</translation>
     </message>
@@ -179,7 +179,7 @@ Wert erneut lesen.</translation>
         <translation>Live Ansicht</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+61"/>
         <source>Status:</source>
         <translation>Status:</translation>
     </message>
@@ -192,7 +192,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>CurrentProcessDataGroupBox</name>
     <message>
-        <location filename="../qml/desktop/CurrentProcessDataGroupBox.qml" line="+33"/>
+        <location filename="../qml/desktop/CurrentProcessDataGroupBox.qml" line="+36"/>
         <source>Process data</source>
         <translation>Live Ansicht</translation>
     </message>
@@ -439,7 +439,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+280"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+288"/>
         <source>Can not read the IODD %1</source>
         <translation>Die IODD %1 kann nicht gelesen werden</translation>
     </message>
@@ -831,19 +831,19 @@ Modus: %3</translation>
 <context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+103"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+104"/>
         <location line="+23"/>
-        <location line="+77"/>
+        <location line="+78"/>
         <source>IOLink not connected</source>
         <translation>IO-Link nicht verbunden</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-55"/>
         <source>IOLink not conected</source>
         <translation>IO-Link nicht verbunden</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>IO-Link device inaccessible on %1.</source>
         <translation>IO-Link Gerät unzugänglich auf %1.</translation>
     </message>
@@ -1461,19 +1461,21 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>ProcessDataChart</name>
     <message>
-        <location filename="../qml/desktop/ProcessDataChart.qml" line="+32"/>
-        <location line="+118"/>
+        <location filename="../qml/desktop/ProcessDataChart.qml" line="+33"/>
+        <location line="+35"/>
+        <location line="+89"/>
         <source>Low</source>
         <translation>Low</translation>
     </message>
     <message>
-        <location line="-118"/>
-        <location line="+126"/>
+        <location line="-124"/>
+        <location line="+35"/>
+        <location line="+97"/>
         <source>High</source>
         <translation>High</translation>
     </message>
     <message>
-        <location line="-59"/>
+        <location line="-60"/>
         <source>Process data chart settings.</source>
         <translation>Einstellungen der Prozessdatenkarte.</translation>
     </message>
@@ -1481,31 +1483,49 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>ProcessDataChartSettingsDialog</name>
     <message>
-        <location filename="../qml/desktop/ProcessDataChartSettingsDialog.qml" line="+45"/>
+        <location filename="../qml/desktop/ProcessDataChartSettingsDialog.qml" line="+49"/>
         <source>Chart Settings</source>
         <translation>Diagramm-Einstellungen</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+9"/>
         <source>X axis limits [s]. Applies to all charts.</source>
         <translation>Grenzen der X-Achse [s]. Gilt für alle Diagramme.</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+24"/>
+        <location line="+32"/>
         <source>Min</source>
         <translation>Min</translation>
     </message>
     <message>
-        <location line="-15"/>
-        <location line="+25"/>
+        <location line="-22"/>
+        <location line="+33"/>
         <source>Max</source>
         <translation>Max</translation>
     </message>
     <message>
-        <location line="-15"/>
+        <location line="-22"/>
         <source>Y axis limits</source>
         <translation>Grenzen der Y-Achse</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Fit to the values shown</source>
+        <translation>An die gezeigten Werte anpassen</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessDataHandler</name>
+    <message>
+        <location filename="../processdata/processdatahandler.cpp" line="+444"/>
+        <source>Can not record to %1: %2</source>
+        <translation>Aufzeichnung nach %1 nicht möglich: %2</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Recording to %1 ended: %2</source>
+        <translation>Aufzeichnung nach %1 beendet: %2</translation>
     </message>
 </context>
 <context>
@@ -1519,7 +1539,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>SettingsDialog</name>
     <message>
-        <location filename="../qml/desktop/SettingsDialog.qml" line="+26"/>
+        <location filename="../qml/desktop/SettingsDialog.qml" line="+29"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
@@ -1583,6 +1603,17 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <location line="+1"/>
         <source>Not traced</source>
         <translation>Nicht aufgezeichnet</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+33"/>
+        <source>Recordings</source>
+        <translation>Aufzeichnungen</translation>
+    </message>
+    <message>
+        <location line="-31"/>
+        <source>Ask for a file at every recording</source>
+        <translation>Bei jeder Aufzeichnung nach einer Datei fragen</translation>
     </message>
 </context>
 <context>
@@ -1648,7 +1679,12 @@ Bitte wählen Sie ein Gerät aus der Liste auf der linken Seite.</translation>
 <context>
     <name>TabProcessData</name>
     <message>
-        <location filename="../qml/desktop/TabProcessData.qml" line="+80"/>
+        <location filename="../qml/desktop/TabProcessData.qml" line="+44"/>
+        <source>%1, %2 rows, %3</source>
+        <translation>%1, %2 Zeilen, %3</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>Start / pause process data.</source>
         <translation>Prozessdaten starten/ anhalten.</translation>
     </message>
@@ -1673,7 +1709,32 @@ Bitte wählen Sie ein Gerät aus der Liste auf der linken Seite.</translation>
         <translation>Daten in Diagrammen löschen.</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+7"/>
+        <source>Stop recording.</source>
+        <translation>Aufzeichnung beenden.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Record to a file.</source>
+        <translation>In eine Datei aufzeichnen.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Recording %1: %2</source>
+        <translation>Aufzeichnung %1: %2</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Recorded %1: %2</source>
+        <translation>Aufgezeichnet %1: %2</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>Record to a file</source>
+        <translation>In eine Datei aufzeichnen</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Please choose a file</source>
         <translation>Bitte wählen Sie eine Datei</translation>
     </message>

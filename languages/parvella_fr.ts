@@ -83,12 +83,12 @@ Relire la valeur.</translation>
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+24"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+33"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella IO-Link Suite - Norvane GmbH</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+77"/>
         <source>File</source>
         <translation>Fichier</translation>
     </message>
@@ -179,7 +179,7 @@ Relire la valeur.</translation>
         <translation>Vue en direct</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+61"/>
         <source>Status:</source>
         <translation>Statut:</translation>
     </message>
@@ -192,7 +192,7 @@ Relire la valeur.</translation>
 <context>
     <name>CurrentProcessDataGroupBox</name>
     <message>
-        <location filename="../qml/desktop/CurrentProcessDataGroupBox.qml" line="+33"/>
+        <location filename="../qml/desktop/CurrentProcessDataGroupBox.qml" line="+36"/>
         <source>Process data</source>
         <translation>Vue en direct</translation>
     </message>
@@ -439,7 +439,7 @@ Relire la valeur.</translation>
 <context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+280"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+288"/>
         <source>Can not read the IODD %1</source>
         <translation>Impossible de lire l&apos;IODD %1</translation>
     </message>
@@ -831,19 +831,19 @@ Mode : %3</translation>
 <context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+103"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+104"/>
         <location line="+23"/>
-        <location line="+77"/>
+        <location line="+78"/>
         <source>IOLink not connected</source>
         <translation>IO-Link non connecté</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-55"/>
         <source>IOLink not conected</source>
         <translation>IO-Link non connecté</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>IO-Link device inaccessible on %1.</source>
         <translation>Appareil IO-Link inaccessible sur %1.</translation>
     </message>
@@ -1461,19 +1461,21 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>ProcessDataChart</name>
     <message>
-        <location filename="../qml/desktop/ProcessDataChart.qml" line="+32"/>
-        <location line="+118"/>
+        <location filename="../qml/desktop/ProcessDataChart.qml" line="+33"/>
+        <location line="+35"/>
+        <location line="+89"/>
         <source>Low</source>
         <translation>Bas</translation>
     </message>
     <message>
-        <location line="-118"/>
-        <location line="+126"/>
+        <location line="-124"/>
+        <location line="+35"/>
+        <location line="+97"/>
         <source>High</source>
         <translation>Haut</translation>
     </message>
     <message>
-        <location line="-59"/>
+        <location line="-60"/>
         <source>Process data chart settings.</source>
         <translation>Paramétrage des réglages du diagramme.</translation>
     </message>
@@ -1481,31 +1483,49 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>ProcessDataChartSettingsDialog</name>
     <message>
-        <location filename="../qml/desktop/ProcessDataChartSettingsDialog.qml" line="+45"/>
+        <location filename="../qml/desktop/ProcessDataChartSettingsDialog.qml" line="+49"/>
         <source>Chart Settings</source>
         <translation>Réglages du diagramme</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+9"/>
         <source>X axis limits [s]. Applies to all charts.</source>
         <translation>Limites de l&apos;axe X [s]. S&apos;applique à tous les diagrammes.</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+24"/>
+        <location line="+32"/>
         <source>Min</source>
         <translation>Min</translation>
     </message>
     <message>
-        <location line="-15"/>
-        <location line="+25"/>
+        <location line="-22"/>
+        <location line="+33"/>
         <source>Max</source>
         <translation>Max</translation>
     </message>
     <message>
-        <location line="-15"/>
+        <location line="-22"/>
         <source>Y axis limits</source>
         <translation>Limites de l&apos;axe Y</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Fit to the values shown</source>
+        <translation>Ajuster aux valeurs affichées</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessDataHandler</name>
+    <message>
+        <location filename="../processdata/processdatahandler.cpp" line="+444"/>
+        <source>Can not record to %1: %2</source>
+        <translation>Impossible d'enregistrer dans %1 : %2</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Recording to %1 ended: %2</source>
+        <translation>Enregistrement dans %1 arrêté : %2</translation>
     </message>
 </context>
 <context>
@@ -1519,7 +1539,7 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>SettingsDialog</name>
     <message>
-        <location filename="../qml/desktop/SettingsDialog.qml" line="+26"/>
+        <location filename="../qml/desktop/SettingsDialog.qml" line="+29"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
@@ -1584,6 +1604,17 @@ Erreur ISDU : %2, code : %3.</translation>
         <source>Not traced</source>
         <translation>Non tracés</translation>
     </message>
+    <message>
+        <location line="+11"/>
+        <location line="+33"/>
+        <source>Recordings</source>
+        <translation>Enregistrements</translation>
+    </message>
+    <message>
+        <location line="-31"/>
+        <source>Ask for a file at every recording</source>
+        <translation>Demander un fichier à chaque enregistrement</translation>
+    </message>
 </context>
 <context>
     <name>TabIdentification</name>
@@ -1647,7 +1678,12 @@ Please select a device from the list on the left.</source>
 <context>
     <name>TabProcessData</name>
     <message>
-        <location filename="../qml/desktop/TabProcessData.qml" line="+80"/>
+        <location filename="../qml/desktop/TabProcessData.qml" line="+44"/>
+        <source>%1, %2 rows, %3</source>
+        <translation>%1, %2 lignes, %3</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>Start / pause process data.</source>
         <translation>Démarrer/arrêter les données de processus.</translation>
     </message>
@@ -1672,7 +1708,32 @@ Please select a device from the list on the left.</source>
         <translation>Supprimer les données dans les diagrammes.</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+7"/>
+        <source>Stop recording.</source>
+        <translation>Arrêter l'enregistrement.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Record to a file.</source>
+        <translation>Enregistrer dans un fichier.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Recording %1: %2</source>
+        <translation>Enregistrement %1 : %2</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Recorded %1: %2</source>
+        <translation>Enregistré %1 : %2</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>Record to a file</source>
+        <translation>Enregistrer dans un fichier</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Please choose a file</source>
         <translation>Sélectionner un fichier</translation>
     </message>

@@ -32,10 +32,16 @@ function format(value, digits, significantDecimals, locale) {
     return String(value)
 }
 
-// A number typed in the locale (group separators allowed), or NaN when the text is none.
+// A number typed in the locale, or NaN when the text is none. Group separators are left out
+// before it is read, and so is every kind of blank: a French number typed with an ordinary
+// space ("1 234,5") reads as one written with the locale's narrow no-break space.
 function parse(text, locale) {
+    var cleaned = String(text).replace(/[\s\u00a0\u202f]/g, "")
+    if (locale.groupSeparator !== locale.decimalPoint && locale.groupSeparator.trim() !== "") {
+        cleaned = cleaned.split(locale.groupSeparator).join("")
+    }
     try {
-        return Number.fromLocaleString(locale, text)
+        return Number.fromLocaleString(locale, cleaned)
     } catch (error) {
         return NaN
     }

@@ -294,6 +294,7 @@ ApplicationWindow {
                 objectName: "processDataPage"
                 processData: window.connectedProcessData
                 ioLink: window.connectedIoLink
+                sensorName: window.device ? window.device.productName : ""
             }
         }
     }

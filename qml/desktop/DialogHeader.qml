@@ -11,7 +11,10 @@ Item {
 
     signal closeClicked
 
-    height: 48
+    // Implicit, so that a dialog sized by its content counts the header: with a height alone
+    // it counted none and cut its last row.
+    implicitHeight: 48
+    implicitWidth: 24 + title.implicitWidth + closeButton.implicitWidth
 
     Label {
         id: title

@@ -63,7 +63,12 @@ Item {
             caption.visible = false
             return
         }
-        caption.text = Number(point.y).toLocaleString(uiLocale, "f", digits)
+        // When, what and in which unit: "12.34 s: 466.0 mm".
+        var shown = isBoolean ? (point.y >= 0.5 ? qsTr("High") : qsTr("Low"))
+                              : Number(point.y).toLocaleString(uiLocale, "f", digits)
+        var unit = info.unit !== "" && ioLink ? ioLink.translateUnit(info.unit) : ""
+        caption.text = Number(position / 1000).toLocaleString(uiLocale, "f", 2) + " s: " + shown
+                + (unit !== "" ? " " + unit : "")
         var at = chart.mapToPosition(point, valueSeries)
         var area = chart.plotArea
         caption.x = Math.min(at.x, area.x + area.width - caption.width)
@@ -122,7 +127,8 @@ Item {
             min: root.tab ? root.tab.minAxis : new Date(0)
             max: root.tab ? root.tab.maxAxis : new Date(30000)
             tickCount: 5
-            format: max.getTime() >= 60000 ? "mm:ss" : "ss.zz"
+            // Qt's "z" is the fraction of the second without trailing zeros: 7.5 s reads "07.5".
+            format: max.getTime() >= 60000 ? "mm:ss" : "ss.z"
             labelsFont.pointSize: 10
             onMinChanged: if (root.info) root.info.minX = min
             onMaxChanged: if (root.info) root.info.maxX = max

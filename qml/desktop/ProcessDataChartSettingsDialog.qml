@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
-import "../common/numbers.js" as Numbers
 
 // The axis limits of one chart: the X range for all charts of the tab, the Y range for this one.
 Dialog {
@@ -17,6 +16,7 @@ Dialog {
         xMin.value = tab ? Math.round(tab.minAxis.getTime() / 1000) : 0
         xMax.value = tab ? Math.round(tab.maxAxis.getTime() / 1000) : 30
         if (info) {
+            autoY.checked = info.autoYRange
             yMin.value = Math.round(info.minY * yScale)
             yMax.value = Math.round(info.maxY * yScale)
         }
@@ -32,8 +32,12 @@ Dialog {
         tab.minAxis = new Date(xMin.value * 1000)
         tab.maxAxis = new Date(xMax.value * 1000)
         if (info && !info.isBoolean) {
-            info.minY = yMin.value / yScale
-            info.maxY = yMax.value / yScale
+            // Typed limits hold until the automatic range is chosen again.
+            info.autoYRange = autoY.checked
+            if (!autoY.checked) {
+                info.minY = yMin.value / yScale
+                info.maxY = yMax.value / yScale
+            }
         }
     }
     onRejected: {
@@ -48,26 +52,6 @@ Dialog {
         onCloseClicked: root.reject()
     }
 
-    component LimitSpinBox: SpinBox {
-        editable: true
-        // Whole units of the last shown decimal.
-        property int decimals: 0
-        property real factor: Math.pow(10, decimals)
-        textFromValue: function (value, locale) {
-            return Number(value / factor).toLocaleString(root.uiLocale, "f", decimals)
-        }
-        valueFromText: function (text, locale) {
-            var number = Numbers.parse(text, root.uiLocale)
-            var scaled = Math.round(number * factor)
-            // A value outside the range puts the current one back.
-            return isNaN(number) || scaled < from || scaled > to ? value : scaled
-        }
-        // Signs, digits, separators and blanks (group separators of every locale) only.
-        validator: RegularExpressionValidator {
-            regularExpression: /[-+]?[0-9.,\s\x{00a0}\x{202f}']*/
-        }
-    }
-
     ColumnLayout {
         spacing: 8
         Label {
@@ -80,6 +64,7 @@ Dialog {
             LimitSpinBox {
                 id: xMin
                 objectName: "xMinSpinBox"
+                uiLocale: root.uiLocale
                 from: 0
                 to: xMax.value - 1
             }
@@ -89,6 +74,7 @@ Dialog {
             LimitSpinBox {
                 id: xMax
                 objectName: "xMaxSpinBox"
+                uiLocale: root.uiLocale
                 from: xMin.value + 1
                 to: 1000
             }
@@ -96,14 +82,21 @@ Dialog {
         Label {
             text: qsTr("Y axis limits")
         }
-        RowLayout {
+        CheckBox {
+            id: autoY
+            objectName: "autoYRangeBox"
+            text: qsTr("Fit to the values shown")
             enabled: root.info ? !root.info.isBoolean : false
+        }
+        RowLayout {
+            enabled: root.info ? !root.info.isBoolean && !autoY.checked : false
             Label {
                 text: qsTr("Min")
             }
             LimitSpinBox {
                 id: yMin
                 objectName: "yMinSpinBox"
+                uiLocale: root.uiLocale
                 decimals: root.digits
                 from: root.info ? Math.round(Math.max(root.info.lowYaxisLimit * root.yScale, -2e9)) : 0
                 to: yMax.value - 1
@@ -114,6 +107,7 @@ Dialog {
             LimitSpinBox {
                 id: yMax
                 objectName: "yMaxSpinBox"
+                uiLocale: root.uiLocale
                 decimals: root.digits
                 from: yMin.value + 1
                 to: root.info ? Math.round(Math.min(root.info.highYaxisLimit * root.yScale, 2e9)) : 1

@@ -1,15 +1,18 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Controls.Material 2.15
+import QtQuick.Dialogs 1.3 as Dialogs
 import QtQuick.Layouts 1.15
+import "fileurl.js" as FileUrl
 
-// The user's settings: language, device filter, verbose logging, the IODD folder and the
-// telegram trace. Every change is stored at once, so there is no OK or Cancel; all but the
-// trace take effect at once too (the adapter library learns where to trace at the start).
+// The user's settings: language, device filter, verbose logging, the IODD folder, the
+// telegram trace and the folder of recordings. Every change is stored at once, so there is no
+// OK or Cancel; all but the trace take effect at once too (the adapter library learns where to
+// trace at the start).
 Dialog {
     id: dialog
 
-    readonly property int rowCount: 5
+    readonly property int rowCount: 6
 
     modal: true
     width: 640
@@ -101,9 +104,44 @@ Dialog {
                 onClicked: settings.traceTelegrams = !settings.traceTelegrams
             }
         }
+        SettingRow {
+            title: qsTr("Recordings")
+            subtitle: settings.recordingFolder !== "" ? settings.recordingFolder
+                                                      : qsTr("Ask for a file at every recording")
+            subtitleObjectName: "recordingFolderSubtitle"
+
+            Row {
+                ToolButton {
+                    objectName: "recordingFolderClear"
+                    visible: settings.recordingFolder !== ""
+                    icon.source: "qrc:/icons/close_black_24dp.svg"
+                    onClicked: settings.recordingFolder = ""
+                }
+                ToolButton {
+                    objectName: "recordingFolderButton"
+                    icon.source: "qrc:/icons/folder_open_black_24dp.svg"
+                    onClicked: {
+                        recordingFolderDialog.open()
+                        // Qt's dialog behind it exists only from open() on.
+                        recordingFolderDialog.folder = settings.recordingFolder !== ""
+                                ? FileUrl.fromPath(settings.recordingFolder)
+                                : recordingFolderDialog.shortcuts.home
+                    }
+                }
+            }
+        }
         Item {
             Layout.fillHeight: true
         }
+    }
+
+    Dialogs.FileDialog {
+        id: recordingFolderDialog
+        objectName: "recordingFolderDialog"
+        title: qsTr("Recordings")
+        selectFolder: true
+        selectExisting: true
+        onAccepted: settings.recordingFolder = FileUrl.toPath(fileUrl)
     }
 
     IODDFolderDialog {

@@ -11,6 +11,39 @@ Item {
     // The connected sensor's process data handler and device model; null without them.
     property var processData: null
     property var ioLink: null
+    // Names the files of recordings that the settings' folder takes.
+    property string sensorName: ""
+    readonly property bool recording: processData ? processData.recording : false
+    readonly property var uiLocale: Qt.locale(settings.language)
+
+    function startRecording() {
+        if (settings.recordingFolder !== "") {
+            processData.startRecording(processData.recordingFileIn(settings.recordingFolder,
+                                                                   sensorName))
+        } else {
+            openInHome(recordDialog)
+        }
+    }
+    // Qt's dialog behind a file dialog exists only from open() on: a folder set before, as a
+    // binding would, is not taken, and it opened in the working directory.
+    function openInHome(dialog) {
+        dialog.open()
+        dialog.folder = dialog.shortcuts.home
+    }
+    // "00:12:05, 36,250 rows, 2.1 MB": how long, how many rows, how large.
+    function recordingProgress() {
+        var seconds = Math.floor(processData.recordingMs / 1000)
+        var pad = function (n) {
+            return (n < 10 ? "0" : "") + n
+        }
+        var time = pad(Math.floor(seconds / 3600)) + ":" + pad(Math.floor(seconds / 60) % 60) + ":"
+                + pad(seconds % 60)
+        var bytes = processData.recordedBytes
+        var size = bytes >= 1048576 ? Number(bytes / 1048576).toLocaleString(uiLocale, "f", 1) + " MB"
+                                    : Number(bytes / 1024).toLocaleString(uiLocale, "f", 1) + " kB"
+        return qsTr("%1, %2 rows, %3").arg(time)
+                .arg(Number(processData.recordedRows).toLocaleString(uiLocale, "f", 0)).arg(size)
+    }
 
     // Shared by all charts of the tab.
     property date minAxis: new Date(0)
@@ -93,13 +126,35 @@ Item {
                 objectName: "saveButton"
                 icon.source: "qrc:/icons/save_black_24dp.svg"
                 tip: qsTr("Save as file.")
-                onClicked: saveDialog.open()
+                onClicked: root.openInHome(saveDialog)
             }
             ToolBarButton {
                 objectName: "clearButton"
                 icon.source: "qrc:/icons/baseline-delete-24px.svg"
                 tip: qsTr("Clear data in charts.")
                 onClicked: root.processData.clear()
+            }
+            ToolBarButton {
+                objectName: "recordButton"
+                icon.source: root.recording ? "qrc:/icons/stop_24px.svg" : "qrc:/icons/record_24px.svg"
+                icon.color: root.recording ? "#d20a11" : "black"
+                tip: root.recording ? qsTr("Stop recording.") : qsTr("Record to a file.")
+                onClicked: root.recording ? root.processData.stopRecording() : root.startRecording()
+            }
+            Label {
+                id: recordingStatus
+                objectName: "recordingStatus"
+                anchors.verticalCenter: parent.verticalCenter
+                leftPadding: 8
+                // The figures grow once a second, with the file.
+                text: {
+                    if (!root.processData || root.processData.recordingPath === "") {
+                        return ""
+                    }
+                    var name = root.processData.recordingPath.replace(/^.*[\\/]/, "")
+                    return (root.recording ? qsTr("Recording %1: %2") : qsTr("Recorded %1: %2"))
+                            .arg(name).arg(root.recordingProgress())
+                }
             }
         }
     }
@@ -128,7 +183,10 @@ Item {
                             objectName: "processDataChart"
                             width: root.width - 16
                             x: 8
-                            visible: modelData ? !modelData.isOutput : false
+                            // Numbers and Booleans have a line to draw; texts show as values.
+                            visible: modelData ? !modelData.isOutput && (modelData.kind === "number"
+                                                                         || modelData.kind === "boolean")
+                                               : false
                             height: visible ? (isBoolean ? 200 : 350) : 0
                             info: modelData
                             ioLink: root.ioLink
@@ -142,9 +200,28 @@ Item {
     }
 
     FileDialog {
+        id: recordDialog
+        objectName: "recordDialog"
+        title: qsTr("Record to a file")
+        selectExisting: false
+        selectMultiple: false
+        nameFilters: ["CSV files (*.csv)"]
+        onAccepted: {
+            console.log("Recording to: " + fileUrl)
+            root.processData.startRecording(fileUrl)
+        }
+    }
+
+    Connections {
+        target: root.processData
+        function onRecordingFailed(reason) {
+            notification.show(reason)
+        }
+    }
+
+    FileDialog {
         id: saveDialog
         title: qsTr("Please choose a file")
-        folder: shortcuts.home
         selectExisting: false
         selectMultiple: false
         nameFilters: ["CSV files (*.csv)"]

@@ -81,6 +81,46 @@ private:
 
     QObject *infoOf(QQuickItem *chart) const { return chart->property("info").value<QObject *>(); }
 
+    static QQuickItem *textOf(QQuickItem *spinBox)
+    {
+        return QQmlProperty::read(spinBox, "contentItem").value<QQuickItem *>();
+    }
+    static QString spinText(QQuickItem *spinBox)
+    {
+        return textOf(spinBox)->property("text").toString();
+    }
+
+    // Types text into a spin box as a user does: its field focused, what it held selected and
+    // replaced, then Tab to the next field.
+    void typeInto(QQuickItem *spinBox, const QString &text)
+    {
+        QQuickItem *field = textOf(spinBox);
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(m_driver.window(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : text) {
+            // The key of an ASCII character, else none: the field takes the event's text.
+            const auto key =
+                c.unicode() < 0x80 ? Qt::Key(QChar(c).toUpper().unicode()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, m_driver.window(), key, QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(field->property("text").toString(), text);
+        QTest::keyClick(m_driver.window(), Qt::Key_Tab);
+    }
+
+    // The OK button of a dialog's standard buttons.
+    QQuickItem *okButtonOf(QObject *dialog) const
+    {
+        auto *footer = QQmlProperty::read(dialog, "footer").value<QQuickItem *>();
+        for (QQuickItem *item : MainWindowDriver::descendants(footer)) {
+            if (item->inherits("QQuickAbstractButton") &&
+                item->property("text").toString().remove('&') == QLatin1String("OK")) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -193,6 +233,8 @@ private slots:
     {
         QObject *info = infoOf(charts().at(0));
         QObject *axis = charts().at(0)->property("yAxis").value<QObject *>();
+        // The range as set, not as the values would have it.
+        info->setProperty("autoYRange", false);
         const double minY = info->property("minY").toDouble();
         const double maxY = info->property("maxY").toDouble();
         info->setProperty("maxY", minY);
@@ -210,8 +252,9 @@ private slots:
         QObject *dialog = m_driver.find("chartSettingsDialog", first);
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(m_driver.find("xMaxSpinBox", first)->property("value").toInt(), 30);
+        // Seconds with their fraction: 7.5 s reads "07.5".
         QCOMPARE(first->property("xAxis").value<QObject *>()->property("format").toString(),
-                 QStringLiteral("ss.zz"));
+                 QStringLiteral("ss.z"));
         QVERIFY(m_driver.saveScreenshot("processdata-chart-settings"));
         m_driver.find("xMaxSpinBox", first)->setProperty("value", 120);
         m_driver.find("yMaxSpinBox", first)->setProperty("value", 9000);
@@ -235,6 +278,67 @@ private slots:
         QCOMPARE(m_driver.find("xMaxSpinBox", boolean)->property("value").toInt(), 120);
         QMetaObject::invokeMethod(boolDialog, "reject");
         QTRY_VERIFY(!boolDialog->property("visible").toBool());
+    }
+
+    // Limits typed as a user of each language types them, with group separators and the
+    // language's decimal separator, reach the chart.
+    void typedLimitsInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typedMax");
+        QTest::addColumn<QString>("typedMin");
+        QTest::newRow("de") << "de"
+                            << "1.234,5"
+                            << "-12,5";
+        QTest::newRow("fr, an ordinary space") << "fr"
+                                               << "1 234,5"
+                                               << "-12,5";
+        QTest::newRow("fr, the narrow no-break space")
+            << "fr" << QString::fromUtf8("1\u202f234,5") << "-12,5";
+        QTest::newRow("en") << "en"
+                            << "1,234.5"
+                            << "-12.5";
+    }
+
+    void typedLimitsInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, typedMax);
+        QFETCH(QString, typedMin);
+        ApplicationSettings::instance()->setLanguage(language);
+        m_model->setLanguage(language);
+        m_driver.find("tabBar")->setProperty("currentIndex", 5);
+        QQuickItem *first = charts().at(0);
+        QObject *info = infoOf(first);
+        m_driver.click(m_driver.item("chartSettingsButton", first));
+        QObject *dialog = m_driver.find("chartSettingsDialog", first);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QQuickItem *autoY = m_driver.item("autoYRangeBox", first);
+        if (autoY->property("checked").toBool()) {
+            m_driver.click(autoY);
+        }
+        QTRY_VERIFY(!autoY->property("checked").toBool());
+        typeInto(m_driver.item("yMaxSpinBox", first), typedMax);
+        typeInto(m_driver.item("yMinSpinBox", first), typedMin);
+        typeInto(m_driver.item("xMaxSpinBox", first), "90");
+        QCOMPARE(m_driver.item("yMaxSpinBox", first)->property("value").toInt(), 12345);
+        QCOMPARE(m_driver.item("yMinSpinBox", first)->property("value").toInt(), -125);
+        QVERIFY(m_driver.saveScreenshot("processdata-typed-limits-" + language));
+        m_driver.click(okButtonOf(dialog));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(info->property("maxY").toDouble(), 1234.5);
+        QCOMPARE(info->property("minY").toDouble(), -12.5);
+        QCOMPARE(info->property("autoYRange").toBool(), false);
+        QCOMPARE(info->property("maxX").toDateTime().toMSecsSinceEpoch(), qint64(90000));
+        // Shown in the language as typed.
+        m_driver.click(m_driver.item("chartSettingsButton", first));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        const QString shown = QLocale(language).toString(1234.5, 'f', 1);
+        QCOMPARE(spinText(m_driver.item("yMaxSpinBox", first)), shown);
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        ApplicationSettings::instance()->setLanguage("en");
+        m_model->setLanguage("en");
     }
 
     void everyLanguage_data()
