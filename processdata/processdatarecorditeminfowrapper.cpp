@@ -304,12 +304,24 @@ void ProcessDataRecordItemInfoWrapper::fitYRange()
     if (low > high) {
         return;
     }
-    // A twentieth of the span on both sides, at least one step of the shown decimals, and on
-    // whole steps, so that the axis labels stay short.
+    // Four intervals of a round size (1, 2, 2.5 or 5 times a power of ten, never below one
+    // step of the shown decimals) that hold the values with a little room: the chart's five
+    // ticks then read as round numbers.
     const double step = std::pow(10.0, -m_digits);
-    const double margin = qMax((high - low) / 20.0, qMax(step, std::fabs(high) / 1000.0));
-    setMinY(qMax(getLowYaxisLimit(), std::floor((low - margin) / step) * step));
-    setMaxY(qMin(getHighYaxisLimit(), std::ceil((high + margin) / step) * step));
+    const double span = qMax(high - low, qMax(step, std::fabs(high) / 1000.0));
+    double interval = std::pow(10.0, std::floor(std::log10(span * 1.1 / 4.0)));
+    for (int tries = 0; tries < 64; ++tries, interval *= 10.0) {
+        for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
+            const double size = interval * factor;
+            const double bottom = std::floor(low / size) * size;
+            // Room above the highest value, so that a constant one does not run along the top.
+            if (size >= step && bottom + 4 * size > high) {
+                setMinY(qMax(getLowYaxisLimit(), bottom));
+                setMaxY(qMin(getHighYaxisLimit(), bottom + 4 * size));
+                return;
+            }
+        }
+    }
 }
 
 bool ProcessDataRecordItemInfoWrapper::isOutOfRange() const

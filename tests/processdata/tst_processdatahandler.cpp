@@ -674,14 +674,24 @@ void TestProcessDataHandler::automaticYRange()
     recorder.feed(hex("00007800"), 10); // 1.200
     QLineSeries series;
     count->updateSeries(&series);
-    QCOMPARE(count->getMinY(), 0.99);
-    QCOMPARE(count->getMaxY(), 1.21);
+    // Four intervals of 0.1: ticks at 1.0, 1.1 … 1.4.
+    QCOMPARE(count->getMinY(), 1.0);
+    QCOMPARE(count->getMaxY(), 1.4);
     QCOMPARE(ys(series.pointsVector()), QList<double>({1.0, 1.2}));
-    // One value: a range around it that is not empty.
+    // One value: a range above it of one shown step per interval.
     recorder.handler.clear();
     recorder.feed(hex("00006400"), 10);
     count->updateSeries(&series);
-    QVERIFY(count->getMinY() < 1.0 && count->getMaxY() > 1.0);
+    QCOMPARE(count->getMinY(), 1.0);
+    QCOMPARE(count->getMaxY(), 1.004);
+    // Negative values and a wide span: ticks every 100.
+    recorder.handler.clear();
+    ProcessDataRecordItemInfoWrapper *balance = recorder.info(0, 1);
+    recorder.feed(hex("00800000"), 10); // -128
+    recorder.feed(hex("007f0000"), 10); // 127
+    balance->updateSeries(&series);
+    QCOMPARE(balance->getMinY(), -200.0);
+    QCOMPARE(balance->getMaxY(), 200.0);
 
     QSignalSpy autoChanged(count, &ProcessDataRecordItemInfoWrapper::autoYRangeChanged);
     count->setProperty("autoYRange", false);
@@ -694,7 +704,8 @@ void TestProcessDataHandler::automaticYRange()
     QSignalSpy chart(count, &ProcessDataRecordItemInfoWrapper::chartChanged);
     count->setAutoYRange(true);
     QCOMPARE(chart.count(), 1);
-    QVERIFY(count->getMaxY() < 3.0);
+    // The frames of the balance gave the count 0: 0 to 4 in steps of 1.
+    QCOMPARE(count->getMaxY(), 4.0);
 }
 
 void TestProcessDataHandler::cursorLookup_data()

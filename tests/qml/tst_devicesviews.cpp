@@ -440,6 +440,90 @@ private slots:
         QTRY_VERIFY(processData->property("running").toBool());
     }
 
+    // Record, pause, go on, stop, all from the tab, and read back what the file holds.
+    void aRecordingFromTheTabIsReadBack()
+    {
+        QCOMPARE(m_driver.find("tabBar")->property("currentIndex").toInt(), 5);
+        auto *processData = qobject_cast<ProcessDataHandler *>(
+            devices()->getCurrentDevice()->getProcessDataHandler());
+        QTRY_VERIFY(processData->isRunning());
+        QQuickItem *record = m_driver.item("recordButton");
+        QCOMPARE(QQmlProperty::read(record, "icon.source").toUrl(),
+                 QUrl("qrc:/icons/record_24px.svg"));
+        m_driver.click(record);
+        QFileDialog *chooser = nullptr;
+        QTRY_VERIFY((chooser = visibleFileDialog()) != nullptr);
+        // It opens in the home folder, not in the working directory.
+        QCOMPARE(QDir(chooser->directory()).canonicalPath(), QDir::home().canonicalPath());
+        QTemporaryDir folder;
+        chooser->setDirectory(folder.path());
+        auto *name = chooser->findChild<QLineEdit *>("fileNameEdit");
+        name->setFocus();
+        name->selectAll();
+        // Without extension: the recording gets ".csv".
+        QTest::keyClicks(name, "distance");
+        auto *buttons = chooser->findChild<QDialogButtonBox *>("buttonBox");
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        QTRY_VERIFY(!chooser->isVisible());
+        QTRY_VERIFY(processData->isRecording());
+        const QString path = folder.filePath("distance.csv");
+        QCOMPARE(processData->getRecordingPath(), path);
+        QTRY_VERIFY_WITH_TIMEOUT(processData->getRecordedRows() > 50, 10000);
+        QCOMPARE(QQmlProperty::read(record, "icon.source").toUrl(),
+                 QUrl("qrc:/icons/stop_24px.svg"));
+        QTRY_VERIFY(m_driver.find("recordingStatus")
+                        ->property("text")
+                        .toString()
+                        .startsWith("Recording distance.csv: 00:00:0"));
+        QVERIFY(m_driver.saveScreenshot("processdata-recording"));
+
+        // A pause leaves a gap between two marks.
+        m_driver.click(m_driver.item("startPauseButton"));
+        QTRY_VERIFY(!processData->isRunning());
+        QTest::qWait(1500);
+        m_driver.click(m_driver.item("startPauseButton"));
+        QTRY_VERIFY(processData->isRunning());
+        const double rowsBefore = processData->getRecordedRows();
+        QTRY_VERIFY_WITH_TIMEOUT(processData->getRecordedRows() > rowsBefore + 20, 10000);
+        m_driver.click(record);
+        QTRY_VERIFY(!processData->isRecording());
+        QTRY_VERIFY(m_driver.find("recordingStatus")
+                        ->property("text")
+                        .toString()
+                        .startsWith("Recorded distance.csv: "));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        // The layout the sensor is set to, with the unit of its distance.
+        QVERIFY2(lines.first().startsWith("Time; Time[ms]; Distance to reference [mm]; "),
+                 lines.first().constData());
+        int dataRows = 0;
+        qint64 pausedAt = -1;
+        qint64 resumedAt = -1;
+        qint64 previous = -1;
+        for (const QByteArray &line : lines.mid(1)) {
+            if (line.isEmpty()) {
+                continue;
+            }
+            const QList<QByteArray> cells = line.split(';');
+            const qint64 ms = cells.at(1).trimmed().toLongLong();
+            QVERIFY2(ms >= previous, line.constData());
+            previous = ms;
+            if (line.endsWith("; ; ")) {
+                QCOMPARE(dataRows == 0 ? ms : 0, 0);
+                ++dataRows;
+            } else if (line.contains("Paused")) {
+                pausedAt = ms;
+            } else if (line.contains("Resumed")) {
+                resumedAt = ms;
+            }
+        }
+        QCOMPARE(double(dataRows), processData->getRecordedRows());
+        QVERIFY2(resumedAt - pausedAt >= 1400, qPrintable(QString::number(resumedAt - pausedAt)));
+        QVERIFY(lines.at(lines.size() - 2).endsWith("Recording stopped; "));
+    }
+
     void disconnectingGoesBackToTheFirstTabAndRescans()
     {
         QCOMPARE(m_driver.find("tabBar")->property("currentIndex").toInt(), 5);
