@@ -335,6 +335,9 @@ void CommunicationHandler::startPolling()
 {
     if (!m_pollTimer) {
         m_pollTimer = new QTimer;
+        // Precise: a coarse timer may fire up to 5 % late, and polled 49.5 times a second
+        // instead of 50, a frame short every two seconds.
+        m_pollTimer->setTimerType(Qt::PreciseTimer);
         connect(m_pollTimer, &QTimer::timeout, this, &CommunicationHandler::onTimer);
         // A timer must die on its own thread, and the thread may end before the handler.
         connect(

@@ -692,6 +692,15 @@ std::vector<Exchange> Simulator::getExchanges() const
     return std::vector<Exchange>(exchanges.begin(), exchanges.end());
 }
 
+std::vector<Exchange> Simulator::takeExchanges()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<Exchange> taken(std::make_move_iterator(exchanges.begin()),
+                                std::make_move_iterator(exchanges.end()));
+    exchanges.clear();
+    return taken;
+}
+
 void Simulator::clearExchanges()
 {
     std::lock_guard<std::mutex> lock(mutex);

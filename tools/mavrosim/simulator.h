@@ -111,6 +111,8 @@ public:
 
     // Every complete request with what was sent back, oldest first (the latest 10000).
     std::vector<Exchange> getExchanges() const;
+    // The same, and forgets them, at once: none is missed between a get and a clear.
+    std::vector<Exchange> takeExchanges();
     void clearExchanges();
     uint64_t getRequestCount() const;
     uint64_t getBytesReceived() const;
