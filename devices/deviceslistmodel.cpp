@@ -186,17 +186,16 @@ void DevicesListModel::startScan()
 {
     qCInfo(lcDevices) << "Starting device scan";
     beginResetModel();
-    DeviceItem *kept = nullptr;
+    QList<DeviceItem *> kept;
     for (DeviceItem *item : qAsConst(m_items)) {
-        if (m_currentDevice && item->getDevice() == m_currentDevice) {
-            kept = item;
+        if (isKept(item->getDevice())) {
+            kept << item;
         } else {
             delete item;
         }
     }
-    m_items.clear();
-    if (kept) {
-        m_items << kept;
+    m_items = kept;
+    if (!kept.isEmpty()) {
         m_currentIndex = 0;
     }
     endResetModel();
@@ -217,7 +216,7 @@ void DevicesListModel::addDevice(IOLinkDevice *device)
         if (item->getId() != device->identifier()) {
             continue;
         }
-        if (m_currentDevice && item->getDevice() == m_currentDevice) {
+        if (isKept(item->getDevice())) {
             delete device;
         } else {
             item->setDevice(device);
@@ -302,9 +301,33 @@ void DevicesListModel::connectToDevice(int row)
         return;
     }
     m_rescanTimer->stop();
-    item->getDevice()->connectToDevice();
-    m_currentDevice = item->getDevice();
+    IOLinkDevice *device = item->getDevice();
+    // The window of another sensor's lost connection gives way.
+    if (m_lastDevice && m_lastDevice != device) {
+        m_lastDevice->releaseKeptProcessData();
+        disconnect(m_lastDevice, &IOLinkDevice::keepsProcessDataChanged, this,
+                   &DevicesListModel::processDataDeviceChanged);
+    }
+    m_lastDevice = device;
+    connect(device, &IOLinkDevice::keepsProcessDataChanged, this,
+            &DevicesListModel::processDataDeviceChanged, Qt::UniqueConnection);
+    device->connectToDevice();
+    m_currentDevice = device;
     emit currentDeviceChanged();
+    emit processDataDeviceChanged();
+}
+
+IOLinkDevice *DevicesListModel::getProcessDataDevice() const
+{
+    if (m_currentDevice) {
+        return m_currentDevice;
+    }
+    return m_lastDevice && m_lastDevice->keepsProcessData() ? m_lastDevice.data() : nullptr;
+}
+
+bool DevicesListModel::isKept(const IOLinkDevice *device) const
+{
+    return device && (device == m_currentDevice || device == getProcessDataDevice());
 }
 
 void DevicesListModel::disconnectCurrentDevice()
@@ -316,6 +339,7 @@ void DevicesListModel::disconnectCurrentDevice()
     m_currentDevice->disconnectFromDevice();
     m_currentDevice = nullptr;
     emit currentDeviceChanged();
+    emit processDataDeviceChanged();
 }
 
 void DevicesListModel::setCurrentIndex(int index)

@@ -22,6 +22,11 @@ class DevicesListModel : public QAbstractListModel
     Q_PROPERTY(
         int currentIndex READ getCurrentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(DeviceItem *selectedItem READ getSelectedItem NOTIFY currentIndexChanged)
+    // The device whose process data the views show: the current one, or, once its connection
+    // was lost, the last connected one while it keeps its process data window. Its row stays
+    // in the list through rescans as long as that lasts.
+    Q_PROPERTY(
+        IOLinkDevice *processDataDevice READ getProcessDataDevice NOTIFY processDataDeviceChanged)
 
 public:
     enum Roles
@@ -59,6 +64,7 @@ public:
     Q_INVOKABLE void connectToDevice(int row);
     Q_INVOKABLE IOLinkDevice *getCurrentDevice() const;
     Q_INVOKABLE void disconnectCurrentDevice();
+    IOLinkDevice *getProcessDataDevice() const;
     Q_INVOKABLE int getCurrentIndex() const { return m_currentIndex; }
 
     // The language of the device models' texts, for every listed and later found device.
@@ -82,10 +88,14 @@ signals:
     void updatingEntriesStarted();
     void updatingEntriesFinished();
     void currentIndexChanged();
+    void processDataDeviceChanged();
 
 private:
     void onDiscoveryScanningChanged();
     int rowOf(const DeviceItem *item) const;
+    // The current device, or the last connected one while it keeps process data: rescans
+    // keep its row.
+    bool isKept(const IOLinkDevice *device) const;
     // Announces currentIndexChanged when another item (or none) now stands at the current
     // index, so that selectedItem never names a deleted or different item unannounced.
     void announceSelectionIfChanged();
@@ -95,6 +105,7 @@ private:
     SerialDeviceDiscovery *m_discovery = nullptr;
     QTimer *m_rescanTimer = nullptr;
     QPointer<IOLinkDevice> m_currentDevice;
+    QPointer<IOLinkDevice> m_lastDevice;
     int m_currentIndex = -1;
     QString m_language = QStringLiteral("en");
     QThread *m_scanningThread = nullptr;

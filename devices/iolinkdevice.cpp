@@ -32,6 +32,8 @@ IOLinkDevice::IOLinkDevice(QObject *parent)
 {
     connect(m_processDataHandler, &ProcessDataHandler::outputFrameReady, this,
             &IOLinkDevice::writeOutputFrame);
+    connect(m_processDataHandler, &ProcessDataHandler::cleared, this,
+            &IOLinkDevice::releaseKeptProcessData);
 }
 
 IOLinkDevice::~IOLinkDevice()
@@ -45,6 +47,7 @@ IOLinkDevice::~IOLinkDevice()
     m_processDataHandler->setProcessDataWrappers({});
     m_menuEntryHandler->reset();
     delete m_ioLinkWrapper;
+    delete m_keptModel;
     delete m_menuEntryHandler;
     delete m_processDataHandler;
     qCInfo(lcDevices) << "IOLink device destroyed.";
@@ -238,6 +241,10 @@ void IOLinkDevice::connectToDevice()
 void IOLinkDevice::disconnectFromDevice()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
+    // After notConnected this is only the closing of a link that was lost.
+    if (m_state != notConnectedState) {
+        m_disconnectAsked = true;
+    }
     if (m_connectionHandler) {
         m_connectionHandler->disconnectFromDevice();
     }
@@ -248,6 +255,7 @@ void IOLinkDevice::onStateConnectingEntered()
     qCDebug(lcDevices) << Q_FUNC_INFO;
     m_linkGoneWhileSyncing = false;
     m_linkInUse = true;
+    m_disconnectAsked = false;
 }
 
 void IOLinkDevice::onStateSyncingEntered()
@@ -304,6 +312,12 @@ void IOLinkDevice::buildDeviceModel()
         });
     m_processDataHandler->setProcessDataWrappers(model->getProcessDataWrappers());
     m_processDataHandler->setProcessDataRefs(model->getProcessDataRefWrappers());
+    // Connected again: the window of the lost connection gives way.
+    if (m_keptModel) {
+        m_keptModel->deleteLater();
+        m_keptModel = nullptr;
+        emit keepsProcessDataChanged();
+    }
 
     model->syncReferencedVariables();
     emit ioLinkWrapperChanged();
@@ -319,8 +333,13 @@ void IOLinkDevice::onStateNotConnectedEntered()
 {
     qCInfo(lcDevices) << "State not connected.";
     m_linkGoneWhileSyncing = true;
+    // Ends a recording with its mark, whatever comes next.
     m_processDataHandler->stop();
-    releaseDeviceModel();
+    if (!m_disconnectAsked && m_ioLinkWrapper && m_processDataHandler->hasWindowRows()) {
+        keepProcessData();
+    } else {
+        releaseDeviceModel();
+    }
     emit ioLinkWrapperChanged();
     // Only after a connection attempt: the first entry, at the start, closes nothing. A
     // disconnect from there would reach the connection handler after a connect made before
@@ -340,16 +359,48 @@ void IOLinkDevice::onStateNotConnectedEntered()
 
 void IOLinkDevice::releaseDeviceModel()
 {
-    // The handlers hold the model's wrappers and entries: they let go first.
-    m_processDataHandler->setProcessDataRefs({});
-    m_processDataHandler->setProcessDataWrappers({});
-    m_processDataHandler->setTranslator({});
+    // The handlers hold the model's wrappers and entries: they let go first. A window kept
+    // from a lost connection stays while a new attempt fails.
+    if (!m_keptModel) {
+        m_processDataHandler->setProcessDataRefs({});
+        m_processDataHandler->setProcessDataWrappers({});
+        m_processDataHandler->setTranslator({});
+    }
     m_menuEntryHandler->reset();
     if (m_ioLinkWrapper) {
         m_ioLinkWrapper->disconnect(this);
         m_ioLinkWrapper->deleteLater();
         m_ioLinkWrapper = nullptr;
     }
+}
+
+void IOLinkDevice::keepProcessData()
+{
+    m_menuEntryHandler->reset();
+    IOLinkWrapper *model = m_ioLinkWrapper;
+    m_ioLinkWrapper = nullptr;
+    // Nothing may reach it from the link any more, nor it the device.
+    model->disconnect(this);
+    if (m_communicationHandler) {
+        QObject::disconnect(model, nullptr, m_communicationHandler, nullptr);
+        QObject::disconnect(m_communicationHandler, nullptr, model, nullptr);
+    }
+    m_keptModel = model;
+    qCInfo(lcDevices) << "Keeping the process data of the lost connection";
+    emit keepsProcessDataChanged();
+}
+
+void IOLinkDevice::releaseKeptProcessData()
+{
+    if (!m_keptModel) {
+        return;
+    }
+    m_processDataHandler->setProcessDataRefs({});
+    m_processDataHandler->setProcessDataWrappers({});
+    m_processDataHandler->setTranslator({});
+    m_keptModel->deleteLater();
+    m_keptModel = nullptr;
+    emit keepsProcessDataChanged();
 }
 
 void IOLinkDevice::onVariableSynced(uint index, uint subindex, QVariant value)

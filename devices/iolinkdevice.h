@@ -34,6 +34,9 @@ class IOLinkDevice : public QObject
     Q_PROPERTY(QObject *processData READ getProcessDataHandler CONSTANT)
     Q_PROPERTY(QObject *menuEntryHandler READ getMenuEntryHandler CONSTANT)
     Q_PROPERTY(QString state READ getState WRITE setState NOTIFY stateChanged)
+    // The connection was lost while the process data window held data: it stays, with what
+    // it needs of the model, until the user clears it or the device connects again.
+    Q_PROPERTY(bool keepsProcessData READ keepsProcessData NOTIFY keepsProcessDataChanged)
 
 public:
     explicit IOLinkDevice(QObject *parent = nullptr);
@@ -76,6 +79,9 @@ public:
     ProcessDataHandler *processDataHandler() const { return m_processDataHandler; }
     MenuEntryHandler *menuEntryHandler() const { return m_menuEntryHandler; }
     CommunicationHandler *getCommunicationHandler() const { return m_communicationHandler; }
+    bool keepsProcessData() const { return !m_keptModel.isNull(); }
+    // Lets go of the process data kept after a lost connection.
+    void releaseKeptProcessData();
 
 public slots:
     void onStateConnectedEntered();
@@ -93,6 +99,7 @@ signals:
     void connectionLost();
     void alertTextChanged(QString alert);
     void attributeChanged();
+    void keepsProcessDataChanged();
 
 protected:
     // Takes over the two link handlers (no parent) that the subclass made for its adapter.
@@ -128,12 +135,16 @@ private:
     // Builds the model from the IODD, hands it to the handlers and starts the synchronisation.
     void buildDeviceModel();
     void releaseDeviceModel();
+    // The model as far as the process data window needs it: the handler keeps its references.
+    void keepProcessData();
     bool isProcessDataExpected() const;
     // Hands the output frame that the process data handler built for the last input frame to
     // the communication handler.
     void writeOutputFrame(const QByteArray &frame);
 
     QPointer<IOLinkWrapper> m_ioLinkWrapper;
+    // The model of a lost connection, kept for the process data window alone.
+    QPointer<IOLinkWrapper> m_keptModel;
     QString m_address = QStringLiteral("undefined address");
     QString m_vendorName;
     QString m_productId;
@@ -155,5 +166,7 @@ private:
     bool m_linkGoneWhileSyncing = false;
     // A connection attempt was made since the device last entered notConnected.
     bool m_linkInUse = false;
+    // The user (or the program) asked for the disconnect; the link was not lost.
+    bool m_disconnectAsked = false;
     QPointer<QObject> m_pendingOutput;
 };

@@ -331,6 +331,7 @@ void ProcessDataHandler::clear()
         ref->clear();
     }
     clearWindow();
+    emit cleared();
 }
 
 void ProcessDataHandler::stop()

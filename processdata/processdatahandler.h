@@ -66,6 +66,12 @@ public:
     bool getOutputData(QByteArray &out) const;
     // The chart window as text: a header row, then one row per frame (and event) kept.
     QString getExportText() const;
+    // The chart window holds rows.
+    bool hasWindowRows() const { return !m_window.empty(); }
+    // A text id or unit code in the device's language, for the views; kept as long as the
+    // handler holds the references, also once the sensor has gone.
+    Q_INVOKABLE QString translate(const QString &id) const { return m_translate(id); }
+    Q_INVOKABLE QString translateUnit(const QString &unit) const { return m_translateUnit(unit); }
 
     bool isRecording() const { return m_recorder.isOpen(); }
     QString getRecordingPath() const { return m_recorder.getPath(); }
@@ -87,7 +93,7 @@ public slots:
     void onProcessDataReceived(QByteArray data, qint64 receivedNs);
     void start();
     void pause();
-    // Empties the chart window; its next frame is its new start.
+    // Empties the chart window; its next frame is its new start. Emits cleared.
     void clear();
     // The connection has ended: the chart window stops, a recording ends with a mark.
     void stop();
@@ -104,6 +110,7 @@ signals:
     void runningChanged(bool running);
     // After each received frame while some process data output applies: the frame to write.
     void outputFrameReady(QByteArray frame);
+    void cleared();
     void recordingChanged();
     // At least once a second while recording: rows, size and time have grown.
     void recordingProgressChanged();

@@ -313,9 +313,10 @@ void ProcessDataRecordItemInfoWrapper::fitYRange()
     for (int tries = 0; tries < 64; ++tries, interval *= 10.0) {
         for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
             const double size = interval * factor;
-            const double bottom = std::floor(low / size) * size;
-            // Room above the highest value, so that a constant one does not run along the top.
-            if (size >= step && bottom + 4 * size > high) {
+            // A twentieth of an interval at least below the lowest value and above the
+            // highest, so that neither runs along the plot's border.
+            const double bottom = std::floor(low / size - 0.05) * size;
+            if (size >= step && bottom + 4 * size > high + 0.05 * size) {
                 setMinY(qMax(getLowYaxisLimit(), bottom));
                 setMaxY(qMin(getHighYaxisLimit(), bottom + 4 * size));
                 return;

@@ -17,6 +17,15 @@ ApplicationWindow {
     readonly property var connectedIoLink: deviceConnected ? iolink : null
     readonly property var connectedProcessData: deviceConnected ? device.processData : null
     readonly property bool parameterSetsUsable: deviceConnected && !parameterSets.busy
+    // The process data the tab shows: the connected sensor's, or, after its connection was
+    // lost, the window it kept until the user clears it or connects again.
+    readonly property var processDataDevice: devicesModel.processDataDevice
+    readonly property var shownProcessData: connectedProcessData ? connectedProcessData
+                                            : (!device && processDataDevice
+                                               && processDataDevice.keepsProcessData
+                                               ? processDataDevice.processData : null)
+    // The process data tab was open when the device went: it stays if its window does.
+    property bool processDataTabWhenLost: false
 
     visible: true
     minimumWidth: 1024
@@ -40,7 +49,13 @@ ApplicationWindow {
 
     onDeviceChanged: {
         if (!device) {
+            processDataTabWhenLost = tabBar.currentIndex === 5
             tabBar.setCurrentIndex(0)
+        }
+    }
+    onShownProcessDataChanged: {
+        if (shownProcessData && !device && processDataTabWhenLost) {
+            tabBar.setCurrentIndex(5)
         }
     }
 
@@ -251,7 +266,7 @@ ApplicationWindow {
                 objectName: "tabProcessData"
                 text: qsTr("Process Data")
                 icon.source: "qrc:/icons/show_chart-24px.svg"
-                shown: window.deviceConnected
+                shown: window.shownProcessData !== null
             }
         }
 
@@ -292,7 +307,7 @@ ApplicationWindow {
             }
             TabProcessData {
                 objectName: "processDataPage"
-                processData: window.connectedProcessData
+                processData: window.shownProcessData
                 ioLink: window.connectedIoLink
                 sensorName: window.device ? window.device.productName : ""
             }

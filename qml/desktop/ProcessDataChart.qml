@@ -8,7 +8,8 @@ Item {
     id: root
 
     property var info: null
-    property var ioLink: null
+    // The process data handler: it names values and units, also once the sensor has gone.
+    property var processData: null
     property var tab: null
     property int textRevision: 0
     readonly property bool isBoolean: info ? info.isBoolean : false
@@ -66,7 +67,7 @@ Item {
         // When, what and in which unit: "12.34 s: 466.0 mm".
         var shown = isBoolean ? (point.y >= 0.5 ? qsTr("High") : qsTr("Low"))
                               : Number(point.y).toLocaleString(uiLocale, "f", digits)
-        var unit = info.unit !== "" && ioLink ? ioLink.translateUnit(info.unit) : ""
+        var unit = info.unit !== "" && processData ? processData.translateUnit(info.unit) : ""
         caption.text = Number(position / 1000).toLocaleString(uiLocale, "f", 2) + " s: " + shown
                 + (unit !== "" ? " " + unit : "")
         var at = chart.mapToPosition(point, valueSeries)
@@ -91,8 +92,8 @@ Item {
             objectName: "chartTitle"
             anchors.verticalCenter: parent.verticalCenter
             font.bold: true
-            text: root.textRevision, root.info ? (root.ioLink ? root.ioLink.translate(root.info.id)
-                                           : "(" + root.info.id + ")") : ""
+            text: root.textRevision, root.info ? (root.processData ? root.processData.translate(root.info.id)
+                                                                : "(" + root.info.id + ")") : ""
         }
         ToolButton {
             objectName: "chartSettingsButton"
@@ -246,6 +247,9 @@ Item {
         if (info) {
             info.minX = xAxis.min
             info.maxX = xAxis.max
+            // What the window holds already, also when no frame follows (paused, or the
+            // sensor gone).
+            info.updateSeries(valueSeries)
         }
     }
 

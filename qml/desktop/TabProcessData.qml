@@ -189,7 +189,7 @@ Item {
                                                : false
                             height: visible ? (isBoolean ? 200 : 350) : 0
                             info: modelData
-                            ioLink: root.ioLink
+                            processData: root.processData
                             textRevision: root.textRevision
                             tab: root
                         }

@@ -18,6 +18,7 @@
 #include "variables/recorditemwrapper.h"
 #include "variables/variablewrapper.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -65,6 +66,7 @@ private slots:
     void linkLostOnTheWay_data();
     void linkLostOnTheWay();
     void connectingRightAfterCreation();
+    void aLostConnectionKeepsTheProcessDataWindow();
     void portWithoutSensorIsNamedAfterThePort();
     void deviceDeletedWhileConnecting();
     void deviceDeletedWhileItsModelLoads();
@@ -174,6 +176,9 @@ void TestIOLinkDevice::connectSyncPollAndDisconnect()
     QCOMPARE(states.last(), QStringLiteral("notConnected"));
     QCOMPARE(device->getIOLinkWrapper(), nullptr);
     QTRY_VERIFY(wrapper.isNull());
+    // Asked for by the user: no process data window stays.
+    QVERIFY(!device->keepsProcessData());
+    QCOMPARE(model.getProcessDataDevice(), nullptr);
     QTRY_VERIFY(!SerialPortRegistry::instance().isClaimed(port.number));
     QCOMPARE(port.operatingMode(), 0);
 
@@ -269,6 +274,56 @@ void TestIOLinkDevice::connectingRightAfterCreation()
     QTRY_COMPARE_WITH_TIMEOUT(device.getState(), QStringLiteral("connected"), 30000);
     device.disconnectFromDevice();
     QTRY_COMPARE_WITH_TIMEOUT(device.getState(), QStringLiteral("notConnected"), 15000);
+}
+
+// The sensor goes while it is recorded: the recording ends with a mark, and what the window
+// held stays (its model with it, but not as the device's model) through rescans, until the
+// user clears it; a disconnect the user asks for keeps nothing.
+void TestIOLinkDevice::aLostConnectionKeepsTheProcessDataWindow()
+{
+    SimulatedPort port(demoSensorOptions());
+    QVERIFY(port.isStarted());
+    offerPorts({port.path});
+    IODDListModel catalogue(m_dir.filePath("catalogue"));
+    DevicesListModel model(&catalogue);
+    QVERIFY(scan(model));
+    IOLinkDevice *device = model.itemAt(0)->getDevice();
+    ProcessDataHandler *handler = device->processDataHandler();
+    model.connectToDevice(0);
+    QTRY_COMPARE_WITH_TIMEOUT(device->getState(), QStringLiteral("connected"), 30000);
+    QCOMPARE(model.getProcessDataDevice(), device);
+    QTemporaryDir dir;
+    QVERIFY(handler->startRecording(QUrl::fromLocalFile(dir.filePath("lost.csv"))));
+    QTRY_VERIFY_WITH_TIMEOUT(handler->getExportText().count('\n') > 20, 10000);
+
+    QSignalSpy kept(device, &IOLinkDevice::keepsProcessDataChanged);
+    const auto after = int(port.sim().getRequestCount()) + 1;
+    port.setFaults([after](mavrosim::Faults &faults) { faults.disconnectAfter = after; });
+    QTRY_COMPARE_WITH_TIMEOUT(device->getState(), QStringLiteral("notConnected"), 30000);
+    QCOMPARE(model.getCurrentDevice(), nullptr);
+    QVERIFY(device->keepsProcessData());
+    QCOMPARE(kept.count(), 1);
+    QCOMPARE(device->getIOLinkWrapper(), nullptr);
+    QCOMPARE(model.getProcessDataDevice(), device);
+    QVERIFY(!handler->isRecording());
+    QFile file(dir.filePath("lost.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().trimmed().endsWith("Connection ended;"));
+    const QString window = handler->getExportText();
+    QVERIFY(window.count('\n') > 20);
+    QVERIFY(!handler->getProcessDataRefs().isEmpty());
+    QCOMPARE(handler->translate("TN_PD_ProcessValue"), QStringLiteral("Process value (distance)"));
+    // The rescans keep its row and device.
+    QVERIFY(scan(model));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.itemAt(0)->getDevice(), device);
+    QCOMPARE(handler->getExportText(), window);
+
+    // Cleared by the user: nothing kept.
+    handler->clear();
+    QVERIFY(!device->keepsProcessData());
+    QCOMPARE(model.getProcessDataDevice(), nullptr);
+    QVERIFY(handler->getProcessDataRefs().isEmpty());
 }
 
 void TestIOLinkDevice::portWithoutSensorIsNamedAfterThePort()

@@ -674,16 +674,16 @@ void TestProcessDataHandler::automaticYRange()
     recorder.feed(hex("00007800"), 10); // 1.200
     QLineSeries series;
     count->updateSeries(&series);
-    // Four intervals of 0.1: ticks at 1.0, 1.1 … 1.4.
-    QCOMPARE(count->getMinY(), 1.0);
-    QCOMPARE(count->getMaxY(), 1.4);
+    // Four intervals of 0.1: ticks at 0.9, 1.0 … 1.3.
+    QCOMPARE(count->getMinY(), 0.9);
+    QCOMPARE(count->getMaxY(), 1.3);
     QCOMPARE(ys(series.pointsVector()), QList<double>({1.0, 1.2}));
-    // One value: a range above it of one shown step per interval.
+    // One value: a range around it of one shown step per interval.
     recorder.handler.clear();
     recorder.feed(hex("00006400"), 10);
     count->updateSeries(&series);
-    QCOMPARE(count->getMinY(), 1.0);
-    QCOMPARE(count->getMaxY(), 1.004);
+    QCOMPARE(count->getMinY(), 0.999);
+    QCOMPARE(count->getMaxY(), 1.003);
     // Negative values and a wide span: ticks every 100.
     recorder.handler.clear();
     ProcessDataRecordItemInfoWrapper *balance = recorder.info(0, 1);
@@ -704,8 +704,9 @@ void TestProcessDataHandler::automaticYRange()
     QSignalSpy chart(count, &ProcessDataRecordItemInfoWrapper::chartChanged);
     count->setAutoYRange(true);
     QCOMPARE(chart.count(), 1);
-    // The frames of the balance gave the count 0: 0 to 4 in steps of 1.
-    QCOMPARE(count->getMaxY(), 4.0);
+    // The frames of the balance gave the count 0: -1 to 3 in steps of 1.
+    QCOMPARE(count->getMinY(), -1.0);
+    QCOMPARE(count->getMaxY(), 3.0);
 }
 
 void TestProcessDataHandler::cursorLookup_data()

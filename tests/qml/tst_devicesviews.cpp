@@ -8,8 +8,10 @@
 #include "tests/devices/simulatedport.h"
 #include "tests/qml/viewtestsupport.h"
 
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QQmlProperty>
@@ -590,6 +592,52 @@ private slots:
         QTRY_COMPARE(rows().size(), 2);
         QCOMPARE(m_driver.find("deviceButton", demoRow())->property("text").toString(), connect);
         QVERIFY(m_driver.saveScreenshot("devices-list-" + language));
+    }
+
+    // The adapter goes while the process data tab shows its values: the tab and what its
+    // window holds stay, to be copied or saved, until the user clears them.
+    void aLostConnectionKeepsTheWindowOnScreen()
+    {
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = m_driver.item("deviceButton", demoRow())) && button->isEnabled());
+        m_driver.click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(devices()->getCurrentDevice() &&
+                                     devices()->getCurrentDevice()->getState() == "connected",
+                                 30000);
+        IOLinkDevice *device = devices()->getCurrentDevice();
+        auto *processData = qobject_cast<ProcessDataHandler *>(device->getProcessDataHandler());
+        QTRY_VERIFY(tabShown("tabProcessData"));
+        m_driver.find("tabBar")->setProperty("currentIndex", 5);
+        QTRY_VERIFY_WITH_TIMEOUT(processData->getExportText().count('\n') > 50, 10000);
+
+        const auto after = int(m_port->sim().getRequestCount()) + 1;
+        m_port->setFaults([after](mavrosim::Faults &faults) { faults.disconnectAfter = after; });
+        QTRY_VERIFY_WITH_TIMEOUT(!devices()->getCurrentDevice(), 30000);
+        QTRY_VERIFY(device->keepsProcessData());
+        QVERIFY(!tabShown("tabParameters"));
+        QTRY_VERIFY(tabShown("tabProcessData"));
+        QTRY_COMPARE(m_driver.find("tabBar")->property("currentIndex").toInt(), 5);
+        QList<QQuickItem *> charts;
+        for (QQuickItem *chart :
+             MainWindowDriver::descendants(m_driver.item("processDataPage"), "processDataChart")) {
+            if (chart->isVisible()) {
+                charts << chart;
+            }
+        }
+        QVERIFY(!charts.isEmpty());
+        // Named in the language of the gone model, and drawn.
+        const QString title =
+            m_driver.find("chartTitle", charts.first())->property("text").toString();
+        QVERIFY2(!title.isEmpty() && !title.startsWith('('), qPrintable(title));
+        QObject *series = charts.first()->property("valueSeries").value<QObject *>();
+        QTRY_VERIFY(series->property("count").toInt() > 20);
+        QVERIFY(m_driver.saveScreenshot("processdata-after-lost-connection"));
+        m_driver.click(m_driver.item("copyButton"));
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().count('\n') > 50);
+
+        m_driver.click(m_driver.item("clearButton"));
+        QTRY_VERIFY(!device->keepsProcessData());
+        QTRY_VERIFY(!tabShown("tabProcessData"));
     }
 
 public slots:

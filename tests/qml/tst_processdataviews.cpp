@@ -136,7 +136,8 @@ private slots:
             ->setDataFromDevice(0, QByteArray(1, '\1'));
         const QPointer<IOLinkWrapper> model(m_model.get());
         m_handler.setTranslator(
-            [model](const QString &id) { return model ? model->translate(id) : id; });
+            [model](const QString &id) { return model ? model->translate(id) : id; },
+            [model](const QString &unit) { return model ? model->translateUnit(unit) : unit; });
         m_handler.setProcessDataWrappers(m_model->getProcessDataWrappers());
         m_handler.setProcessDataRefs(m_model->getProcessDataRefWrappers());
 
