@@ -30,15 +30,31 @@ GroupBox {
         }
     }
 
+    // A sensor with many values would cover the device list: beyond this the values scroll.
+    property real maximumHeight: Number.POSITIVE_INFINITY
+
     title: qsTr("Process data")
     visible: processData !== null
+    contentHeight: values.implicitHeight
+    // Its width comes from the pane; the values follow it.
+    contentWidth: 0
+    height: Math.min(implicitHeight, maximumHeight)
 
-    ProcessDataValues {
-        objectName: "currentProcessDataValues"
-        width: root.availableWidth
-        processDataRefs: root.processData ? root.processData.processDataRefs : []
-        textRevision: root.textRevision
-        translate: root.translate
-        translateUnit: root.translateUnit
+    ScrollView {
+        id: scroller
+        objectName: "currentProcessDataScroller"
+        anchors.fill: parent
+        clip: true
+        contentWidth: availableWidth
+
+        ProcessDataValues {
+            id: values
+            objectName: "currentProcessDataValues"
+            width: scroller.availableWidth
+            processDataRefs: root.processData ? root.processData.processDataRefs : []
+            textRevision: root.textRevision
+            translate: root.translate
+            translateUnit: root.translateUnit
+        }
     }
 }

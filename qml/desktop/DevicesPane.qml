@@ -67,6 +67,7 @@ Pane {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 8
+        maximumHeight: root.height * 0.6
         processData: root.processData
         ioLink: root.ioLink
     }

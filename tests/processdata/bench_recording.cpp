@@ -1,8 +1,9 @@
 // Memory and time of recording process data; run by hand, not under CTest:
 //   build/tests/processdata/bench_recording [MINUTES]
-// Records the demo IODD's process data as the device does while connected, with a frame every
-// 20 ms of simulated time (MINUTES of it, 60 by default), and prints at intervals the points
-// kept, the heap in use and the resident size, then the time per recorded frame.
+// Hands the demo IODD's process data to the handler as the device does while connected, with a
+// frame every 20 ms of simulated time (MINUTES of it, 60 by default, as fast as it goes), keeps
+// the chart window and streams a recording to a file, and prints at intervals the points kept,
+// the rows in the file, the heap in use and the resident size, then the time per frame.
 
 #include "base/logging.h"
 #include "processdata/processdatahandler.h"
@@ -13,8 +14,11 @@
 #include "variables/variablewrapper.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <cstdio>
 #include <malloc.h>
@@ -88,30 +92,46 @@ int main(int argc, char *argv[])
     handler.setProcessDataWrappers(model.getProcessDataWrappers());
     handler.setProcessDataRefs(model.getProcessDataRefWrappers());
     handler.start();
+    QTemporaryDir dir;
+    if (!handler.startRecording(QUrl::fromLocalFile(dir.filePath("hour.csv")))) {
+        qInstallMessageHandler(previous);
+        std::fprintf(stderr, "cannot record\n");
+        return 1;
+    }
+    const qint64 startNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
 
     const qint64 frames = minutes * 60 * 1000 / frameMs;
     const qint64 heapBefore = heapInUse();
     std::printf("demo IODD, mapping 1, a frame every %lld ms for %lld simulated minutes\n", frameMs,
                 minutes);
-    std::printf("%10s %10s %14s %12s\n", "minutes", "points", "heap delta B", "RSS KiB");
-    std::printf("%10.1f %10d %14lld %12lld\n", 0.0, pointsKept(model), 0ll, residentKiB());
+    std::printf("%10s %10s %10s %14s %12s\n", "minutes", "points", "rows", "heap delta B",
+                "RSS KiB");
+    std::printf("%10.1f %10d %10.0f %14lld %12lld\n", 0.0, pointsKept(model), 0.0, 0ll,
+                residentKiB());
     QElapsedTimer clock;
     clock.start();
-    QByteArray out;
-    for (qint64 frame = 1; frame <= frames; ++frame) {
-        // As the handler does with a frame, but at simulated 20 ms intervals.
-        for (ProcessDataWrapper *processData : model.getProcessDataWrappers()) {
-            processData->setData(frameAt(frame), frameMs);
-        }
-        handler.getOutputData(out);
-        const qint64 simulatedMs = frame * frameMs;
+    for (qint64 frame = 0; frame < frames; ++frame) {
+        // As the device hands a frame over, stamped at simulated 20 ms intervals.
+        handler.onProcessDataReceived(frameAt(frame), startNs + frame * frameMs * 1000000);
+        const qint64 simulatedMs = (frame + 1) * frameMs;
         if (simulatedMs % (5 * 60 * 1000) == 0 || simulatedMs == 30000 || simulatedMs == 60000) {
-            std::printf("%10.1f %10d %14lld %12lld\n", simulatedMs / 60000.0, pointsKept(model),
-                        heapInUse() - heapBefore, residentKiB());
+            std::printf("%10.1f %10d %10.0f %14lld %12lld\n", simulatedMs / 60000.0,
+                        pointsKept(model), handler.getRecordedRows(), heapInUse() - heapBefore,
+                        residentKiB());
         }
     }
     const double nsPerFrame = double(clock.nsecsElapsed()) / double(frames);
-    std::printf("%.0f ns per recorded frame (decoding, recording, output frame)\n", nsPerFrame);
+    handler.stopRecording();
+    QFile file(dir.filePath("hour.csv"));
+    file.open(QIODevice::ReadOnly);
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    std::printf("%.0f ns per frame (decoding, chart window, recording, output frame)\n",
+                nsPerFrame);
+    std::printf("file: %d lines (header, %lld rows, end mark), first row at %s ms, last at %s "
+                "ms\n",
+                int(lines.size() - 1), static_cast<long long>(handler.getRecordedRows()),
+                lines.value(1).split(';').value(1).trimmed().constData(),
+                lines.value(lines.size() - 3).split(';').value(1).trimmed().constData());
     std::printf("export text of the window: %d characters\n", handler.getExportText().size());
     qInstallMessageHandler(previous);
     return 0;
