@@ -500,12 +500,14 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(languageChanges.count(), 0);
         QCOMPARE(dialog->property("width").toInt(), 640);
-        // Five rows of 64 pixels and their spacing, the header and the margins.
-        QCOMPARE(dialog->property("height").toInt(), 480);
+        // Six rows of 64 pixels and their spacing, the header and the margins.
+        QCOMPARE(dialog->property("height").toInt(), 560);
         QCOMPARE(textOf("settingsDialogTitle"), QStringLiteral("Settings"));
         QCOMPARE(find("languageBox")->property("displayText").toString(), QStringLiteral("en"));
         QCOMPARE(find("languageBox")->property("count").toInt(), 3);
         QCOMPARE(textOf("ioddDirectorySubtitle"), m_emptyFolder);
+        QCOMPARE(textOf("recordingFolderSubtitle"),
+                 QStringLiteral("Ask for a file at every recording"));
         QVERIFY(saveScreenshot("settings-dialog-en"));
     }
 

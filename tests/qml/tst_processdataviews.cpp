@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QQmlProperty>
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -279,6 +280,39 @@ private slots:
         QCOMPARE(m_driver.find("xMaxSpinBox", boolean)->property("value").toInt(), 120);
         QMetaObject::invokeMethod(boolDialog, "reject");
         QTRY_VERIFY(!boolDialog->property("visible").toBool());
+    }
+
+    // With a folder in the settings a recording starts there at once, named after the sensor
+    // and the time.
+    void theSettingsFolderTakesTheRecording()
+    {
+        QTemporaryDir folder;
+        ApplicationSettings::instance()->setRecordingFolder(folder.path());
+        m_driver.find("processDataPage")->setProperty("sensorName", "MP-FR10(R)/MP-FG10");
+        m_driver.click(m_driver.item("startPauseButton"));
+        QTRY_VERIFY(m_handler.isRunning());
+        m_driver.click(m_driver.item("recordButton"));
+        QTRY_VERIFY(m_handler.isRecording());
+        QVERIFY(!visibleFileDialog());
+        const QString path = m_handler.getRecordingPath();
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir(folder.path()).absolutePath());
+        QVERIFY2(QFileInfo(path).fileName().contains(
+                     QRegularExpression("^MP-FR10_R_MP-FG10_\\d{8}-\\d{6}\\.csv$")),
+                 qPrintable(path));
+        feedFrames(20);
+        m_driver.click(m_driver.item("recordButton"));
+        QTRY_VERIFY(!m_handler.isRecording());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.first(), QByteArray("Time; Time[ms]; Process value (distance) [mm]; "
+                                           "Switching signal 1; Switching signal 2; Quality; "
+                                           "Emitter off; Hold measurement; External teach step; "
+                                           "Event; "));
+        QCOMPARE(lines.size(), 1 + 20 + 1 + 1);
+        m_driver.click(m_driver.item("startPauseButton"));
+        QTRY_VERIFY(!m_handler.isRunning());
+        ApplicationSettings::instance()->setRecordingFolder(QString());
     }
 
     // Limits typed as a user of each language types them, with group separators and the
