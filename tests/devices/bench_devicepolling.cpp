@@ -10,6 +10,7 @@
 #include "devices/iolinkserialdevice.h"
 #include "devices/serialportregistry.h"
 #include "mavrosim/simulator.h"
+#include "tests/benchmemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,20 +22,6 @@
 #include <string>
 
 namespace {
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
-}
 
 void spin(int ms)
 {
@@ -102,12 +89,12 @@ int main(int argc, char *argv[])
     int frames = 0;
     QObject::connect(device.getCommunicationHandler(), &CommunicationHandler::processDataReceived,
                      &device, [&] { ++frames; });
-    std::printf("minute 0: %ld kB resident\n", residentKilobytes());
+    std::printf("minute 0: %lld kB resident\n", BenchMemory::residentKiB());
     std::fflush(stdout);
     for (int minute = 1; minute <= minutes; ++minute) {
         spin(60000);
-        std::printf("minute %d: %ld kB resident, %d frames, state %s\n", minute,
-                    residentKilobytes(), frames, qPrintable(device.getState()));
+        std::printf("minute %d: %lld kB resident, %d frames, state %s\n", minute,
+                    BenchMemory::residentKiB(), frames, qPrintable(device.getState()));
         std::fflush(stdout);
     }
     return 0;

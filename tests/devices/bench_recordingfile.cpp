@@ -14,6 +14,7 @@
 #include "devices/iolinkserialdevice.h"
 #include "mavrosim/simulator.h"
 #include "processdata/processdatahandler.h"
+#include "tests/benchmemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,7 +27,6 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
-#include <malloc.h>
 #include <map>
 
 namespace {
@@ -46,25 +46,6 @@ isdu 21 0 ro string "SIM0000001"
 isdu 22 0 ro string "HW 1.0"
 isdu 23 0 ro string "FW 1.0"
 )";
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
-}
-
-long heapKilobytes()
-{
-    return long(mallinfo2().uordblks / 1024);
-}
 
 void spin(int ms)
 {
@@ -257,7 +238,8 @@ int main(int argc, char *argv[])
         comparison.takeRows(file);
         comparison.match();
     };
-    std::printf("minute 0: %ld kB resident, %ld kB heap\n", residentKilobytes(), heapKilobytes());
+    std::printf("minute 0: %lld kB resident, %lld kB heap\n", BenchMemory::residentKiB(),
+                BenchMemory::heapInUse() / 1024);
     std::fflush(stdout);
     clock.restart();
     for (int minute = 1; minute <= minutes; ++minute) {
@@ -267,10 +249,11 @@ int main(int argc, char *argv[])
                 compare();
             }
         }
-        std::printf(
-            "minute %d: %ld kB resident, %ld kB heap, %lld rows, %lld lost, %.1f MB\n", minute,
-            residentKilobytes(), heapKilobytes(), static_cast<long long>(comparison.rows()),
-            static_cast<long long>(comparison.lost()), handler->getRecordedBytes() / 1048576.0);
+        std::printf("minute %d: %lld kB resident, %lld kB heap, %lld rows, %lld lost, %.1f MB\n",
+                    minute, BenchMemory::residentKiB(), BenchMemory::heapInUse() / 1024,
+                    static_cast<long long>(comparison.rows()),
+                    static_cast<long long>(comparison.lost()),
+                    handler->getRecordedBytes() / 1048576.0);
         std::fflush(stdout);
     }
     const qint64 recordedMs = clock.elapsed();

@@ -10,6 +10,7 @@
 #include "processdata/processdatarecorditeminfowrapper.h"
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
+#include "tests/benchmemory.h"
 #include "tests/processdata/processdatafixture.h"
 #include "variables/variablewrapper.h"
 
@@ -21,32 +22,12 @@
 #include <QUrl>
 
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
 
 constexpr qint64 frameMs = 20;
 
 void dropEverything(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-qint64 heapInUse()
-{
-    return qint64(mallinfo2().uordblks);
-}
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-        }
-    }
-    return -1;
-}
 
 int pointsKept(const IOLinkWrapper &model)
 {
@@ -101,13 +82,13 @@ int main(int argc, char *argv[])
     const qint64 startNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
 
     const qint64 frames = minutes * 60 * 1000 / frameMs;
-    const qint64 heapBefore = heapInUse();
+    const qint64 heapBefore = BenchMemory::heapInUse();
     std::printf("demo IODD, mapping 1, a frame every %lld ms for %lld simulated minutes\n", frameMs,
                 minutes);
     std::printf("%10s %10s %10s %14s %12s\n", "minutes", "points", "rows", "heap delta B",
                 "RSS KiB");
     std::printf("%10.1f %10d %10.0f %14lld %12lld\n", 0.0, pointsKept(model), 0.0, 0ll,
-                residentKiB());
+                BenchMemory::residentKiB());
     QElapsedTimer clock;
     clock.start();
     for (qint64 frame = 0; frame < frames; ++frame) {
@@ -116,8 +97,8 @@ int main(int argc, char *argv[])
         const qint64 simulatedMs = (frame + 1) * frameMs;
         if (simulatedMs % (5 * 60 * 1000) == 0 || simulatedMs == 30000 || simulatedMs == 60000) {
             std::printf("%10.1f %10d %10.0f %14lld %12lld\n", simulatedMs / 60000.0,
-                        pointsKept(model), handler.getRecordedRows(), heapInUse() - heapBefore,
-                        residentKiB());
+                        pointsKept(model), handler.getRecordedRows(),
+                        BenchMemory::heapInUse() - heapBefore, BenchMemory::residentKiB());
         }
     }
     const double nsPerFrame = double(clock.nsecsElapsed()) / double(frames);

@@ -114,14 +114,8 @@ private:
 
     QList<QQuickItem *> shownCharts() const
     {
-        QList<QQuickItem *> shown;
-        for (QQuickItem *chart :
-             MainWindowDriver::descendants(m_driver.item("processDataPage"), "processDataChart")) {
-            if (chart->isVisible()) {
-                shown << chart;
-            }
-        }
-        return shown;
+        return MainWindowDriver::visibleDescendants(m_driver.item("processDataPage"),
+                                                    "processDataChart");
     }
 
 private slots:

@@ -100,6 +100,17 @@ private:
         return count;
     }
 
+    // Connects the demo sensor from its row, as the user does, and waits until it is connected.
+    void connectTheDemoSensor()
+    {
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = m_driver.item("deviceButton", demoRow())) && button->isEnabled());
+        m_driver.click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(devices()->getCurrentDevice() &&
+                                     devices()->getCurrentDevice()->getState() == "connected",
+                                 30000);
+    }
+
     // Clears the simulator's exchanges, runs the action and checks that exactly one ISDU write
     // of the index reached the simulated adapter, and no second one follows.
     void expectOneWrite(uint16_t index, const std::function<void()> &action)
@@ -167,12 +178,7 @@ private slots:
         QMetaObject::Connection shown =
             connect(dialog, SIGNAL(visibleChanged()), this, SLOT(noteDialogVisible()));
         Q_UNUSED(shown);
-        QQuickItem *button = nullptr;
-        QTRY_VERIFY((button = m_driver.item("deviceButton", demoRow())) && button->isEnabled());
-        m_driver.click(button);
-        QTRY_VERIFY_WITH_TIMEOUT(devices()->getCurrentDevice() &&
-                                     devices()->getCurrentDevice()->getState() == "connected",
-                                 30000);
+        connectTheDemoSensor();
         QTRY_VERIFY(!dialog->property("visible").toBool());
         dialogShown = m_dialogWasVisible;
         QVERIFY(dialogShown);
@@ -598,12 +604,7 @@ private slots:
     // window holds stay, to be copied or saved, until the user clears them.
     void aLostConnectionKeepsTheWindowOnScreen()
     {
-        QQuickItem *button = nullptr;
-        QTRY_VERIFY((button = m_driver.item("deviceButton", demoRow())) && button->isEnabled());
-        m_driver.click(button);
-        QTRY_VERIFY_WITH_TIMEOUT(devices()->getCurrentDevice() &&
-                                     devices()->getCurrentDevice()->getState() == "connected",
-                                 30000);
+        connectTheDemoSensor();
         IOLinkDevice *device = devices()->getCurrentDevice();
         auto *processData = qobject_cast<ProcessDataHandler *>(device->getProcessDataHandler());
         QTRY_VERIFY(tabShown("tabProcessData"));
@@ -617,13 +618,8 @@ private slots:
         QVERIFY(!tabShown("tabParameters"));
         QTRY_VERIFY(tabShown("tabProcessData"));
         QTRY_COMPARE(m_driver.find("tabBar")->property("currentIndex").toInt(), 5);
-        QList<QQuickItem *> charts;
-        for (QQuickItem *chart :
-             MainWindowDriver::descendants(m_driver.item("processDataPage"), "processDataChart")) {
-            if (chart->isVisible()) {
-                charts << chart;
-            }
-        }
+        const QList<QQuickItem *> charts = MainWindowDriver::visibleDescendants(
+            m_driver.item("processDataPage"), "processDataChart");
         QVERIFY(!charts.isEmpty());
         // Named in the language of the gone model, and drawn.
         const QString title =

@@ -70,14 +70,8 @@ private:
 
     QList<QQuickItem *> charts() const
     {
-        QList<QQuickItem *> shown;
-        for (QQuickItem *chart :
-             MainWindowDriver::descendants(m_driver.item("processDataPage"), "processDataChart")) {
-            if (chart->isVisible()) {
-                shown << chart;
-            }
-        }
-        return shown;
+        return MainWindowDriver::visibleDescendants(m_driver.item("processDataPage"),
+                                                    "processDataChart");
     }
 
     QObject *infoOf(QQuickItem *chart) const { return chart->property("info").value<QObject *>(); }

@@ -101,6 +101,18 @@ public:
         return found;
     }
 
+    // The visible items with this object name below an item.
+    static QList<QQuickItem *> visibleDescendants(QQuickItem *under, const QString &objectName)
+    {
+        QList<QQuickItem *> shown;
+        for (QQuickItem *item : descendants(under, objectName)) {
+            if (item->isVisible()) {
+                shown << item;
+            }
+        }
+        return shown;
+    }
+
     // The entry component of the first visible row of a list whose entry has this text id.
     static QQuickItem *rowWithText(QQuickItem *list, const QString &textId)
     {
