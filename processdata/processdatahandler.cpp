@@ -147,7 +147,9 @@ void ProcessDataHandler::onProcessDataReceived(QByteArray data, qint64 receivedN
             wrapper->setData(data, interval);
         }
     }
-    if (m_running) {
+    // A frame that arrived before a start or resume and was handled only after it belongs to
+    // the pause: recorded, it would stand before the mark that ends the pause.
+    if (m_running && receivedNs >= m_runningSinceNs) {
         recordFrame(receivedNs);
     }
     QByteArray out;
@@ -307,6 +309,7 @@ void ProcessDataHandler::start()
         clearWindow();
     }
     m_lastRecordedNs = -1;
+    m_runningSinceNs = nowNs();
     m_paused = false;
     m_running = true;
     emit runningChanged(true);

@@ -154,6 +154,8 @@ private:
     bool m_running = false;
     qint64 m_lastFrameNs = -1;
     qint64 m_lastRecordedNs = -1;
+    // Frames stamped from this instant on are recorded while running.
+    qint64 m_runningSinceNs = 0;
     // A monotonic instant and the local time then, to turn frame times into local times.
     qint64 m_anchorNs = 0;
     qint64 m_anchorWallMs = 0;

@@ -254,8 +254,10 @@ private slots:
         auto wrapper = model(path);
         QCOMPARE(log.count(QtWarningMsg, "^IODD WARNING: missing process data in XML\\.$"), 1);
         QCOMPARE(log.count(QtWarningMsg, "^IODD WARNING: missing ProcessDataRefCollection in "
-                                         "UserInterface\\. Process data will not be displayed\\.$"),
+                                         "UserInterface\\. Showing every process data item\\.$"),
                  1);
+        // Nothing to show: no process data with an item.
+        QVERIFY(wrapper->getProcessDataRefWrappers().isEmpty());
     }
 
     void findProcessDataItemById()

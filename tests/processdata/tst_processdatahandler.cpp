@@ -39,12 +39,12 @@ const QString recordingIodd =
 const QString noRefsIodd = QStringLiteral(PARVELLA_SOURCE_DIR "/tests/processdata/data/norefs.xml");
 
 // A handler fed by the wrappers of one IODD, naming columns with its texts, on a clock of its
-// own that begins a second ago (so that events, which happen now, follow the first frames).
+// own that runs ahead of the real one (frames stamped before a start are not recorded).
 struct Recorder
 {
     explicit Recorder(const QString &path)
         : model(load(path))
-        , clockNs(QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs() - 1000 * nsPerMs)
+        , clockNs(0)
     {
         handler.setProcessDataWrappers(model->getProcessDataWrappers());
         handler.setProcessDataRefs(model->getProcessDataRefWrappers());
@@ -58,12 +58,14 @@ struct Recorder
     {
         return model->getProcessDataRefWrappers().at(ref)->getInfos().at(index);
     }
-    // Hands the handler a frame that arrived ms after the one before.
+    // Hands the handler a frame that arrived ms after the one before (or after now, when the
+    // real clock has caught up).
     void feed(const QByteArray &frame, qint64 ms)
     {
-        clockNs += ms * nsPerMs;
+        clockNs = qMax(clockNs, now()) + ms * nsPerMs;
         handler.onProcessDataReceived(frame, clockNs);
     }
+    static qint64 now() { return QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs(); }
 
     std::unique_ptr<IOLinkWrapper> model;
     ProcessDataHandler handler;
@@ -361,7 +363,7 @@ void TestProcessDataHandler::framesKeepTheirArrivalTimes()
     recorder.feed(hex("01000000"), 0);
     QCOMPARE(item->getInterval(), qint64(0));
     recorder.handler.start();
-    const qint64 base = recorder.clockNs;
+    const qint64 base = Recorder::now();
     // Handled in one go, stamped 20 ms apart (plus a little that rounds).
     for (int i = 1; i <= 5; ++i) {
         recorder.handler.onProcessDataReceived(hex("02000000"), base + i * 20 * nsPerMs + 300000);
@@ -449,7 +451,9 @@ void TestProcessDataHandler::pauseKeepsStopDrops()
 
     recorder.handler.start();
     QCOMPARE(recorder.handler.getStartTime(), started);
-    recorder.clockNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+    // A frame stamped before the resume but handled after it belongs to the pause.
+    recorder.handler.onProcessDataReceived(hex("08000000"), Recorder::now() - 5 * nsPerMs);
+    QCOMPARE(info->getPointCount(), 3);
     recorder.feed(hex("02000000"), 20);
     QCOMPARE(info->getPointCount(), 4);
     // The pause is a gap between two event rows.
@@ -458,7 +462,7 @@ void TestProcessDataHandler::pauseKeepsStopDrops()
     QCOMPARE(rows.at(4).last(), QString("Paused"));
     QCOMPARE(rows.at(5).last(), QString("Resumed"));
     QCOMPARE(rows.at(5).size(), rows.at(0).size());
-    QVERIFY(rows.at(6).at(1).toLongLong() > rows.at(3).at(1).toLongLong() + 20);
+    QVERIFY(rows.at(6).at(1).toLongLong() >= rows.at(5).at(1).toLongLong() + 20);
 
     const int chartsBeforeStop = chartChanged.count();
     recorder.handler.stop();
@@ -940,7 +944,6 @@ void TestProcessDataHandler::recordingSurvivesPausesAndLayouts()
     recorder.feed(hex("00123405"), 1500);
     recorder.handler.pause();
     recorder.handler.start();
-    recorder.clockNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
     recorder.feed(hex("00123405"), 20);
     mapping->setDataFromDevice(0, hex("00"));
     recorder.feed(hex("fffff601"), 20);

@@ -41,6 +41,8 @@ private slots:
     void everyFrameIsAnnounced();
     void encoding_data();
     void encoding();
+    void acceptedOutputValues_data();
+    void acceptedOutputValues();
     void traces();
 };
 
@@ -109,6 +111,15 @@ void TestRecordItemWrapper::decoding_data()
         << "8" << f32Range << hex("3fc0000000") << QVariant(1.5) << 0.0 << 1.5 << false << "";
     QTest::newRow("float outside its range")
         << "0" << f32Range << hex("40000000") << QVariant(2.0) << 0.0 << 1.5 << true << "";
+    // Text up to its first zero octet; octets as they are.
+    QTest::newRow("string")
+        << "8"
+        << "<SimpleDatatype xsi:type=\"StringT\" fixedLength=\"4\" encoding=\"UTF-8\"/>"
+        << hex("616200000f") << QVariant(QStringLiteral("ab")) << 0.0 << 1.0 << false << "";
+    QTest::newRow("octet string") << "0"
+                                  << "<SimpleDatatype xsi:type=\"OctetStringT\" fixedLength=\"2\"/>"
+                                  << hex("7f00") << QVariant(hex("7f00")) << 0.0 << 1.0 << false
+                                  << "";
 }
 
 void TestRecordItemWrapper::decoding()
@@ -167,9 +178,9 @@ void TestRecordItemWrapper::construction()
 
 void TestRecordItemWrapper::unsupportedDatatypes()
 {
-    const QStringList datatypes = {"<SimpleDatatype xsi:type=\"StringT\" fixedLength=\"2\"/>",
-                                   "<SimpleDatatype xsi:type=\"OctetStringT\" fixedLength=\"2\"/>",
-                                   "<SimpleDatatype xsi:type=\"TimeT\"/>",
+    // Strings and octet strings have values of their own (stringsAndOctets).
+    const QStringList datatypes = {"<SimpleDatatype xsi:type=\"TimeT\"/>",
+                                   "<SimpleDatatype xsi:type=\"TimeSpanT\"/>",
                                    "<DatatypeRef datatypeId=\"D\"/>"};
     for (const QString &datatype : datatypes) {
         const auto element = recordItem("0", datatype);
@@ -228,6 +239,68 @@ void TestRecordItemWrapper::encoding_data()
     QTest::newRow("float") << "0"
                            << "<SimpleDatatype xsi:type=\"Float32T\"/>" << QVariant(0.25f)
                            << QVariant(0.25) << hex("3e800000");
+    QTest::newRow("string padded to its length")
+        << "0"
+        << "<SimpleDatatype xsi:type=\"StringT\" fixedLength=\"3\"/>" << QVariant("ok")
+        << QVariant(QStringLiteral("ok")) << hex("6f6b00");
+    QTest::newRow("octets in their field")
+        << "8"
+        << "<SimpleDatatype xsi:type=\"OctetStringT\" fixedLength=\"2\"/>" << QVariant(hex("0aff"))
+        << QVariant(hex("0aff")) << hex("0aff00");
+}
+
+void TestRecordItemWrapper::acceptedOutputValues_data()
+{
+    QTest::addColumn<QString>("datatype");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("accepted");
+    const QString range = "<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"8\">"
+                          "<ValueRange lowerValue=\"10\" upperValue=\"20\"/></SimpleDatatype>";
+    const QString singles = "<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"8\">"
+                            "<SingleValue value=\"0\"><Name textId=\"TN_A\"/></SingleValue>"
+                            "<SingleValue value=\"2\"><Name textId=\"TN_B\"/></SingleValue>"
+                            "</SimpleDatatype>";
+    const QString both = "<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"8\">"
+                         "<SingleValue value=\"255\"><Name textId=\"TN_Full\"/></SingleValue>"
+                         "<ValueRange lowerValue=\"0\" upperValue=\"200\"/></SimpleDatatype>";
+    const QString u8 = "<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"8\"/>";
+    const QString i8 = "<SimpleDatatype xsi:type=\"IntegerT\" bitLength=\"8\"/>";
+    const QString f32 = "<SimpleDatatype xsi:type=\"Float32T\">"
+                        "<ValueRange lowerValue=\"0\" upperValue=\"1.5\"/></SimpleDatatype>";
+    const QString text = "<SimpleDatatype xsi:type=\"StringT\" fixedLength=\"2\"/>";
+    const QString octets = "<SimpleDatatype xsi:type=\"OctetStringT\" fixedLength=\"2\"/>";
+    QTest::newRow("in the range") << range << QVariant(15ull) << true;
+    QTest::newRow("below the range") << range << QVariant(9ull) << false;
+    QTest::newRow("above the range") << range << QVariant(21ull) << false;
+    QTest::newRow("a single value") << singles << QVariant(2ull) << true;
+    QTest::newRow("single values only, none of them") << singles << QVariant(1ull) << false;
+    QTest::newRow("a single value outside the range") << both << QVariant(255ull) << true;
+    QTest::newRow("outside the range, no single value") << both << QVariant(201ull) << false;
+    QTest::newRow("any value of its bits") << u8 << QVariant(255ull) << true;
+    QTest::newRow("beyond its bits") << u8 << QVariant(256ull) << false;
+    QTest::newRow("signed lowest") << i8 << QVariant(-128ll) << true;
+    QTest::newRow("signed below") << i8 << QVariant(-129ll) << false;
+    QTest::newRow("float at its top") << f32 << QVariant(1.5) << true;
+    QTest::newRow("float above") << f32 << QVariant(1.6) << false;
+    QTest::newRow("float no number") << f32 << QVariant(std::nan("")) << false;
+    QTest::newRow("text of its length") << text << QVariant("ab") << true;
+    QTest::newRow("text too long") << text << QVariant("abc") << false;
+    QTest::newRow("two octets of UTF-8") << text << QVariant(QString::fromUtf8("\u00e9")) << true;
+    QTest::newRow("three octets of UTF-8")
+        << text << QVariant(QString::fromUtf8("\u00e9a")) << false;
+    QTest::newRow("octets of its length") << octets << QVariant(hex("0102")) << true;
+    QTest::newRow("octets too long") << octets << QVariant(hex("010203")) << false;
+    QTest::newRow("boolean") << "<SimpleDatatype xsi:type=\"BooleanT\"/>" << QVariant(true) << true;
+}
+
+void TestRecordItemWrapper::acceptedOutputValues()
+{
+    QFETCH(QString, datatype);
+    QFETCH(QVariant, value);
+    QFETCH(bool, accepted);
+    const auto element = recordItem("0", datatype);
+    const RecordItemWrapper item(element.get());
+    QCOMPARE(item.accepts(value), accepted);
 }
 
 void TestRecordItemWrapper::encoding()
