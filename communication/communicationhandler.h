@@ -72,7 +72,9 @@ signals:
     void uploadRequestReceived();
     void readRequestReceived(QList<uint> index);
     void alertReceived(QString message);
-    void eventReceived(uint eventCode, ushort eventMode);
+    // The event qualifier's MODE and TYPE bits (1 single shot, 2 disappears, 3 appears; 1
+    // notification, 2 warning, 3 error).
+    void eventReceived(uint eventCode, ushort eventMode, ushort eventType);
 
 protected:
     // Ends the current task and every waiting one with failure: nothing will answer them.

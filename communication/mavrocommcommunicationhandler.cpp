@@ -184,10 +184,12 @@ void MavroCommCommunicationHandler::pollProcessData()
                            << ((qualifier >> 3) & 0x01) << "type" << ((qualifier >> 4) & 0x03)
                            << "mode" << (qualifier >> 6) << ") Code:" << Qt::showbase << Qt::hex
                            << code;
+            const ushort mode = qualifier >> 6;
+            const ushort type = (qualifier >> 4) & 0x03;
             if (code != UploadRequestEvent) {
-                emit eventReceived(code, ushort(qualifier >> 6));
+                emit eventReceived(code, mode, type);
             } else if (!m_recentWrite) {
-                emit eventReceived(code, ushort(qualifier >> 6));
+                emit eventReceived(code, mode, type);
                 emit uploadRequestReceived();
             }
         }

@@ -1,6 +1,7 @@
 #include "devices/deviceslistmodel.h"
 
 #include "devices/deviceitem.h"
+#include "devices/eventhistorymodel.h"
 #include "devices/iolinkdevice.h"
 #include "devices/logcategory.h"
 #include "devices/savedsensorstore.h"
@@ -22,6 +23,10 @@ DevicesListModel::DevicesListModel(IODDListModel *ioddModel, QObject *parent)
 
     m_discovery = new SerialDeviceDiscovery;
     m_discovery->moveToThread(m_scanningThread);
+    m_eventHistory = new EventHistoryModel(this);
+    // Queued like the devices that follow it, so that it arrives before them.
+    connect(m_discovery, &SerialDeviceDiscovery::portsListed, this,
+            &DevicesListModel::removeGoneRows, Qt::QueuedConnection);
     connect(m_discovery, &SerialDeviceDiscovery::deviceDiscovered, this,
             &DevicesListModel::addDevice, Qt::QueuedConnection);
     connect(m_discovery, &SerialDeviceDiscovery::scanningChanged, this,
@@ -182,35 +187,56 @@ void DevicesListModel::onTimer()
     startScan();
 }
 
+QObject *DevicesListModel::getEventHistory() const
+{
+    return m_eventHistory;
+}
+
 void DevicesListModel::startScan()
 {
     qCInfo(lcDevices) << "Starting device scan";
-    beginResetModel();
-    QList<DeviceItem *> kept;
-    for (DeviceItem *item : qAsConst(m_items)) {
-        if (isKept(item->getDevice())) {
-            kept << item;
-        } else {
-            delete item;
-        }
-    }
-    m_items = kept;
-    if (!kept.isEmpty()) {
-        m_currentIndex = 0;
-    }
-    endResetModel();
-    announceSelectionIfChanged();
-
     for (DeviceItem *item : SavedSensorStore::readSavedSensors()) {
         addDeviceItem(item);
     }
     m_discovery->startScan(m_currentDevice);
 }
 
+void DevicesListModel::removeGoneRows(const QStringList &identifiers)
+{
+    for (int row = m_items.size() - 1; row >= 0; --row) {
+        DeviceItem *item = m_items.at(row);
+        // A restored record has no port to find; the connected device, and the last one while
+        // it keeps its process data, go only once they are released.
+        const bool gone = item->hasDevice() && !identifiers.contains(item->getId()) &&
+                          !isKept(item->getDevice());
+        if (!gone) {
+            continue;
+        }
+        qCInfo(lcDevices) << "Device gone:" << item->getId();
+        deleteRow(row);
+    }
+}
+
+void DevicesListModel::deleteRow(int row)
+{
+    DeviceItem *item = m_items.at(row);
+    const DeviceItem *selected = getSelectedItem();
+    beginRemoveRows(QModelIndex(), row, row);
+    m_items.removeAt(row);
+    delete item;
+    endRemoveRows();
+    // The selection follows its item; a row that went takes it along.
+    m_currentIndex = selected == item ? -1 : rowOf(selected);
+    announceSelectionIfChanged();
+    emit countChanged();
+}
+
 void DevicesListModel::addDevice(IOLinkDevice *device)
 {
     qCDebug(lcDevices) << Q_FUNC_INFO << device << device->getProductName();
     connect(device, &IOLinkDevice::stateChanged, this, &DevicesListModel::onDeviceStateChanged,
+            Qt::UniqueConnection);
+    connect(device, &IOLinkDevice::eventOccurred, m_eventHistory, &EventHistoryModel::addEvent,
             Qt::UniqueConnection);
     for (DeviceItem *item : qAsConst(m_items)) {
         if (item->getId() != device->identifier()) {
@@ -233,6 +259,7 @@ void DevicesListModel::addDevice(IOLinkDevice *device)
 void DevicesListModel::setLanguage(const QString &language)
 {
     m_language = language;
+    m_eventHistory->setLanguage(language);
     for (DeviceItem *item : qAsConst(m_items)) {
         if (IOLinkDevice *device = item->getDevice()) {
             device->setLanguage(language);
@@ -256,6 +283,7 @@ void DevicesListModel::addDeviceItem(DeviceItem *item)
     m_items << item;
     endInsertRows();
     announceSelectionIfChanged();
+    emit countChanged();
 }
 
 void DevicesListModel::onDeviceAttributeChanged()
@@ -281,8 +309,11 @@ void DevicesListModel::onDeviceStateChanged()
         if (m_items.at(row)->getDevice() != device) {
             continue;
         }
-        if (device->getState() == QLatin1String("notConnected") && device == m_currentDevice) {
-            disconnectCurrentDevice();
+        if (device->getState() == QLatin1String("notConnected")) {
+            m_eventHistory->endActiveEvents(device->identifier());
+            if (device == m_currentDevice) {
+                disconnectCurrentDevice();
+            }
         }
         emit dataChanged(index(row), index(row));
     }
@@ -384,11 +415,7 @@ bool DevicesListModel::removeRows(int row, int count, const QModelIndex &parent)
     if (m_currentDevice && item->getDevice() == m_currentDevice) {
         disconnectCurrentDevice();
     }
-    beginRemoveRows(QModelIndex(), row, row);
-    m_items.removeAt(row);
     SavedSensorStore::removeSavedSensor(item->getId());
-    delete item;
-    endRemoveRows();
-    announceSelectionIfChanged();
+    deleteRow(row);
     return true;
 }

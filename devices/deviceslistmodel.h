@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class DeviceItem;
+class EventHistoryModel;
 class IODDListModel;
 class IOLinkDevice;
 class QThread;
@@ -13,7 +14,10 @@ class SerialDeviceDiscovery;
 
 // The sensors the user can pick from, one row per adapter. Scans on request and every 10 s
 // while nothing is connected (the discovery runs on a scanning thread of its own), tracks the
-// one device being connected or connected and the selected row.
+// one device being connected or connected and the selected row. A scan updates the rows in
+// place: a port found again keeps its row (with the newly identified device), a port that has
+// gone loses it, so that rows, the selection and the connected row hold still meanwhile. Keeps
+// the event history of the session.
 class DevicesListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -27,6 +31,8 @@ class DevicesListModel : public QAbstractListModel
     // in the list through rescans as long as that lasts.
     Q_PROPERTY(
         IOLinkDevice *processDataDevice READ getProcessDataDevice NOTIFY processDataDeviceChanged)
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(QObject *eventHistory READ getEventHistory CONSTANT)
 
 public:
     enum Roles
@@ -59,6 +65,8 @@ public:
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
     DeviceItem *itemAt(int row) const;
+    QObject *getEventHistory() const;
+    EventHistoryModel *eventHistory() const { return m_eventHistory; }
     bool isRescanTimerActive() const;
 
     Q_INVOKABLE void connectToDevice(int row);
@@ -89,9 +97,14 @@ signals:
     void updatingEntriesFinished();
     void currentIndexChanged();
     void processDataDeviceChanged();
+    void countChanged();
 
 private:
     void onDiscoveryScanningChanged();
+    // Removes the rows of ports that are no longer there; the connected row stays.
+    void removeGoneRows(const QStringList &identifiers);
+    // Deletes the row's item (and its device); the selection stays on its item.
+    void deleteRow(int row);
     int rowOf(const DeviceItem *item) const;
     // The current device, or the last connected one while it keeps process data: rescans
     // keep its row.
@@ -110,5 +123,6 @@ private:
     QString m_language = QStringLiteral("en");
     QThread *m_scanningThread = nullptr;
     QPointer<DeviceItem> m_announcedSelection;
+    EventHistoryModel *m_eventHistory = nullptr;
     bool m_selectionAnnounced = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/sensorevent.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -98,6 +100,8 @@ signals:
     void stateChanged();
     void connectionLost();
     void alertTextChanged(QString alert);
+    // An event of the sensor or its port, described with the device model's IODD.
+    void eventOccurred(const SensorEvent &event);
     void attributeChanged();
     void keepsProcessDataChanged();
 
@@ -126,6 +130,7 @@ protected:
     void shutDownLink(const std::function<void()> &linkClosed = {});
 
     void setAddress(const QString &address) { m_address = address; }
+    QString getLanguage() const { return m_language; }
     void setIdentity(const QString &vendorName, const QString &productId,
                      const QString &productName, const QString &serialNumber,
                      const QString &hardwareRevision, const QString &firmwareRevision);

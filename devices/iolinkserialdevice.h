@@ -26,16 +26,11 @@ public:
     // Claims the port and connects from the worker thread once no identification runs on it.
     void connectToDevice() override;
 
-    // The table name of a port or sensor event; empty for a code not in the table.
-    static QString eventTableText(uint eventCode);
-    static QString eventModeText(ushort eventMode);
-    // The name of an event without a name in the IODD: from the table, else "Undefined".
-    static QString fallbackEventName(uint eventCode);
-
 public slots:
     void onConnected() override;
     void onDisconnected();
-    void onEventReceived(uint eventCode, ushort eventMode);
+    // One event of the sensor or its port; the type is the qualifier's TYPE bits (0: none).
+    void onEventReceived(uint eventCode, ushort eventMode, ushort eventType = 0);
 
 protected:
     std::function<void()> linkClosedAction() override;

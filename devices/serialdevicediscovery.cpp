@@ -71,7 +71,13 @@ void SerialDeviceDiscovery::runSerialScan(QString currentDeviceId)
     m_stopRequested = false;
     setScanning(true);
     SerialPortRegistry &registry = SerialPortRegistry::instance();
-    for (const SerialPortDescription &port : availablePorts()) {
+    const QList<SerialPortDescription> ports = availablePorts();
+    QStringList identifiers;
+    for (const SerialPortDescription &port : ports) {
+        identifiers << port.systemLocation;
+    }
+    emit portsListed(identifiers);
+    for (const SerialPortDescription &port : ports) {
         if (m_stopRequested) {
             break;
         }

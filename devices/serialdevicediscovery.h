@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -41,6 +42,9 @@ public:
 
 signals:
     void scanningRequested(QString currentDeviceId);
+    // At the start of a scan: the identifiers of every port it finds, visited or not. A port
+    // missing from it has gone.
+    void portsListed(QStringList identifiers);
     void deviceDiscovered(IOLinkDevice *device);
     void scanningChanged();
 

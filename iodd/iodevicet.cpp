@@ -25,6 +25,29 @@ QString textIn(const PrimaryLanguageT *language, const QString &id)
     return language ? language->findText(id) : QString();
 }
 
+// The text of id in the device's language of code, else in standard (the standard texts of that
+// language, or the English ones), else in the device's primary language; "failed" in none.
+QString textIn(const ExternalTextCollectionT *deviceTexts, const QString &code,
+               const PrimaryLanguageT *standard, const QString &id)
+{
+    const PrimaryLanguageT *devicePrimary = deviceTexts->primaryLanguage.last();
+    const PrimaryLanguageT *deviceLanguage = devicePrimary;
+    const QList<PrimaryLanguageT *> languages = deviceTexts->language.items();
+    for (int i = languages.size() - 1; i >= 0; --i) {
+        if (languages.at(i)->xmlLang.value.indexOf(code) >= 0) {
+            deviceLanguage = languages.at(i);
+            break;
+        }
+    }
+    for (const PrimaryLanguageT *source : {deviceLanguage, standard, devicePrimary}) {
+        const QString text = textIn(source, id);
+        if (!text.isEmpty()) {
+            return text;
+        }
+    }
+    return QStringLiteral("failed");
+}
+
 } // namespace
 
 IODeviceT::IODeviceT()
@@ -178,25 +201,21 @@ QString IODeviceT::isduErrorName(quint16 code) const
 
 QString IODeviceT::translate(const QString &textId) const
 {
-    const ExternalTextCollectionT *deviceTexts = externalTextCollection.last();
-    const PrimaryLanguageT *devicePrimary = deviceTexts->primaryLanguage.last();
+    return textIn(externalTextCollection.last(), language, standardLanguage(), textId);
+}
 
-    const PrimaryLanguageT *deviceLanguage = devicePrimary;
-    const QList<PrimaryLanguageT *> languages = deviceTexts->language.items();
-    for (int i = languages.size() - 1; i >= 0; --i) {
-        if (languages.at(i)->xmlLang.value.indexOf(language) >= 0) {
-            deviceLanguage = languages.at(i);
-            break;
-        }
+QString IODeviceT::translateIn(const QString &textId, const QString &languageCode) const
+{
+    if (languageCode == language) {
+        return translate(textId);
     }
-
-    for (const PrimaryLanguageT *source : {deviceLanguage, standardLanguage(), devicePrimary}) {
-        const QString text = textIn(source, textId);
-        if (!text.isEmpty()) {
-            return text;
-        }
+    const PrimaryLanguageT *standard = m_standard && languageCode != QLatin1String("en")
+                                           ? m_standard->texts(languageCode)
+                                           : nullptr;
+    if (!standard && standardDefinitions) {
+        standard = standardDefinitions->externalTextCollection.last()->primaryLanguage.last();
     }
-    return QStringLiteral("failed");
+    return textIn(externalTextCollection.last(), languageCode, standard, textId);
 }
 
 const PrimaryLanguageT *IODeviceT::standardLanguage() const

@@ -47,6 +47,9 @@ class IODeviceT : public IOLinkKlasse
     // The text of textId in the current language (the texts of a language not read before are
     // read on the way), or "failed".
     QString translate(const QString &textId) const;
+    // The text of textId in a language of the program, as translate() gives it in the current
+    // one (that language's standard texts are read on the way), or "failed".
+    QString translateIn(const QString &textId, const QString &languageCode) const;
     // The abbreviation of a unit code ("°C" for "1001"), or empty.
     QString translateUnit(const QString &code) const;
     // The name of an ISDU error code (error code high, additional code low) in the current

@@ -107,8 +107,8 @@ public:
             record("readRequest", list);
         });
         on(&H::alertReceived, [this](QString text) { record("alert", {text}); });
-        on(&H::eventReceived, [this](uint code, ushort mode) {
-            record("event", {code, uint(mode)});
+        on(&H::eventReceived, [this](uint code, ushort mode, ushort type) {
+            record("event", {code, uint(mode), uint(type)});
         });
     }
 

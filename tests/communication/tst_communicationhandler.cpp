@@ -386,14 +386,15 @@ void TestCommunicationHandler::uploadRequestJustAfterAWriteIsDropped()
 
     QTRY_VERIFY(!r->handler->isRecentWrite());
     r->sim().injectEvent(0x40 | 0x08 | 0x04, 0xFF91);
-    r->sim().injectEvent(0xC0 | 0x04, 0x8C10);
+    // Mode "appears", type "error".
+    r->sim().injectEvent(0xC0 | 0x30 | 0x04, 0x8C10);
     for (int i = 0; i < 2; ++i) {
         r->add(new CommunicationTask(CommunicationTask::ReadProcessData));
     }
     QTRY_COMPARE_WITH_TIMEOUT(r->log.count("event"), 2, 10000);
     QVERIFY(r->waitIdle());
-    QCOMPARE(r->log.entries("event").at(0).arguments, (QVariantList{0xFF91u, 1u}));
-    QCOMPARE(r->log.entries("event").at(1).arguments, (QVariantList{0x8C10u, 3u}));
+    QCOMPARE(r->log.entries("event").at(0).arguments, (QVariantList{0xFF91u, 1u, 0u}));
+    QCOMPARE(r->log.entries("event").at(1).arguments, (QVariantList{0x8C10u, 3u, 3u}));
     QCOMPARE(r->log.count("upload"), 1);
     QCOMPARE(only(r->log.names(), {"event", "upload"}), (QStringList{"event", "upload", "event"}));
 }

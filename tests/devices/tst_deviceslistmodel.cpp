@@ -5,6 +5,7 @@
 #include "devices/devicesfiltermodel.h"
 #include "devices/deviceslistmodel.h"
 #include "devices/savedsensorstore.h"
+#include "simulatedport.h"
 #include "testdevice.h"
 
 #include <QPointer>
@@ -22,7 +23,7 @@ private slots:
     void rowsShowTheirItems();
     void sameIdReplacesTheDeviceOnce();
     void connectingDisconnectsTheOthers();
-    void manualScanKeepsTheConnectedRowFirst();
+    void aScanUpdatesTheRowsInPlace();
     void lostCurrentDeviceIsReleased();
     void selectionIsAnnouncedWhenItsItemChanges();
     void removeRefusesAndDisconnects();
@@ -124,27 +125,52 @@ void TestDevicesListModel::connectingDisconnectsTheOthers()
     QCOMPARE(model.getCurrentDevice(), second);
 }
 
-void TestDevicesListModel::manualScanKeepsTheConnectedRowFirst()
+void TestDevicesListModel::aScanUpdatesTheRowsInPlace()
 {
+    // One port that the scan finds again, with a sensor behind it.
+    SimulatedPort port(demoSensorOptions());
+    QVERIFY(port.isStarted());
+    qputenv("PARVELLA_EXTRA_PORTS", port.path.toLocal8Bit());
+    const auto cleanUp = qScopeGuard([] { qunsetenv("PARVELLA_EXTRA_PORTS"); });
     IODDListModel catalogue(m_catalogueFolder);
     DevicesListModel model(&catalogue);
-    QPointer<TestDevice> other = new TestDevice("/dev/ttyUSB0", true);
+    QPointer<TestDevice> gone = new TestDevice("/dev/ttyUSB9", true);
+    QPointer<TestDevice> stale = new TestDevice(port.path, true);
     auto *connected = new TestDevice("/dev/ttyUSB1", true);
-    model.addDevice(other);
+    model.addDevice(gone);
+    model.addDevice(stale);
     model.addDevice(connected);
-    model.setCurrentIndex(1);
-    model.connectToDevice(1);
+    QPointer<DeviceItem> found = model.itemAt(1);
+    QPointer<DeviceItem> connectedItem = model.itemAt(2);
+    model.connectToDevice(2);
     connected->setState("connected");
-    QVERIFY(model.index(1).data(DevicesListModel::ConnectedRole).toBool());
+    model.setCurrentIndex(1);
 
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy index(&model, &DevicesListModel::currentIndexChanged);
     QSignalSpy scanning(&model, &DevicesListModel::scanningChanged);
     model.startScan();
-    QCOMPARE(model.rowCount(), 1);
-    QVERIFY(other.isNull());
-    QCOMPARE(model.itemAt(0)->getDevice(), connected);
+    // Nothing goes before the scan has seen which ports are there.
+    QCOMPARE(model.rowCount(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(scanning.count(), 2, 20000);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(removed.count(), 1);
+    QVERIFY(gone.isNull());
+    QCOMPARE(model.rowCount(), 2);
+    // The found port keeps its row and item, with the device the scan identified.
+    QVERIFY(found);
+    QCOMPARE(model.itemAt(0), found.data());
+    QVERIFY(stale.isNull());
+    QVERIFY(found->getDevice() && found->getDevice()->isIdentified());
+    QCOMPARE(found->getProductName(), QStringLiteral("SmartSensor NV-SS24"));
+    // The selection stays on its item, the connected row with its device, though the scan
+    // leaves the connected adapter alone.
+    QCOMPARE(model.getSelectedItem(), found.data());
     QCOMPARE(model.getCurrentIndex(), 0);
-    QCOMPARE(model.getSelectedItem(), model.itemAt(0));
-    QTRY_COMPARE(scanning.count(), 2);
+    QCOMPARE(index.count(), 0);
+    QCOMPARE(model.itemAt(1), connectedItem.data());
+    QCOMPARE(model.getCurrentDevice(), connected);
     // While a device is connected no periodic scan runs.
     QVERIFY(!model.isRescanTimerActive());
 
@@ -152,7 +178,7 @@ void TestDevicesListModel::manualScanKeepsTheConnectedRowFirst()
     QPointer<TestDevice> again = new TestDevice("/dev/ttyUSB1", true);
     model.addDevice(again);
     QVERIFY(again.isNull());
-    QCOMPARE(model.itemAt(0)->getDevice(), connected);
+    QCOMPARE(model.itemAt(1)->getDevice(), connected);
 }
 
 void TestDevicesListModel::lostCurrentDeviceIsReleased()
@@ -173,23 +199,28 @@ void TestDevicesListModel::selectionIsAnnouncedWhenItsItemChanges()
 {
     IODDListModel catalogue(m_catalogueFolder);
     DevicesListModel model(&catalogue);
-    model.addDevice(new TestDevice("/dev/ttyUSB0", true));
-    model.setCurrentIndex(0);
-    QVERIFY(model.getSelectedItem());
-
     QSignalSpy index(&model, &DevicesListModel::currentIndexChanged);
-    model.startScan();
-    QCOMPARE(model.getSelectedItem(), nullptr);
+    // An index set before its row is there: the row before it changes nothing, the row that
+    // comes to stand at it is announced.
+    model.setCurrentIndex(1);
     QCOMPARE(index.count(), 1);
-
-    // The same index comes to name a new row: announced as well.
+    model.addDevice(new TestDevice("/dev/ttyUSB0", true));
+    QCOMPARE(index.count(), 1);
     model.addDevice(new TestDevice("/dev/ttyUSB3", true));
     QCOMPARE(index.count(), 2);
     QCOMPARE(model.getSelectedItem()->getId(), QStringLiteral("/dev/ttyUSB3"));
     // Rows after it change nothing.
     model.addDevice(new TestDevice("/dev/ttyUSB4", true));
     QCOMPARE(index.count(), 2);
-    QTRY_VERIFY(!model.isScanning());
+
+    // The scan finds none of these ports: their rows go, the selection with its row.
+    QSignalSpy scanning(&model, &DevicesListModel::scanningChanged);
+    model.startScan();
+    QTRY_COMPARE(scanning.count(), 2);
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.getSelectedItem(), nullptr);
+    QCOMPARE(model.getCurrentIndex(), -1);
+    QCOMPARE(index.count(), 3);
 }
 
 void TestDevicesListModel::removeRefusesAndDisconnects()

@@ -7,6 +7,7 @@
 #include "devicemodel/iolinkwrapper.h"
 #include "devices/deviceitem.h"
 #include "devices/deviceslistmodel.h"
+#include "devices/eventhistorymodel.h"
 #include "devices/iolinkserialdevice.h"
 #include "devices/serialdevicediscovery.h"
 #include "devices/serialportregistry.h"
@@ -162,12 +163,22 @@ void TestIOLinkDevice::connectSyncPollAndDisconnect()
     port.sim().injectEvent(0xE4, 0x1804);
     QTRY_VERIFY_WITH_TIMEOUT(!alerts.isEmpty(), 5000);
     QCOMPARE(alerts.takeFirst().at(0).toString(),
-             QString::fromUtf8("Event: Short circuit at C/Q – check wire connection\n"
+             QString::fromUtf8("Event (Error): Short circuit at C/Q – check wire connection\n"
                                "Code: 0x1804\nMode: Appear"));
     port.sim().injectEvent(0xA4, 36000);
     QTRY_VERIFY_WITH_TIMEOUT(!alerts.isEmpty(), 5000);
     QCOMPARE(alerts.takeFirst().at(0).toString(),
-             QStringLiteral("Event: Lens contaminated\nCode: 0x8CA0\nMode: Disappear"));
+             QStringLiteral("Event (Warning): Lens contaminated\nCode: 0x8CA0\nMode: Disappear"));
+
+    // Both are in the session's history with the severity of the table and of the IODD; the
+    // one that appeared is active until its device is no longer connected.
+    EventHistoryModel *history = model.eventHistory();
+    QCOMPARE(history->rowCount(), 2);
+    QCOMPARE(history->eventAt(0).severity, SensorEvent::Error);
+    QCOMPARE(history->eventAt(1).severity, SensorEvent::Warning);
+    QCOMPARE(history->eventAt(1).deviceId, port.path);
+    QVERIFY(history->isActive(0));
+    QVERIFY(!history->isActive(1));
 
     // Disconnect: back to notConnected, the model gone, the port free again.
     model.disconnectCurrentDevice();
@@ -179,6 +190,7 @@ void TestIOLinkDevice::connectSyncPollAndDisconnect()
     // Asked for by the user: no process data window stays.
     QVERIFY(!device->keepsProcessData());
     QCOMPARE(model.getProcessDataDevice(), nullptr);
+    QCOMPARE(history->getActiveCount(), 0);
     QTRY_VERIFY(!SerialPortRegistry::instance().isClaimed(port.number));
     QCOMPARE(port.operatingMode(), 0);
 
@@ -369,10 +381,15 @@ void TestIOLinkDevice::deviceDeletedWhileConnecting()
     QTRY_COMPARE(device->getState(), QStringLiteral("connecting"));
     QTest::qWait(60);
     model.disconnectCurrentDevice();
-    // The rescan deletes the device while its worker still runs.
-    model.startScan();
+    // The port goes: the rescan deletes its row, and the device with it, while its worker
+    // still runs.
+    offerPorts({});
+    QVERIFY(scan(model));
     QVERIFY(device.isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(!model.isScanning() && model.rowCount() == 1, 30000);
+    QCOMPARE(model.rowCount(), 0);
+    offerPorts({port.path});
+    QVERIFY(scan(model));
+    QCOMPARE(model.rowCount(), 1);
     QVERIFY(!SerialPortRegistry::instance().isClaimed(port.number));
     QCOMPARE(port.operatingMode(), 0);
 }
@@ -392,6 +409,8 @@ void TestIOLinkDevice::deviceDeletedWhileItsModelLoads()
     const auto deleteDevice = [&] {
         deleted = true;
         model.disconnectCurrentDevice();
+        // The port goes: the rescan deletes the row and its device.
+        offerPorts({});
         model.startScan();
     };
     connect(device, &IOLinkDevice::stateChanged, this, [&] {
@@ -404,8 +423,11 @@ void TestIOLinkDevice::deviceDeletedWhileItsModelLoads()
     });
     model.connectToDevice(0);
     QTRY_VERIFY_WITH_TIMEOUT(deleted, 30000);
-    QVERIFY(device.isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(!model.isScanning() && model.rowCount() == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(device.isNull(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isScanning() && model.rowCount() == 0, 30000);
+    offerPorts({port.path});
+    QVERIFY(scan(model));
+    QCOMPARE(model.rowCount(), 1);
     QVERIFY(!SerialPortRegistry::instance().isClaimed(port.number));
     QCOMPARE(port.operatingMode(), 0);
 }
@@ -453,12 +475,13 @@ void TestIOLinkDevice::eventTexts_data()
     QTest::addColumn<ushort>("mode");
     QTest::addColumn<QString>("alert");
     QTest::newRow("table") << 0x1804u << ushort(3)
-                           << QString::fromUtf8("Event: Short circuit at C/Q – check wire "
-                                                "connection\nCode: 0x1804\nMode: Appear");
+                           << QString::fromUtf8("Event (Error): Short circuit at C/Q – check "
+                                                "wire connection\nCode: 0x1804\nMode: Appear");
     QTest::newRow("unknown code") << 0x7777u << ushort(1)
-                                  << "Event: Undefined\nCode: 0x7777\nMode: Single Shot";
+                                  << "Event (Unknown): Undefined\nCode: 0x7777\nMode: Single Shot";
     QTest::newRow("no mode") << 0xFF26u << ushort(0)
-                             << "Event: Port status changed\nCode: 0xFF26\nMode: Undefined";
+                             << "Event (Notification): Port status changed\nCode: 0xFF26\nMode: "
+                                "Undefined";
 }
 
 void TestIOLinkDevice::eventTexts()
@@ -489,9 +512,10 @@ void TestIOLinkDevice::eventTextsAreTranslated()
     device.onEventReceived(0x7777, 0);
     device.onEventReceived(0xFF26, 3);
     QCOMPARE(alerts.at(0).at(0).toString(),
-             QStringLiteral("Ereignis: Unbestimmt\nCode: 0x7777\nModus: Unbestimmt"));
-    QCOMPARE(alerts.at(1).at(0).toString(),
-             QStringLiteral("Ereignis: Portstatus geändert\nCode: 0xFF26\nModus: Gekommen"));
+             QStringLiteral("Ereignis (Unbekannt): Unbestimmt\nCode: 0x7777\nModus: Unbestimmt"));
+    QCOMPARE(
+        alerts.at(1).at(0).toString(),
+        QStringLiteral("Ereignis (Hinweis): Portstatus geändert\nCode: 0xFF26\nModus: Gekommen"));
 }
 
 QTEST_MAIN(TestIOLinkDevice)

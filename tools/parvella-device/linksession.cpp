@@ -104,11 +104,11 @@ bool LinkSession::write(int index, int subindex, const QByteArray &data, QString
     return exchange([=] { communication->writeEntryData(index, subindex, data); }, nullptr, error);
 }
 
-void LinkSession::watchEvents(int seconds, const std::function<void(uint, ushort)> &onEvent)
+void LinkSession::watchEvents(int seconds, const std::function<void(uint, ushort, ushort)> &onEvent)
 {
     QObject context;
     QObject::connect(m_communication, &CommunicationHandler::eventReceived, &context,
-                     [&](uint code, ushort mode) { onEvent(code, mode); });
+                     [&](uint code, ushort mode, ushort type) { onEvent(code, mode, type); });
     QMetaObject::invokeMethod(m_communication, &CommunicationHandler::startPolling,
                               Qt::QueuedConnection);
     QEventLoop loop;

@@ -27,8 +27,10 @@ public:
     bool open(QString *error);
     bool read(int index, int subindex, QByteArray *data, QString *error);
     bool write(int index, int subindex, const QByteArray &data, QString *error);
-    // Polls the port for the given time, handing every event to the callback on this thread.
-    void watchEvents(int seconds, const std::function<void(uint code, ushort mode)> &onEvent);
+    // Polls the port for the given time, handing every event to the callback on this thread
+    // with the qualifier's MODE and TYPE bits.
+    void watchEvents(int seconds,
+                     const std::function<void(uint code, ushort mode, ushort type)> &onEvent);
 
 private:
     // Runs request on the worker and waits there for one of the handler's answers.

@@ -38,9 +38,11 @@ const Command commands[] = {
      "    Connects with the IODD and prints N process data frames (default 10) as JSON lines:\n"
      "    time (ms since the first) and processData as parvella-iodd decode prints it.",
      runProcessData},
-    {"events", "events PORT [--seconds S]",
+    {"events", "events PORT [--seconds S] [--iodd IODD [--lang LANGUAGE]]",
      "    Polls PORT for S seconds (default 10) and prints each event of the sensor or the\n"
-     "    adapter: code, mode and text.",
+     "    adapter: code, mode, severity (error, warning, notification or unknown) and text.\n"
+     "    With the sensor's IODD the text and severity are the IODD's (in LANGUAGE: en, de or\n"
+     "    fr), as the program shows them; else they come from the port event table.",
      runEvents},
     {"record", "record PORT IODD [--seconds S] --out FILE",
      "    Connects with the IODD and records the process data to FILE as the program does:\n"
