@@ -123,6 +123,7 @@ void CommunicationHandler::addTask(CommunicationTask *task)
         const bool isUnwritableWrite = task->getCommand() == CommunicationTask::Write &&
                                        !task->isCancelled() && !task->isVariableWritable();
         const quint32 subindex = task->getSubindex();
+        const QString name = task->getDisplayName();
         const QPointer<VariableWrapper> variable = task->getVariablePointer();
         // Watched before the queue has it, so that no outcome can slip past, even one that
         // another thread gives the task at once (a cancel).
@@ -141,13 +142,23 @@ void CommunicationHandler::addTask(CommunicationTask *task)
             // The queue has released the task: it is not touched again.
             // The model holds the value the user entered: read back what the device has.
             addReadOnUiThread(variable, subindex, false);
-            emit alertReceived(tr("Setting value failed for (%1, %2)\n\n%3.\n\nValue read again.")
-                                   .arg(index)
-                                   .arg(subindex)
-                                   .arg(CommunicationQueue::notWritableText()));
+            emit alertReceived(
+                writeFailedText(name, index, subindex, CommunicationQueue::notWritableText()));
         }
     }
     processNextTask();
+}
+
+QString CommunicationHandler::shownName(const QString &name, uint index, uint subindex)
+{
+    return name.isEmpty() ? QStringLiteral("(%1, %2)").arg(index).arg(subindex) : name;
+}
+
+QString CommunicationHandler::writeFailedText(const QString &name, uint index, uint subindex,
+                                              const QString &errorText)
+{
+    return tr("Setting value failed for %1\n\n%2.\n\nValue read again.")
+        .arg(shownName(name, index, subindex), errorText);
 }
 
 void CommunicationHandler::processNextTask()
@@ -193,21 +204,32 @@ void CommunicationHandler::onCurrentTaskFinished(bool success, uint index, uint 
     }
     CommunicationTask *task = m_currentTask;
     if (task && var && !task->isCancelled() && task->getCommand() == CommunicationTask::Write) {
+        const bool command = task->getIndex() == SystemCommandIndex;
+        const QString name = task->getDisplayName();
         if (success) {
-            if (task->getIndex() == SystemCommandIndex) {
+            if (command) {
                 runSystemCommandFollowUp(task->getPayload());
+                const QString started = task->getActionStartedMessage();
+                emit alertReceived(
+                    started.isEmpty()
+                        ? tr("Command accepted: %1").arg(shownName(name, index, subindex))
+                        : started);
+            } else {
+                emit alertReceived(
+                    tr("Setting value succeeded for %1").arg(shownName(name, index, subindex)));
             }
-            emit alertReceived(tr("Setting value succeeded for (%1, %2)").arg(index).arg(subindex));
         } else {
             if (lcComm().isDebugEnabled()) {
                 qCDebug(lcComm) << Q_FUNC_INFO << task->getVariableId() << index << subindex << ":"
                                 << errorText;
             }
-            addReadOnUiThread(task->getVariablePointer(), task->getSubindex(), false);
-            emit alertReceived(tr("Setting value failed for (%1, %2)\n\n%3.\n\nValue read again.")
-                                   .arg(index)
-                                   .arg(subindex)
-                                   .arg(errorText));
+            if (command) {
+                emit alertReceived(tr("Command failed: %1\n\n%2.")
+                                       .arg(shownName(name, index, subindex), errorText));
+            } else {
+                addReadOnUiThread(task->getVariablePointer(), task->getSubindex(), false);
+                emit alertReceived(writeFailedText(name, index, subindex, errorText));
+            }
         }
     }
     releaseCurrentTask();

@@ -94,6 +94,10 @@ private:
     void releaseCurrentTask();
     void scheduleNextTask();
     void runSystemCommandFollowUp(const QByteArray &payload);
+    // The task's display name, else its index and subindex as "(64, 0)".
+    static QString shownName(const QString &name, uint index, uint subindex);
+    static QString writeFailedText(const QString &name, uint index, uint subindex,
+                                   const QString &errorText);
     // Makes a read of the variable on the UI thread, where variables and tasks live, and
     // hands it back to addTask.
     void addReadOnUiThread(const QPointer<VariableWrapper> &variable, quint32 subindex,

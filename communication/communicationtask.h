@@ -83,6 +83,14 @@ public:
     bool isVariableReadable() const { return m_readable; }
     bool isVariableWritable() const { return m_writable; }
 
+    // What the user calls the task's parameter or command, in the UI language, and what to tell
+    // once a command has started; set by its maker before the task is handed on, read on the
+    // handler's thread afterwards.
+    void setDisplayName(const QString &name) { m_displayName = name; }
+    QString getDisplayName() const { return m_displayName; }
+    void setActionStartedMessage(const QString &message) { m_actionStartedMessage = message; }
+    QString getActionStartedMessage() const { return m_actionStartedMessage; }
+
     // Emits the request of the command, once, from the waiting state. A command without a
     // request ends the task with failure at once.
     void start();
@@ -129,6 +137,8 @@ private:
     QByteArray m_payload;
     QByteArray m_receivedData;
     quint16 m_isduError = 0;
+    QString m_displayName;
+    QString m_actionStartedMessage;
     std::atomic<quint8> m_state{Waiting};
     std::atomic<bool> m_cancelled{false};
 };

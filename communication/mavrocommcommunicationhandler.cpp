@@ -1,5 +1,6 @@
 #include "communication/mavrocommcommunicationhandler.h"
 
+#include "communication/isduerror.h"
 #include "communication/logcategory.h"
 #include "mavrocomm.h"
 
@@ -136,7 +137,7 @@ void MavroCommCommunicationHandler::writeEntryData(int index, int subIndex, QByt
         mst_WriteOD(uint16_t(m_link), uint16_t(index), uint8_t(subIndex), bytes(data),
                     uint16_t(qMin(data.size(), 0xFFFF)), &isduError, m_errorText);
     if (result < 0) {
-        reportError(result, isduError);
+        reportError(result, isduError, false);
         qCWarning(lcComm) << "Writing failed for index:" << index << subIndex;
         return;
     }
@@ -219,12 +220,24 @@ void MavroCommCommunicationHandler::writeProcessData(QByteArray data)
     emit writeFinished();
 }
 
-void MavroCommCommunicationHandler::reportError(int libraryError, quint16 isduError)
+void MavroCommCommunicationHandler::reportError(int libraryError, quint16 isduError,
+                                                bool alertRefusal)
 {
     const QString text = errorText();
     qCCritical(lcComm) << "MavroComm error: " << m_port.systemLocation
                        << "mavroDll err:" << libraryError << libraryErrorText(libraryError)
                        << "ISDU err:" << isduError << text;
+    // A sensor that refuses says why: the task's failure tells it (a write's alert names the
+    // parameter), and reads are alerted here with the meaning.
+    if (IsduError::isDeviceError(isduError)) {
+        if (alertRefusal) {
+            emit alertReceived(tr("IO-Link error on %1.\n\n%2.")
+                                   .arg(m_port.systemLocation, IsduError::text(isduError)));
+        }
+        emit isduErrorReceived(isduError);
+        emit errorOccurred(IsduError::text(isduError));
+        return;
+    }
     emit alertReceived(tr("IO-Link error on %1.\n\nISDU error: %2, code: %3.")
                            .arg(m_port.systemLocation, text)
                            .arg(isduError));

@@ -47,7 +47,9 @@ public slots:
 
 private:
     bool checkLink(const QString &notConnectedText);
-    void reportError(int libraryError, quint16 isduError);
+    // A sensor's refusal (an ISDU error of its application) is alerted only where
+    // alertRefusal says so.
+    void reportError(int libraryError, quint16 isduError, bool alertRefusal = true);
     bool linkAnswers();
     void startRecentWrite();
     QString errorText() const;

@@ -71,6 +71,8 @@ private slots:
     void lostConnection();
     void portNotOperatingIsALostDevice();
     void uploadRequestJustAfterAWriteIsDropped();
+    void writeAlertsNameWhatWasWritten_data();
+    void writeAlertsNameWhatWasWritten();
     void systemCommandFollowUps_data();
     void systemCommandFollowUps();
     void failedWriteIsReadAgainBehindTheWaitingTasks();
@@ -292,13 +294,13 @@ void TestCommunicationHandler::isduErrorFailsTheTask()
     const QList<SignalLog::Entry> alerts = r->log.entries("alert");
     QCOMPARE(alerts.size(), 1);
     const QString alert = alerts.first().arguments.at(0).toString();
-    QVERIFY2(alert.startsWith("IO-Link error on " + path + ".\n\nISDU error: "), qPrintable(alert));
-    QVERIFY2(alert.endsWith(", code: 32785."), qPrintable(alert));
+    // The sensor's refusal with what it means.
+    const QString meaning = "The sensor has no parameter with this index (ISDU error 0x8011)";
+    QCOMPARE(alert, "IO-Link error on " + path + ".\n\n" + meaning + ".");
     const QVariantList outcome = r->log.entries("finished read").first().arguments;
     QCOMPARE(outcome.at(0).toBool(), false);
     const QString error = outcome.at(1).toString();
-    QVERIFY2(error.startsWith("IOLink communication error:\n\n"), qPrintable(error));
-    QVERIFY2(error.endsWith(" (code: 32785)"), qPrintable(error));
+    QCOMPARE(error, meaning);
     QCOMPARE(r->log.entries("error").first().arguments.at(0).toString(), error);
     QCOMPARE(r->log.count("connectionError"), 0);
     QCOMPARE(missing->getValue(0).toUInt(), 5u);
@@ -399,6 +401,54 @@ void TestCommunicationHandler::uploadRequestJustAfterAWriteIsDropped()
     QCOMPARE(only(r->log.names(), {"event", "upload"}), (QStringList{"event", "upload", "event"}));
 }
 
+void TestCommunicationHandler::writeAlertsNameWhatWasWritten_data()
+{
+    QTest::addColumn<QString>("variableId");
+    QTest::addColumn<quint32>("subindex");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("startedMessage");
+    QTest::addColumn<QString>("alert");
+
+    QTest::newRow("parameter") << "V_Threshold" << 0u << threshold1234 << "Threshold"
+                               << ""
+                               << "Setting value succeeded for Threshold";
+    QTest::newRow("refused parameter")
+        << "V_Window" << 3u << QByteArray::fromHex("0001") << "Window"
+        << ""
+        << "Setting value failed for Window\n\nThe parameter has no such subindex (ISDU error "
+           "0x8012).\n\nValue read again.";
+    QTest::newRow("command") << "V_SystemCommand" << 0u << QByteArray("\x80") << "Device reset"
+                             << ""
+                             << "Command accepted: Device reset";
+    QTest::newRow("command with its message")
+        << "V_SystemCommand" << 0u << QByteArray("\x80") << "Device reset"
+        << "The sensor restarts."
+        << "The sensor restarts.";
+}
+
+void TestCommunicationHandler::writeAlertsNameWhatWasWritten()
+{
+    QFETCH(QString, variableId);
+    QFETCH(quint32, subindex);
+    QFETCH(QByteArray, payload);
+    QFETCH(QString, name);
+    QFETCH(QString, startedMessage);
+    QFETCH(QString, alert);
+    auto r = rig();
+    QVERIFY(r->isReady());
+    auto *task =
+        new CommunicationTask(variable(variableId), subindex, CommunicationTask::Write, payload);
+    task->setDisplayName(name);
+    task->setActionStartedMessage(startedMessage);
+    r->log.watch(task, "write");
+    r->add(task);
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished write"), 1, 10000);
+    QVERIFY(r->waitIdle());
+    QTRY_VERIFY(r->log.count("alert") >= 1);
+    QCOMPARE(r->log.entries("alert").first().arguments.at(0).toString(), alert);
+}
+
 void TestCommunicationHandler::systemCommandFollowUps_data()
 {
     QTest::addColumn<QString>("variableId");
@@ -471,19 +521,12 @@ void TestCommunicationHandler::failedWriteIsReadAgainBehindTheWaitingTasks()
     }
     QCOMPARE(transfers, (QStringList{"write 66/3", "read 64/0", "read 65/0", "read 66/3"}));
     const QList<SignalLog::Entry> alerts = r->log.entries("alert");
-    QCOMPARE(alerts.size(), 3); // the write's failure and the two ISDU errors
-    int readAgain = 0;
-    for (const SignalLog::Entry &alert : alerts) {
-        const QString text = alert.arguments.at(0).toString();
-        if (text.endsWith("Value read again.")) {
-            ++readAgain;
-            QVERIFY2(text.startsWith("Setting value failed for (66, 3)\n\nIOLink communication "
-                                     "error:\n\n"),
-                     qPrintable(text));
-            QVERIFY2(text.contains("(code: 32786).\n\n"), qPrintable(text));
-        }
-    }
-    QCOMPARE(readAgain, 1);
+    // The write's failure, which says why, and the refused read that follows it.
+    QCOMPARE(alerts.size(), 2);
+    const QString meaning = "The parameter has no such subindex (ISDU error 0x8012)";
+    QCOMPARE(alerts.at(0).arguments.at(0).toString(),
+             "Setting value failed for (66, 3)\n\n" + meaning + ".\n\nValue read again.");
+    QVERIFY(alerts.at(1).arguments.at(0).toString().endsWith(meaning + "."));
 }
 
 void TestCommunicationHandler::refusedWriteIsReadAgain()
@@ -892,10 +935,18 @@ void TestCommunicationHandler::translatedTexts_data()
     QTest::newRow("fr error") << "fr" << link << "IO-Link error on %1.\n\nISDU error: %2, code: %3."
                               << "Erreur IO-Link sur %1\n\nErreur ISDU : %2, code : %3.";
     QTest::newRow("fr failed write")
-        << "fr" << handler << "Setting value failed for (%1, %2)\n\n%3.\n\nValue read again."
-        << "Échec de la définition de la valeur pour (%1,%2)\n\n%3\n\nRelire la valeur.";
-    QTest::newRow("de succeeded") << "de" << handler << "Setting value succeeded for (%1, %2)"
-                                  << "Wert setzen erfolgreich für (%1, %2)";
+        << "fr" << handler << "Setting value failed for %1\n\n%2.\n\nValue read again."
+        << "Échec de la définition de la valeur pour %1\n\n%2\n\nRelire la valeur.";
+    QTest::newRow("de succeeded") << "de" << handler << "Setting value succeeded for %1"
+                                  << "Wert setzen erfolgreich für %1";
+    QTest::newRow("de out of range") << "de"
+                                     << "IsduError"
+                                     << "The value is out of range"
+                                     << "Der Wert liegt außerhalb des Bereichs";
+    QTest::newRow("fr out of range") << "fr"
+                                     << "IsduError"
+                                     << "The value is out of range"
+                                     << "La valeur est hors de la plage autorisée";
 }
 
 void TestCommunicationHandler::translatedTexts()
