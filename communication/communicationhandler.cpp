@@ -1,6 +1,5 @@
 #include "communication/communicationhandler.h"
 
-#include "communication/communicationlistmodel.h"
 #include "communication/communicationmetatypes.h"
 #include "communication/communicationqueue.h"
 #include "communication/communicationtask.h"
@@ -8,6 +7,7 @@
 #include "variables/variablewrapper.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QThread>
 #include <QTimer>
@@ -67,13 +67,35 @@ QThread *uiThread()
 
 CommunicationHandler::CommunicationHandler(QObject *parent)
     : QObject(parent)
-    , m_communicationModel(new CommunicationListModel(this))
     , m_queue(new CommunicationQueue(this))
 {
     registerCommunicationMetaTypes();
     if (lcComm().isDebugEnabled()) {
         qCDebug(lcComm) << Q_FUNC_INFO << parent;
     }
+    // Direct: the transfer emits it on this thread, before the task hears of it.
+    connect(this, &CommunicationHandler::valueReceived, this,
+            [this](const QByteArray &data) { m_lastValue = data; });
+}
+
+void CommunicationHandler::logExchange(const CommunicationTask *task,
+                                       CommunicationEntry::Origin origin, const QByteArray &message,
+                                       const QString &errorText)
+{
+    const CommunicationTask::Command command = task->getCommand();
+    if (command != CommunicationTask::Read && command != CommunicationTask::Write) {
+        return;
+    }
+    CommunicationEntry entry;
+    entry.command =
+        command == CommunicationTask::Read ? CommunicationEntry::Read : CommunicationEntry::Write;
+    entry.origin = origin;
+    entry.index = task->getIndex();
+    entry.subIndex = task->getEffectiveSubindex();
+    entry.message = message;
+    entry.time = QDateTime::currentDateTime();
+    entry.errorText = errorText;
+    emit exchangeLogged(entry);
 }
 
 CommunicationHandler::~CommunicationHandler()
@@ -84,11 +106,6 @@ CommunicationHandler::~CommunicationHandler()
         disconnect(task, nullptr, this, nullptr);
         task->deleteLater();
     }
-}
-
-QObject *CommunicationHandler::getCommunicationModel() const
-{
-    return m_communicationModel;
 }
 
 void CommunicationHandler::writeMasterPassword(QByteArray payload)
@@ -193,6 +210,9 @@ void CommunicationHandler::processNextTask()
     connect(this, &CommunicationHandler::isduErrorReceived, task, &CommunicationTask::onIsduError);
     connect(this, &CommunicationHandler::errorOccurred, task, &CommunicationTask::onError);
 
+    m_lastValue.clear();
+    logExchange(task, CommunicationEntry::Local,
+                task->getCommand() == CommunicationTask::Write ? task->getPayload() : QByteArray());
     task->start();
 }
 
@@ -203,6 +223,12 @@ void CommunicationHandler::onCurrentTaskFinished(bool success, uint index, uint 
         qCWarning(lcComm) << "Task failed for" << index << subindex << ":" << errorText;
     }
     CommunicationTask *task = m_currentTask;
+    if (task && !task->isCancelled()) {
+        logExchange(task, CommunicationEntry::Remote,
+                    success && task->getCommand() == CommunicationTask::Read ? m_lastValue
+                                                                             : QByteArray(),
+                    success ? QString() : errorText);
+    }
     if (task && var && !task->isCancelled() && task->getCommand() == CommunicationTask::Write) {
         const bool command = task->getIndex() == SystemCommandIndex;
         const QString name = task->getDisplayName();

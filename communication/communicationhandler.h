@@ -1,12 +1,13 @@
 #pragma once
 
+#include "communication/communicationlistmodel.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class CommunicationListModel;
 class CommunicationQueue;
 class CommunicationTask;
 class QTimer;
@@ -24,7 +25,6 @@ class VariableWrapper;
 class CommunicationHandler : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *communicationModel READ getCommunicationModel CONSTANT)
 
 public:
     static constexpr int PollIntervalMs = 20;
@@ -34,7 +34,6 @@ public:
     explicit CommunicationHandler(QObject *parent = nullptr);
     ~CommunicationHandler() override;
 
-    Q_INVOKABLE QObject *getCommunicationModel() const;
     CommunicationQueue *getQueue() const { return m_queue; }
     bool isPolling() const { return m_pollTimer; }
 
@@ -75,6 +74,8 @@ signals:
     // The event qualifier's MODE and TYPE bits (1 single shot, 2 disappears, 3 appears; 1
     // notification, 2 warning, 3 error).
     void eventReceived(uint eventCode, ushort eventMode, ushort eventType);
+    // One request or answer of a read or write, for the communication log.
+    void exchangeLogged(CommunicationEntry entry);
 
 protected:
     // Ends the current task and every waiting one with failure: nothing will answer them.
@@ -103,8 +104,9 @@ private:
     void addReadOnUiThread(const QPointer<VariableWrapper> &variable, quint32 subindex,
                            bool isQualityRead);
     void deletePollTimer();
+    void logExchange(const CommunicationTask *task, CommunicationEntry::Origin origin,
+                     const QByteArray &message, const QString &errorText = QString());
 
-    CommunicationListModel *m_communicationModel;
     CommunicationQueue *m_queue;
     QPointer<CommunicationTask> m_currentTask;
     // The current task's address, to recognise its destruction once the guard is empty.
@@ -115,4 +117,6 @@ private:
     bool m_qualityReadRequested = false;
     QPointer<CommunicationTask> m_qualityTask;
     bool m_nextTaskScheduled = false;
+    // What the current read got, for the log.
+    QByteArray m_lastValue;
 };

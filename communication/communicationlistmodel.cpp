@@ -45,15 +45,27 @@ QVariant CommunicationListModel::data(const QModelIndex &index, int role) const
         return entry.subIndex;
     case PayloadLengthRole:
         return entry.payloadLength;
+    case TimeRole:
+        return entry.time;
+    case ErrorRole:
+        return entry.errorText;
+    case MessageTextRole:
+        return QString::fromLatin1(entry.message.toHex(' ').toUpper());
     }
     return QVariant();
 }
 
 QHash<int, QByteArray> CommunicationListModel::roleNames() const
 {
-    return {{CommandRole, "command"},         {MessageRole, "message"},
-            {OriginRole, "origin"},           {IndexRole, "ioLinkIndex"},
-            {SubIndexRole, "ioLinkSubIndex"}, {PayloadLengthRole, "payloadLength"}};
+    return {{CommandRole, "command"},
+            {MessageRole, "message"},
+            {OriginRole, "origin"},
+            {IndexRole, "ioLinkIndex"},
+            {SubIndexRole, "ioLinkSubIndex"},
+            {PayloadLengthRole, "payloadLength"},
+            {TimeRole, "time"},
+            {ErrorRole, "error"},
+            {MessageTextRole, "messageText"}};
 }
 
 void CommunicationListModel::clear()
@@ -62,6 +74,7 @@ void CommunicationListModel::clear()
     beginResetModel();
     m_entries.clear();
     endResetModel();
+    emit countChanged();
 }
 
 void CommunicationListModel::addEntry(int index, int subIndex, CommunicationEntry::Origin origin,
@@ -74,8 +87,39 @@ void CommunicationListModel::addEntry(int index, int subIndex, CommunicationEntr
     entry.origin = origin;
     entry.index = quint32(index);
     entry.subIndex = quint32(subIndex);
-    entry.payloadLength = quint32(message.size());
+    entry.time = QDateTime::currentDateTime();
+    addLogged(entry);
+}
+
+void CommunicationListModel::addLogged(const CommunicationEntry &logged)
+{
+    CommunicationEntry entry = logged;
+    entry.payloadLength = quint32(entry.message.size());
+    if (m_entries.size() >= MaxEntries) {
+        beginRemoveRows(QModelIndex(), 0, 0);
+        m_entries.removeFirst();
+        endRemoveRows();
+    }
     beginInsertRows(QModelIndex(), m_entries.size(), m_entries.size());
     m_entries.append(entry);
     endInsertRows();
+    emit countChanged();
+}
+
+QString CommunicationListModel::toText() const
+{
+    QStringList lines;
+    for (int row = 0; row < m_entries.size(); ++row) {
+        const QModelIndex at = index(row);
+        const CommunicationEntry &entry = m_entries.at(row);
+        lines << QStringList{entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
+                             data(at, OriginRole).toString(),
+                             data(at, CommandRole).toString(),
+                             QString::number(entry.index),
+                             QString::number(entry.subIndex),
+                             data(at, MessageTextRole).toString(),
+                             entry.errorText}
+                     .join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
 }

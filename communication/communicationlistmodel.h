@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 
@@ -30,12 +31,19 @@ public:
     quint32 index = 0;
     quint32 subIndex = 0;
     quint32 payloadLength = 0;
+    QDateTime time;
+    // Why an answer did not come; empty for a request or an answer that came.
+    QString errorText;
 };
+Q_DECLARE_METATYPE(CommunicationEntry)
 
-// The log of a device's ISDU exchanges for a debugging view. Only a view or a test adds rows.
+// The log of a device's ISDU exchanges for the communication view: each request and each
+// answer (or failure) of a read or write, the latest MaxEntries of them. Lives on the UI
+// thread; the communication handler reports the exchanges (exchangeLogged).
 class CommunicationListModel : public QAbstractListModel
 {
     Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     // The role numbers are these values themselves, not offsets from Qt::UserRole.
@@ -46,8 +54,14 @@ public:
         OriginRole = 2,
         IndexRole = 3,
         SubIndexRole = 4,
-        PayloadLengthRole = 5
+        PayloadLengthRole = 5,
+        TimeRole = 6,
+        ErrorRole = 7,
+        // The message as hexadecimal octets, "0A 0B".
+        MessageTextRole = 8
     };
+
+    static constexpr int MaxEntries = 5000;
 
     explicit CommunicationListModel(QObject *parent = nullptr);
 
@@ -56,10 +70,16 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     Q_INVOKABLE void clear();
+    // One line per entry, tab-separated: time, origin, command, index, subindex, octets, error.
+    Q_INVOKABLE QString toText() const;
 
 public slots:
     void addEntry(int index, int subIndex, CommunicationEntry::Origin origin,
                   CommunicationEntry::Command command, const QByteArray &message = QByteArray());
+    void addLogged(const CommunicationEntry &entry);
+
+signals:
+    void countChanged();
 
 private:
     QList<CommunicationEntry> m_entries;

@@ -17,6 +17,7 @@ void registerCommunicationMetaTypes()
         qRegisterMetaType<SerialPortDescription>("SerialPortDescription");
         qRegisterMetaType<CommunicationEntry::Origin>("CommunicationEntry::Origin");
         qRegisterMetaType<CommunicationEntry::Command>("CommunicationEntry::Command");
+        qRegisterMetaType<CommunicationEntry>("CommunicationEntry");
         return true;
     }();
     Q_UNUSED(registered)

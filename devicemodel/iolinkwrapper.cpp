@@ -2,12 +2,15 @@
 
 #include "base/programidentity.h"
 #include "communication/communicationtask.h"
+#include "devicemodel/commandconfirmation.h"
 #include "devicemodel/logcategory.h"
 #include "devicemodel/processdatavariables.h"
 #include "devicemodel/rolemenus.h"
 #include "iodd/iodevicet.h"
 #include "iodd/processdataelements.h"
 #include "menus/menuentry.h"
+#include "menus/menuentrysubmenu.h"
+#include "menus/menuentrysystemcommand.h"
 #include "menus/menuwrapper.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatarefwrapper.h"
@@ -127,6 +130,7 @@ void IOLinkWrapper::build()
     initVariables();
     qCInfo(lcDeviceModel) << "Initializing menues.";
     initMenuWrappers();
+    markCommandsToConfirm();
     qCInfo(lcDeviceModel) << "Initializing process data.";
     initProcessData();
     m_document->version = m_document->documentInfo.last()->version.value;
@@ -242,12 +246,114 @@ MenuWrapper *IOLinkWrapper::lastMenuWithId(const QString &id) const
     return nullptr;
 }
 
-QObject *IOLinkWrapper::getMenu(const QString &id) const
+MenuWrapper *IOLinkWrapper::menuOrRoleMenu(const QString &id) const
 {
     MenuWrapper *menu = lastMenuWithId(id);
     if (!menu) {
         menu = lastMenuWithId(roleMenuId(m_document->deviceFunction()->userInterface.last(), id));
     }
+    return menu;
+}
+
+void IOLinkWrapper::markCommandsToConfirm()
+{
+    for (MenuEntry *entry : getMenuEntries()) {
+        auto *command = qobject_cast<MenuEntrySystemCommand *>(entry);
+        if (!command || command->isConfirmationNeeded()) {
+            continue;
+        }
+        // In every language the IODD has, so that the choice does not change with the UI's.
+        for (const QString &language : ProgramIdentity::languages()) {
+            for (const QString &textId :
+                 {command->getNameId(), command->getButtonDescriptionId()}) {
+                if (!textId.isEmpty() &&
+                    describesReset(m_document->translateIn(textId, language))) {
+                    command->setConfirmationNeeded(true);
+                }
+            }
+        }
+    }
+}
+
+QList<MenuEntry *> IOLinkWrapper::getEntriesBelow(const QString &menuId) const
+{
+    QList<MenuEntry *> entries;
+    QStringList visited;
+    std::function<void(const MenuWrapper *)> collect = [&](const MenuWrapper *menu) {
+        if (!menu || visited.contains(menu->getId())) {
+            return;
+        }
+        visited << menu->getId();
+        for (MenuEntry *entry : menu->getEntries()) {
+            entries << entry;
+            if (qobject_cast<MenuEntrySubMenu *>(entry)) {
+                collect(lastMenuWithId(entry->getId()));
+            }
+        }
+    };
+    collect(menuOrRoleMenu(menuId));
+    return entries;
+}
+
+int IOLinkWrapper::refreshMenu(const QString &menuId, bool dynamicOnly)
+{
+    m_refreshTasks.removeAll(QPointer<CommunicationTask>());
+    if (!m_refreshTasks.isEmpty()) {
+        return 0;
+    }
+    QList<VariableWrapper *> variables;
+    for (MenuEntry *entry : getEntriesBelow(menuId)) {
+        VariableWrapper *variable = entry->getVariableWrapper();
+        if (variable && variable->isReadable() && !variables.contains(variable) &&
+            (!dynamicOnly || variable->getVariable()->dynamic)) {
+            variables << variable;
+        }
+    }
+    for (VariableWrapper *variable : variables) {
+        auto *task = new CommunicationTask(variable, 0, CommunicationTask::Read);
+        m_refreshTasks << task;
+        emit newCommunicationTask(task);
+    }
+    if (lcDeviceModel().isDebugEnabled()) {
+        qCDebug(lcDeviceModel) << Q_FUNC_INFO << menuId << dynamicOnly << variables.size();
+    }
+    return variables.size();
+}
+
+QVariantList IOLinkWrapper::findEntries(const QString &menuId, const QString &text) const
+{
+    QVariantList found;
+    QStringList open;
+    const auto label = [this](const MenuEntry *entry) {
+        const auto *command = qobject_cast<const MenuEntrySystemCommand *>(entry);
+        return translate(command ? command->getNameId() : entry->getTextId());
+    };
+    // Adds what matches below a menu; true when anything did.
+    std::function<bool(const MenuWrapper *, bool)> search = [&](const MenuWrapper *menu, bool all) {
+        if (!menu || open.contains(menu->getId())) {
+            return false;
+        }
+        open << menu->getId();
+        bool any = false;
+        for (MenuEntry *entry : menu->getEntries()) {
+            const bool matches = all || label(entry).contains(text, Qt::CaseInsensitive);
+            const bool below = qobject_cast<MenuEntrySubMenu *>(entry) &&
+                               search(lastMenuWithId(entry->getId()), matches);
+            if (matches || below) {
+                found << QVariant::fromValue<QObject *>(entry);
+                any = true;
+            }
+        }
+        open.removeLast();
+        return any;
+    };
+    search(menuOrRoleMenu(menuId), text.isEmpty());
+    return found;
+}
+
+QObject *IOLinkWrapper::getMenu(const QString &id) const
+{
+    MenuWrapper *menu = menuOrRoleMenu(id);
     if (lcDeviceModel().isDebugEnabled()) {
         qCDebug(lcDeviceModel) << Q_FUNC_INFO << id << "returning menu" << menu;
     }

@@ -68,6 +68,17 @@ public:
     Q_INVOKABLE QObject *getMenuEntry(uint index) const;
     // Every entry of every menu, menu by menu.
     QList<MenuEntry *> getMenuEntries() const;
+    // The entries of the menu and of the sub-menus it opens, depth first, each menu once.
+    QList<MenuEntry *> getEntriesBelow(const QString &menuId) const;
+
+    // Reads again every readable variable that the menu and its sub-menus show (only those the
+    // IODD marks dynamic, with dynamicOnly), each once. Nothing is started while reads of an
+    // earlier refresh are still under way. Returns the number of reads.
+    Q_INVOKABLE int refreshMenu(const QString &menuId, bool dynamicOnly = false);
+    // The entries of the menu and its sub-menus whose label in the current language contains
+    // text (any case), the sub-menus on the way to them, and all of a sub-menu whose title
+    // matches.
+    Q_INVOKABLE QVariantList findEntries(const QString &menuId, const QString &text) const;
     const QList<MenuWrapper *> &getMenuWrappers() const { return m_menuWrappers; }
 
     IODeviceT *getDocument() const { return m_document.get(); }
@@ -130,11 +141,16 @@ private:
     void initMenuWrappers();
     void initProcessData();
     MenuWrapper *lastMenuWithId(const QString &id) const;
+    MenuWrapper *menuOrRoleMenu(const QString &id) const;
+    // Command entries described as resetting, restoring or restarting ask to be confirmed.
+    void markCommandsToConfirm();
 
     std::unique_ptr<IODeviceT> m_document;
     // Pending reads of the synchronisation. The communication handler deletes tasks once they
     // have finished, and may drop one without an answer, so each is held weakly.
     QList<QPointer<CommunicationTask>> m_syncTasks;
+    // The reads of the latest menu refresh; the handler deletes each once it has finished.
+    QList<QPointer<CommunicationTask>> m_refreshTasks;
     int m_syncTasksTotal = 0;
     QList<MenuWrapper *> m_menuWrappers;
     // The Menu element of each menu wrapper, at the same position.

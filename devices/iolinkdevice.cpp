@@ -1,6 +1,7 @@
 #include "devices/iolinkdevice.h"
 
 #include "communication/communicationhandler.h"
+#include "communication/communicationlistmodel.h"
 #include "communication/communicationtask.h"
 #include "devicemodel/iolinkwrapper.h"
 #include "devices/connectionhandler.h"
@@ -29,6 +30,7 @@ IOLinkDevice::IOLinkDevice(QObject *parent)
     : QObject(parent)
     , m_menuEntryHandler(new MenuEntryHandler(this))
     , m_processDataHandler(new ProcessDataHandler(this))
+    , m_communicationLog(new CommunicationListModel(this))
 {
     connect(m_processDataHandler, &ProcessDataHandler::outputFrameReady, this,
             &IOLinkDevice::writeOutputFrame);
@@ -108,6 +110,11 @@ QObject *IOLinkDevice::getMenuEntryHandler() const
     return m_menuEntryHandler;
 }
 
+QObject *IOLinkDevice::getCommunicationModel() const
+{
+    return m_communicationLog;
+}
+
 void IOLinkDevice::setHandlers(CommunicationHandler *communicationHandler,
                                ConnectionHandler *connectionHandler)
 {
@@ -147,6 +154,8 @@ void IOLinkDevice::init()
             &ConnectionHandler::error, Qt::DirectConnection);
     connect(m_communicationHandler, &CommunicationHandler::alertReceived, this,
             &IOLinkDevice::alertTextChanged, Qt::QueuedConnection);
+    connect(m_communicationHandler, &CommunicationHandler::exchangeLogged, m_communicationLog,
+            &CommunicationListModel::addLogged, Qt::QueuedConnection);
     initStateMachine();
 }
 
@@ -305,11 +314,13 @@ void IOLinkDevice::buildDeviceModel()
 
     m_menuEntryHandler->setMenuEntries(model->getMenuEntries());
     const QPointer<IOLinkWrapper> translator(model);
-    m_processDataHandler->setTranslator(
-        [translator](const QString &id) { return translator ? translator->translate(id) : id; },
-        [translator](const QString &unit) {
-            return translator ? translator->translateUnit(unit) : unit;
-        });
+    const auto translate = [translator](const QString &id) {
+        return translator ? translator->translate(id) : id;
+    };
+    m_menuEntryHandler->setTranslator(translate);
+    m_processDataHandler->setTranslator(translate, [translator](const QString &unit) {
+        return translator ? translator->translateUnit(unit) : unit;
+    });
     m_processDataHandler->setProcessDataWrappers(model->getProcessDataWrappers());
     m_processDataHandler->setProcessDataRefs(model->getProcessDataRefWrappers());
     // Connected again: the window of the lost connection gives way.
@@ -366,6 +377,7 @@ void IOLinkDevice::releaseDeviceModel()
         m_processDataHandler->setProcessDataWrappers({});
         m_processDataHandler->setTranslator({});
     }
+    m_menuEntryHandler->setTranslator({});
     m_menuEntryHandler->reset();
     if (m_ioLinkWrapper) {
         m_ioLinkWrapper->disconnect(this);

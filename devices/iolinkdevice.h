@@ -11,6 +11,7 @@
 #include <functional>
 
 class CommunicationHandler;
+class CommunicationListModel;
 class ConnectionHandler;
 class IOLinkWrapper;
 class MenuEntryHandler;
@@ -35,6 +36,8 @@ class IOLinkDevice : public QObject
     Q_PROPERTY(QString address READ getAddress CONSTANT)
     Q_PROPERTY(QObject *processData READ getProcessDataHandler CONSTANT)
     Q_PROPERTY(QObject *menuEntryHandler READ getMenuEntryHandler CONSTANT)
+    // The ISDU reads and writes of this device, for the communication log view.
+    Q_PROPERTY(QObject *communicationModel READ getCommunicationModel CONSTANT)
     Q_PROPERTY(QString state READ getState WRITE setState NOTIFY stateChanged)
     // The connection was lost while the process data window held data: it stays, with what
     // it needs of the model, until the user clears it or the device connects again.
@@ -78,6 +81,8 @@ public:
     Q_INVOKABLE IOLinkWrapper *getIOLinkWrapper() const;
     Q_INVOKABLE QObject *getProcessDataHandler() const;
     Q_INVOKABLE QObject *getMenuEntryHandler() const;
+    QObject *getCommunicationModel() const;
+    CommunicationListModel *communicationLog() const { return m_communicationLog; }
     ProcessDataHandler *processDataHandler() const { return m_processDataHandler; }
     MenuEntryHandler *menuEntryHandler() const { return m_menuEntryHandler; }
     CommunicationHandler *getCommunicationHandler() const { return m_communicationHandler; }
@@ -160,6 +165,7 @@ private:
     CommunicationHandler *m_communicationHandler = nullptr;
     MenuEntryHandler *m_menuEntryHandler = nullptr;
     ProcessDataHandler *m_processDataHandler = nullptr;
+    CommunicationListModel *m_communicationLog = nullptr;
     ConnectionHandler *m_connectionHandler = nullptr;
     QStateMachine *m_stateMachine = nullptr;
     QState *m_connectedState = nullptr;

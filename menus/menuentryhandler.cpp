@@ -135,8 +135,21 @@ void MenuEntryHandler::onWriteRequested(QByteArray payload)
     if (!entry) {
         return;
     }
-    emit newCommunicationTask(new CommunicationTask(
-        entry->getVariableWrapper(), entry->getSubindex(), CommunicationTask::Write, payload));
+    auto *task = new CommunicationTask(entry->getVariableWrapper(), entry->getSubindex(),
+                                       CommunicationTask::Write, payload);
+    if (m_translate) {
+        auto *command = qobject_cast<MenuEntrySystemCommand *>(entry);
+        task->setDisplayName(m_translate(command ? command->getNameId() : entry->getTextId()));
+        if (command && !command->getActionStartedMessageId().isEmpty()) {
+            task->setActionStartedMessage(m_translate(command->getActionStartedMessageId()));
+        }
+    }
+    emit newCommunicationTask(task);
+}
+
+void MenuEntryHandler::setTranslator(const std::function<QString(const QString &)> &translate)
+{
+    m_translate = translate;
 }
 
 void MenuEntryHandler::onReadRequested()

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 #include "menus/menuentry.h"
 
 class CommunicationTask;
@@ -35,6 +37,9 @@ public:
     void setMenuEntries(const QList<MenuEntry *> &entries);
     // Deletes every entry taken over, forgets the special ones and stops the locate function.
     void reset();
+    // Turns text ids into texts of the UI language, so that the writes name their parameter
+    // (unset: the writes go unnamed).
+    void setTranslator(const std::function<QString(const QString &)> &translate);
 
     QList<MenuEntry *> getMenuEntries() const;
     QObject *getProductNameEntry() const;
@@ -70,4 +75,5 @@ private:
     QPointer<MenuEntrySystemCommand> m_locateEntry;
     // One timer for the follow-up presses: a second locate restarts it, reset stops it.
     QTimer m_locateTimer;
+    std::function<QString(const QString &)> m_translate;
 };

@@ -32,6 +32,7 @@ MenuEntrySystemCommand::MenuEntrySystemCommand(quint32 buttonValue, VariableWrap
         qCDebug(lcMenus) << "command name" << m_nameId << "=" << buttonValue;
     }
     maxNameLength = qMax(maxNameLength, nameLength);
+    m_confirmationNeeded = isStandardReset();
 }
 
 MenuEntrySystemCommand::~MenuEntrySystemCommand()
@@ -73,4 +74,18 @@ void MenuEntrySystemCommand::onLanguageChanged(int textLength, const QString &ne
 void MenuEntrySystemCommand::onButtonClicked()
 {
     storeAndWrite(m_buttonValue);
+}
+
+bool MenuEntrySystemCommand::isStandardReset() const
+{
+    return getVariableId() == QLatin1String("V_SystemCommand") && m_buttonValue >= 0x80 &&
+           m_buttonValue <= 0x83;
+}
+
+void MenuEntrySystemCommand::setConfirmationNeeded(bool needed)
+{
+    if (m_confirmationNeeded != needed) {
+        m_confirmationNeeded = needed;
+        emit confirmationNeededChanged();
+    }
 }

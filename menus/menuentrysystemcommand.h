@@ -4,7 +4,9 @@
 
 // A command button: a press writes its button value to its variable (V_SystemCommand or any
 // other a reference gives Buttons). All command buttons share one width, that of the longest
-// button text.
+// button text. A command that resets, restores or restarts the sensor asks the user first (the
+// views do): the standard system commands 0x80 to 0x83, and those the device model finds so
+// described.
 class MenuEntrySystemCommand : public MenuEntry
 {
     Q_OBJECT
@@ -13,6 +15,7 @@ class MenuEntrySystemCommand : public MenuEntry
     Q_PROPERTY(QString buttonDescriptionId READ getButtonDescriptionId CONSTANT)
     Q_PROPERTY(QString actionStartedMessageId READ getActionStartedMessageId CONSTANT)
     Q_PROPERTY(int maxNameLength READ getMaxNameLength NOTIFY maxNameLengthChanged)
+    Q_PROPERTY(bool confirmationNeeded READ isConfirmationNeeded NOTIFY confirmationNeededChanged)
 
 public:
     MenuEntrySystemCommand(quint32 buttonValue, VariableWrapper *variable, quint32 subindex,
@@ -28,6 +31,11 @@ public:
     QString getButtonDescriptionId() const { return m_descriptionId; }
     QString getActionStartedMessageId() const { return m_actionStartedId; }
     void setButtonTexts(const QString &descriptionId, const QString &actionStartedId);
+    bool isConfirmationNeeded() const { return m_confirmationNeeded; }
+    void setConfirmationNeeded(bool needed);
+    // Device Reset, Application Reset, Restore Factory Settings and Back-to-box, when sent to
+    // V_SystemCommand.
+    bool isStandardReset() const;
     // The longest button text, in characters, of all command entries.
     static int getMaxNameLength();
 
@@ -40,10 +48,12 @@ public slots:
 
 signals:
     void maxNameLengthChanged();
+    void confirmationNeededChanged();
 
 private:
     quint32 m_buttonValue;
     QString m_nameId;
     QString m_descriptionId;
     QString m_actionStartedId;
+    bool m_confirmationNeeded = false;
 };

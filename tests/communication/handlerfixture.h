@@ -107,6 +107,10 @@ public:
             record("readRequest", list);
         });
         on(&H::alertReceived, [this](QString text) { record("alert", {text}); });
+        on(&H::exchangeLogged, [this](CommunicationEntry entry) {
+            record("logged", {uint(entry.origin), uint(entry.command), entry.index, entry.subIndex,
+                              entry.message, entry.errorText});
+        });
         on(&H::eventReceived, [this](uint code, ushort mode, ushort type) {
             record("event", {code, uint(mode), uint(type)});
         });

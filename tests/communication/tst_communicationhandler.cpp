@@ -71,6 +71,7 @@ private slots:
     void lostConnection();
     void portNotOperatingIsALostDevice();
     void uploadRequestJustAfterAWriteIsDropped();
+    void readsAndWritesAreLogged();
     void writeAlertsNameWhatWasWritten_data();
     void writeAlertsNameWhatWasWritten();
     void systemCommandFollowUps_data();
@@ -399,6 +400,40 @@ void TestCommunicationHandler::uploadRequestJustAfterAWriteIsDropped()
     QCOMPARE(r->log.entries("event").at(1).arguments, (QVariantList{0x8C10u, 3u, 3u}));
     QCOMPARE(r->log.count("upload"), 1);
     QCOMPARE(only(r->log.names(), {"event", "upload"}), (QStringList{"event", "upload", "event"}));
+}
+
+void TestCommunicationHandler::readsAndWritesAreLogged()
+{
+    auto r = rig();
+    QVERIFY(r->isReady());
+    r->write(variable("V_Threshold"), 0, threshold1234, "write");
+    r->read(variable("V_Threshold"), 0, "read");
+    r->read(variable("V_Missing"), 0, "missing");
+    r->add(new CommunicationTask(CommunicationTask::ReadProcessData));
+    QTRY_COMPARE_WITH_TIMEOUT(r->log.count("finished missing"), 1, 10000);
+    QVERIFY(r->waitIdle());
+
+    const QList<SignalLog::Entry> logged = r->log.entries("logged");
+    QStringList lines;
+    for (const SignalLog::Entry &entry : logged) {
+        const QVariantList &a = entry.arguments;
+        lines << QStringLiteral("%1 %2 %3/%4 %5 %6")
+                     .arg(a.at(0).toUInt() == CommunicationEntry::Local ? "local" : "remote",
+                          a.at(1).toUInt() == CommunicationEntry::Read ? "read" : "write")
+                     .arg(a.at(2).toUInt())
+                     .arg(a.at(3).toUInt())
+                     .arg(QString::fromLatin1(a.at(4).toByteArray().toHex()), a.at(5).toString());
+    }
+    // Each request and its answer (or why none came); the process data poll is not logged.
+    QCOMPARE(lines, (QStringList{
+                        "local write 64/0 " + QString::fromLatin1(threshold1234.toHex()) + " ",
+                        "remote write 64/0  ",
+                        "local read 64/0  ",
+                        "remote read 64/0 " + QString::fromLatin1(threshold1234.toHex()) + " ",
+                        "local read 99/0  ",
+                        "remote read 99/0  The sensor has no parameter with this index (ISDU "
+                        "error 0x8011)",
+                    }));
 }
 
 void TestCommunicationHandler::writeAlertsNameWhatWasWritten_data()

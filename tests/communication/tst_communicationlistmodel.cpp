@@ -13,6 +13,7 @@ private slots:
     void rows_data();
     void rows();
     void outOfRangeIsInvalid();
+    void theOldestGoBeyondTheLimitAndTheTextHasEveryRow();
 };
 
 void TestCommunicationListModel::freshModelIsEmptyAndClearResets()
@@ -75,11 +76,14 @@ void TestCommunicationListModel::rows()
     QCOMPARE(model.data(row, 5).toUInt(), uint(message.size()));
 
     const QHash<int, QByteArray> roles = model.roleNames();
-    QCOMPARE(roles.size(), 6);
+    QCOMPARE(roles.size(), 9);
     QCOMPARE(roles.value(0), QByteArray("command"));
     QCOMPARE(roles.value(3), QByteArray("ioLinkIndex"));
     QCOMPARE(roles.value(4), QByteArray("ioLinkSubIndex"));
     QCOMPARE(roles.value(5), QByteArray("payloadLength"));
+    QCOMPARE(model.data(row, CommunicationListModel::MessageTextRole).toString(),
+             QString::fromLatin1(message.toHex(' ').toUpper()));
+    QVERIFY(model.data(row, CommunicationListModel::TimeRole).toDateTime().isValid());
 }
 
 void TestCommunicationListModel::outOfRangeIsInvalid()
@@ -87,10 +91,33 @@ void TestCommunicationListModel::outOfRangeIsInvalid()
     CommunicationListModel model;
     model.addEntry(1, 0, CommunicationEntry::Local, CommunicationEntry::Read, "a");
     QVERIFY(model.data(model.index(0), 0).isValid());
-    QVERIFY(!model.data(model.index(0), 6).isValid());
+    QVERIFY(!model.data(model.index(0), 9).isValid());
     QVERIFY(!model.data(model.index(0), Qt::UserRole).isValid());
     QVERIFY(!model.data(model.index(1), 0).isValid());
     QVERIFY(!model.data(QModelIndex(), 0).isValid());
+}
+
+void TestCommunicationListModel::theOldestGoBeyondTheLimitAndTheTextHasEveryRow()
+{
+    CommunicationListModel model;
+    for (int i = 0; i < CommunicationListModel::MaxEntries + 2; ++i) {
+        model.addEntry(i, 0, CommunicationEntry::Local, CommunicationEntry::Read);
+    }
+    QCOMPARE(model.rowCount(), CommunicationListModel::MaxEntries);
+    QCOMPARE(model.data(model.index(0), CommunicationListModel::IndexRole).toUInt(), 2u);
+
+    model.clear();
+    CommunicationEntry failed;
+    failed.origin = CommunicationEntry::Remote;
+    failed.index = 24;
+    failed.subIndex = 3;
+    failed.errorText = "refused";
+    model.addLogged(failed);
+    model.addEntry(2, 0, CommunicationEntry::Local, CommunicationEntry::Write, "\x82");
+    const QStringList lines = model.toText().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).endsWith("\tremote\tread\t24\t3\t\trefused"), qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).endsWith("\tlocal\twrite\t2\t0\t82\t"), qPrintable(lines.at(1)));
 }
 
 QTEST_GUILESS_MAIN(TestCommunicationListModel)

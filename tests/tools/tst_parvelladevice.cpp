@@ -85,6 +85,7 @@ private slots:
     void usageAndDeviceErrors();
     void syncPrintsTheMenusWithTheirValues();
     void processDataFrames();
+    void eventsWhilePolling_data();
     void eventsWhilePolling();
     void recordWritesTheExportText();
     void recordStreamsUntilInterrupted();
@@ -240,21 +241,58 @@ void TestParvellaDevice::processDataFrames()
     QCOMPARE(run.lines.first().value("time").toVariant().toLongLong(), 0LL);
 }
 
+void TestParvellaDevice::eventsWhilePolling_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<QJsonObject>("line");
+    QTest::newRow("port table")
+        << QStringList() << 0x1804u
+        << QJsonObject(
+               {{"code", 0x1804},
+                {"mode", "Appear"},
+                {"severity", "error"},
+                {"text", QString::fromUtf8("Short circuit at C/Q – check wire connection")}});
+    // The demo IODD names 0x1800 itself, as a warning; the table calls it something else.
+    QTest::newRow("table without the IODD") << QStringList() << 0x1800u
+                                            << QJsonObject({{"code", 0x1800},
+                                                            {"mode", "Appear"},
+                                                            {"severity", "error"},
+                                                            {"text", "No Device (communication)"}});
+    QTest::newRow("the IODD's own") << QStringList{"--iodd", "IODD"} << 0x1800u
+                                    << QJsonObject({{"code", 0x1800},
+                                                    {"mode", "Appear"},
+                                                    {"severity", "warning"},
+                                                    {"text", "Emitter aging"}});
+    QTest::newRow("the IODD's own in German")
+        << QStringList{"--iodd", "IODD", "--lang", "de"} << 0x1800u
+        << QJsonObject({{"code", 0x1800},
+                        {"mode", "Appear"},
+                        {"severity", "warning"},
+                        {"text", "Senderalterung"}});
+    QTest::newRow("a standard event the IODD names")
+        << QStringList{"--iodd", "IODD"} << 0x4000u
+        << QJsonObject({{"code", 0x4000},
+                        {"mode", "Appear"},
+                        {"severity", "error"},
+                        {"text", "Temperature fault"}});
+}
+
 void TestParvellaDevice::eventsWhilePolling()
 {
+    QFETCH(QStringList, options);
+    QFETCH(uint, code);
+    QFETCH(QJsonObject, line);
+    options.replaceInStrings("IODD", iodd());
     QProcess process;
-    start(process, {"events", m_sensor->path, "--seconds", "3"});
+    start(process, QStringList{"events", m_sensor->path, "--seconds", "3"} + options);
     QVERIFY(process.waitForStarted());
     QTest::qWait(1500);
-    m_sensor->sim().injectEvent(0xE4, 0x1804);
+    m_sensor->sim().injectEvent(0xE4, quint16(code));
     const DeviceRun run = finish(process);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.lines.size(), 1);
-    QCOMPARE(
-        run.lines.first(),
-        QJsonObject({{"code", 0x1804},
-                     {"mode", "Appear"},
-                     {"text", QString::fromUtf8("Short circuit at C/Q – check wire connection")}}));
+    QCOMPARE(run.lines.first(), line);
 }
 
 void TestParvellaDevice::recordWritesTheExportText()
