@@ -39,12 +39,12 @@ Application::Application(int &argc, char **argv)
 {
     registerShellResources();
     ProgramIdentity::apply();
-    setApplicationDisplayName(QString::fromUtf8(BuildInfo::programName));
+    // No display name: the window system would add it to every window title.
     // The desktop shows the window with the menu entry's name and icon.
     setDesktopFileName(QString::fromUtf8(BuildInfo::applicationId));
     setWindowIcon(QIcon(QStringLiteral(":/images/appicon.svg")));
-    qCInfo(lcApp) << "** Application: " << applicationName() << applicationDisplayName()
-                  << applicationVersion() << organizationName() << organizationDomain();
+    qCInfo(lcApp) << "** Application: " << applicationName() << applicationVersion()
+                  << organizationName() << organizationDomain();
 }
 
 Application::~Application()

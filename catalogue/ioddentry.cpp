@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QXmlStreamReader>
 
 // Feeds the file to the XML reader in chunks. Read straight from the device, the reader keeps a
@@ -399,4 +400,26 @@ QString IODDEntry::getDeviceSymbolPath(const QString &productId) const
 QString IODDEntry::getVendorLogoFilePath() const
 {
     return m_vendorLogo.isEmpty() ? QString() : picturePath(m_vendorLogo);
+}
+
+QStringList IODDEntry::getContentFiles() const
+{
+    QSet<QString> pictures;
+    for (const QString &path : m_variantIcons.values() + m_variantSymbols.values()) {
+        pictures.insert(QFileInfo(path).fileName());
+    }
+    pictures.insert(QFileInfo(getVendorLogoFilePath()).fileName());
+    const QString own = m_fileInfo.fileName();
+    // An IODD package's language files: NAME-de.xml beside NAME.xml.
+    const QString languagePrefix = m_fileInfo.completeBaseName() + QLatin1Char('-');
+    QStringList content;
+    for (const QString &name : m_files) {
+        const bool languageFile = name.startsWith(languagePrefix) &&
+                                  name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
+        if (name == own || languageFile || pictures.contains(name)) {
+            content << name;
+        }
+    }
+    content.sort();
+    return content;
 }

@@ -26,6 +26,9 @@ class IODDEntry : public QObject
     Q_PROPERTY(QString deviceIconPath READ getFirstDeviceIconPath CONSTANT)
     Q_PROPERTY(QString deviceSymbolPath READ getFirstDeviceSymbolPath CONSTANT)
     Q_PROPERTY(QStringList files READ getFiles CONSTANT)
+    // The files of the folder that belong to this IODD: the IODD, its language files and the
+    // pictures it names.
+    Q_PROPERTY(QStringList contentFiles READ getContentFiles CONSTANT)
     Q_PROPERTY(int deviceId READ getDeviceId CONSTANT)
     Q_PROPERTY(int vendorId READ getVendorId CONSTANT)
     Q_PROPERTY(IoddStamp stamp READ getStamp CONSTANT)
@@ -52,6 +55,7 @@ public:
     Q_INVOKABLE QString getFirstDeviceIconPath() const;
     Q_INVOKABLE QString getFirstDeviceSymbolPath() const;
     Q_INVOKABLE QStringList getFiles() const { return m_files; }
+    QStringList getContentFiles() const;
 
     // The check of the file's Stamp, made when first asked for: it reads the whole file, which
     // the scan does not.

@@ -135,15 +135,16 @@ void IODDListModel::parseIODDs()
     for (IODDEntry *entry : qAsConst(m_entries)) {
         entry->deleteLater();
     }
-    m_entries.clear();
-    QFileInfoList files = listIoddFiles(path);
+    m_entries = readEntries(listIoddFiles(path), this, &m_reportedOtherDocuments);
+    m_searchPathCount = m_entries.size();
+    QFileInfoList files;
     for (const QString &extra : extraSearchPaths()) {
         if (QDir(extra) != QDir(path)) {
             qCInfo(lcCatalogue) << "Parsing IODD files in:" << extra;
             files << listIoddFiles(extra);
         }
     }
-    m_entries = readEntries(files, this, &m_reportedOtherDocuments);
+    m_entries << readEntries(files, this, &m_reportedOtherDocuments);
     endResetModel();
     emit countChanged();
     qCInfo(lcCatalogue) << "Parsing IODD files completed. IODDS found:" << m_entries.size();

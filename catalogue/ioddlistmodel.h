@@ -24,6 +24,9 @@ class IODDListModel : public QAbstractListModel
     Q_PROPERTY(QString ioddSearchPath READ getIoddSearchPath WRITE setIoddSearchPath NOTIFY
                    ioddSearchPathChanged)
     Q_PROPERTY(int count READ getCount NOTIFY countChanged)
+    // The entries from the search folder itself; the others come from the extra folders.
+    Q_PROPERTY(int searchPathCount READ getSearchPathCount NOTIFY countChanged)
+    Q_PROPERTY(QStringList extraFolders READ extraSearchPaths CONSTANT)
     // Imports IODD packages into the search folder; the model rescans after each import.
     Q_PROPERTY(QObject *packageImport READ getPackageImport CONSTANT)
 
@@ -50,6 +53,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int getCount() const { return m_entries.size(); }
+    int getSearchPathCount() const { return m_searchPathCount; }
     IoddPackageImport *getPackageImport() const { return m_packageImport; }
 
     Q_INVOKABLE QObject *getEntry(int index) const;
@@ -89,6 +93,7 @@ signals:
 private:
     QString m_searchPath;
     QList<IODDEntry *> m_entries;
+    int m_searchPathCount = 0;
     QFileSystemWatcher m_watcher;
     // The files of other kinds already logged, so that rescans do not log them again.
     QSet<QString> m_reportedOtherDocuments;

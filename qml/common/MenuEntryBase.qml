@@ -10,6 +10,8 @@ Item {
     property int textRevision: 0
     // The ids of the menus open above this entry, the innermost last.
     property var openMenuIds: []
+    // The entries a search found; null while nothing is searched.
+    property var searchHits: null
     readonly property var uiLocale: Qt.locale(settings.language)
     // The entry for bindings: while the entry is gone (its device model deleted before the
     // component), an empty one, so that no binding reads a property of null.
@@ -22,6 +24,24 @@ Item {
 
     function t(textId) {
         return textRevision, (ioLink ? ioLink.translate(textId) : "(" + textId + ")")
+    }
+    // The IODD's description of the entry; empty without one.
+    readonly property string descriptionText: e.description ? e.description : ""
+    readonly property bool differs: e.differsFromDefault === true
+    // The default as the entry's dot tells it.
+    readonly property string defaultTip: {
+        var value = e.defaultValue
+        if (value === undefined || value === null || value === "") {
+            return qsTr("Differs from the default")
+        }
+        if (typeof value === "boolean") {
+            return qsTr("Default: %1").arg(value ? qsTr("on") : qsTr("off"))
+        }
+        if (typeof value === "number") {
+            var unit = unitText(e.unit)
+            return qsTr("Default: %1").arg(numberText(value) + (unit !== "" ? " " + unit : ""))
+        }
+        return qsTr("Default: %1").arg(String(value))
     }
     function unitText(unitCode) {
         return textRevision, (ioLink && unitCode ? ioLink.translateUnit(unitCode) : "")

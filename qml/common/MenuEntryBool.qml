@@ -22,5 +22,16 @@ MenuEntryBase {
                 return root.e.actValue
             })
         }
+        HoverHandler {
+            id: boolHover
+        }
+    }
+    EntryHints {
+        anchors.left: checkBox.right
+        anchors.verticalCenter: checkBox.verticalCenter
+        description: root.descriptionText
+        marked: root.differs
+        markTip: root.defaultTip
+        nameHovered: boolHover.hovered
     }
 }

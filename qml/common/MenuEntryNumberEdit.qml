@@ -15,6 +15,9 @@ MenuEntryBase {
         EntryLabel {
             width: parent.width
             text: root.t(root.e.textId)
+            description: root.descriptionText
+            marked: root.differs
+            markTip: root.defaultTip
         }
         NumberField {
             lowerLimit: root.e.lowerLimit

@@ -13,6 +13,9 @@ MenuEntryBase {
         EntryLabel {
             width: parent.width
             text: root.t(root.e.textId)
+            description: root.descriptionText
+            marked: root.differs
+            markTip: qsTr("Differs from the default")
         }
         ComboBox {
             id: combo
@@ -23,8 +26,36 @@ MenuEntryBase {
                 return root.t(textId)
             })
             currentIndex: root.e.currentIndex
+            // A long text is cut with an ellipsis and told in full by the tooltip; the list
+            // opens as wide as its longest text needs.
+            contentItem: Label {
+                leftPadding: 12
+                rightPadding: combo.indicator.width + 4
+                text: combo.displayText
+                font: combo.font
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+            }
+            hoverEnabled: true
+            ToolTip.visible: hovered && contentItem.truncated
+            ToolTip.delay: 500
+            ToolTip.text: displayText
+            popup.width: Math.max(width, Math.min(popupWidth, 600))
+            property real popupWidth: 0
+            TextMetrics {
+                id: metrics
+                font: combo.font
+            }
+            onModelChanged: {
+                var widest = 0
+                for (var i = 0; i < model.length; ++i) {
+                    metrics.text = model[i]
+                    widest = Math.max(widest, metrics.advanceWidth)
+                }
+                popupWidth = widest + 48
+            }
             delegate: ItemDelegate {
-                width: combo.width
+                width: combo.popup.width
                 text: modelData
                 font.bold: index === combo.currentIndex
                 highlighted: combo.highlightedIndex === index

@@ -37,6 +37,9 @@ MenuEntryBase {
         y: 8
         width: parent.width - x
         text: root.t(root.e.textId)
+        description: root.descriptionText
+        marked: root.differs
+        markTip: root.defaultTip
     }
     Slider {
         id: slider

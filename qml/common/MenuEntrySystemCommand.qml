@@ -1,11 +1,26 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 
-// A command button; all command buttons share the width of the longest name.
+// A command button; all command buttons share the width of the longest name. A command that
+// resets, restores or restarts the sensor is sent only once the user has confirmed it; the
+// Button's description is its tooltip and the question's detail.
 MenuEntryBase {
     id: root
     // Room for a name that wraps onto a second line.
     shownHeight: Math.max(60, button.height + 12)
+
+    readonly property string nameText: t(e.nameId)
+    // The Button's own description; the variable's says no more than "system command".
+    readonly property string commandDescription: e.buttonDescriptionId ? t(e.buttonDescriptionId)
+                                                                       : ""
+
+    function press() {
+        if (root.e.confirmationNeeded) {
+            confirmation.open()
+        } else {
+            root.entry.onButtonClicked()
+        }
+    }
 
     Button {
         id: button
@@ -19,7 +34,7 @@ MenuEntryBase {
         height: Math.max(40, contentItem.implicitHeight + topPadding + bottomPadding)
         font.bold: true
         contentItem: Label {
-            text: root.t(root.e.nameId)
+            text: root.nameText
             font: button.font
             color: "white"
             wrapMode: Text.Wrap
@@ -28,8 +43,62 @@ MenuEntryBase {
         }
         background: Rectangle {
             color: button.pressed ? "#424242" : (button.hovered ? "#212121" : "black")
+            border.color: button.visualFocus ? "#ff0000" : "transparent"
+            border.width: 2
         }
-        onClicked: root.entry.onButtonClicked()
+        onClicked: root.press()
+    }
+    EntryHints {
+        anchors.left: button.right
+        anchors.leftMargin: 6
+        anchors.verticalCenter: button.verticalCenter
+        description: root.commandDescription
+        nameHovered: button.hovered
+    }
+
+    Dialog {
+        id: confirmation
+        objectName: "commandConfirmation"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(480, parent.width - 32)
+        modal: true
+        title: qsTr("Send “%1”?").arg(root.nameText)
+        onAccepted: root.entry.onButtonClicked()
+        // Return cancels unless the user has moved to Send.
+        onOpened: cancelButton.forceActiveFocus()
+
+        Column {
+            width: confirmation.availableWidth
+            spacing: 12
+            Label {
+                objectName: "commandConfirmationText"
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: qsTr("This command resets, restores or restarts the sensor. Settings may be lost and the sensor may stop measuring for a moment.")
+            }
+            Label {
+                width: parent.width
+                visible: root.commandDescription !== ""
+                wrapMode: Text.Wrap
+                color: "#616161"
+                text: root.commandDescription
+            }
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "commandConfirmationSend"
+                text: qsTr("&Send")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+            Button {
+                id: cancelButton
+                objectName: "commandConfirmationCancel"
+                text: qsTr("&Cancel")
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
     }
 
     Connections {

@@ -26,6 +26,9 @@ MenuEntryBase {
         EntryLabel {
             width: parent.width
             text: root.t(root.e.textId)
+            description: root.descriptionText
+            marked: root.differs
+            markTip: root.defaultTip
         }
         Row {
             spacing: 4

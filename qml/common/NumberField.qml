@@ -2,9 +2,10 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "numbers.js" as Numbers
 
-// The typed number of a slider or a number edit, with its unit above it and small OK and
-// cancel buttons: Return, Enter or OK accept a number of the UI locale between the limits,
-// Escape or cancel show the current value again.
+// The typed number of a slider or a number edit, with its unit above it, small OK and cancel
+// buttons and the range beside them: Return, Enter or OK accept a number of the UI locale
+// between the limits; anything else is refused with a message that names the range, and the
+// typed text stays selected to be mended. Escape or cancel show the current value again.
 Row {
     id: root
 
@@ -22,15 +23,29 @@ Row {
     // A number between the limits was typed and accepted.
     signal numberAccepted(real number)
 
+    // The limits are told where they are numbers a user types, not a datatype's extremes.
+    readonly property bool rangeShown: Math.abs(lowerLimit) < 1e10 && Math.abs(upperLimit) < 1e10
+    readonly property string rangeText: qsTr("%1 to %2").arg(limitText(lowerLimit))
+                                                       .arg(limitText(upperLimit))
+
+    function limitText(limit) {
+        return Number(limit).toLocaleString(locale, "f", decimals)
+    }
     function showCurrent() {
+        refused.close()
         field.text = Number(currentValue).toLocaleString(locale, "f", decimals)
     }
     function accept() {
         var number = Numbers.parse(field.text, locale)
         if (isNaN(number) || number < lowerLimit || number > upperLimit) {
-            showCurrent()
+            refused.text = isNaN(number) ? qsTr("Not a number. Allowed: %1.").arg(rangeText)
+                                         : qsTr("Out of range. Allowed: %1.").arg(rangeText)
+            refused.open()
+            field.forceActiveFocus()
+            field.selectAll()
             return
         }
+        refused.close()
         numberAccepted(number)
     }
 
@@ -66,6 +81,13 @@ Row {
             Keys.onReturnPressed: root.accept()
             Keys.onEnterPressed: root.accept()
             Keys.onEscapePressed: root.showCurrent()
+            ToolTip {
+                id: refused
+                objectName: "numberRefused"
+                timeout: 6000
+                // Escape is the field's: it puts the current value back.
+                closePolicy: Popup.NoAutoClose
+            }
         }
     }
     ToolButton {
@@ -89,5 +111,14 @@ Row {
         icon.width: 18
         icon.height: 18
         onClicked: root.showCurrent()
+    }
+    Label {
+        objectName: "numberRange"
+        anchors.verticalCenter: parent.verticalCenter
+        leftPadding: 4
+        visible: root.rangeShown
+        font.pixelSize: 11
+        color: "#616161"
+        text: root.rangeText + (root.unit !== "" ? " " + root.unit : "")
     }
 }

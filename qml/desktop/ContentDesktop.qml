@@ -27,6 +27,60 @@ ApplicationWindow {
     // The process data tab was open when the device went: it stays if its window does.
     property bool processDataTabWhenLost: false
 
+    // The pages of the tab bar, in its order, for the shortcuts that act on the current page.
+    readonly property var pageItems: [identificationPage, smartAdjustPage, quickstartPage,
+                                      diagnosisPage, parametersPage, processDataPage]
+
+    // The device's state in the user's words.
+    function stateText(state) {
+        switch (state) {
+        case "connecting":
+            return qsTr("Connecting")
+        case "syncing":
+            return qsTr("Reading parameters")
+        case "connected":
+            return qsTr("Connected")
+        }
+        return qsTr("Not connected")
+    }
+
+    // The next tab that is shown and enabled, step tabs on (Ctrl+Tab, Ctrl+Shift+Tab).
+    function stepTab(step) {
+        var count = tabBar.count
+        for (var i = 1; i < count; ++i) {
+            var index = (tabBar.currentIndex + step * i + count) % count
+            var tab = tabBar.itemAt(index)
+            if (tab.shown && tab.enabled) {
+                tabBar.setCurrentIndex(index)
+                return
+            }
+        }
+    }
+    // F5: the current page reads its values again; without a sensor the list scans.
+    function refreshPage() {
+        var page = pageItems[tabBar.currentIndex]
+        if (window.connectedIoLink && page.refresh) {
+            page.refresh()
+        } else if (!devicesModel.currentDevice && !devicesModel.scanning) {
+            devicesModel.startScan()
+        }
+    }
+    // Ctrl+F: the search box of the current page.
+    function searchPage() {
+        var page = pageItems[tabBar.currentIndex]
+        if (page.startSearch) {
+            page.startSearch()
+        }
+    }
+    // A menu as wide as its widest entry, so that no entry is cut.
+    function menuWidth(menu) {
+        var width = 200
+        for (var i = 0; i < menu.count; ++i) {
+            width = Math.max(width, menu.itemAt(i).implicitWidth)
+        }
+        return width + menu.leftPadding + menu.rightPadding
+    }
+
     visible: true
     minimumWidth: 1024
     minimumHeight: 600
@@ -57,6 +111,23 @@ ApplicationWindow {
         if (shownProcessData && !device && processDataTabWhenLost) {
             tabBar.setCurrentIndex(5)
         }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Tab"
+        onActivated: window.stepTab(1)
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Tab", "Ctrl+Shift+Backtab"]
+        onActivated: window.stepTab(-1)
+    }
+    Shortcut {
+        sequence: "F5"
+        onActivated: window.refreshPage()
+    }
+    Shortcut {
+        sequence: StandardKey.Find
+        onActivated: window.searchPage()
     }
 
     Component.onCompleted: {
@@ -106,16 +177,18 @@ ApplicationWindow {
             }
 
             Menu {
+                id: fileMenu
                 objectName: "fileMenu"
-                title: qsTr("File")
+                title: qsTr("&File")
+                width: window.menuWidth(fileMenu)
                 MenuItem {
                     objectName: "manageIoddsItem"
-                    text: qsTr("Manage IODDs")
+                    text: qsTr("&Manage IODDs")
                     onTriggered: ioddDialog.open()
                 }
                 MenuItem {
                     objectName: "importPackageItem"
-                    text: qsTr("Import IODD package…")
+                    text: qsTr("&Import IODD package…")
                     onTriggered: ioddDialog.openImportChooser()
                 }
                 MenuSeparator {}
@@ -158,26 +231,50 @@ ApplicationWindow {
                 MenuSeparator {}
                 MenuItem {
                     objectName: "settingsItem"
-                    text: qsTr("Settings")
+                    text: qsTr("&Settings")
                     onTriggered: settingsDialog.open()
                 }
                 MenuItem {
                     objectName: "exitItem"
-                    text: qsTr("Exit")
+                    text: qsTr("E&xit")
                     onTriggered: Qt.callLater(Qt.quit)
                 }
             }
             Menu {
+                id: viewMenu
+                objectName: "viewMenu"
+                title: qsTr("&View")
+                width: window.menuWidth(viewMenu)
+                MenuItem {
+                    objectName: "eventsItem"
+                    action: Action {
+                        text: qsTr("&Events")
+                        shortcut: "Ctrl+E"
+                        onTriggered: bottomPanel.show(0)
+                    }
+                }
+                MenuItem {
+                    objectName: "communicationLogItem"
+                    action: Action {
+                        text: qsTr("&Communication log")
+                        shortcut: "Ctrl+L"
+                        onTriggered: bottomPanel.show(1)
+                    }
+                }
+            }
+            Menu {
+                id: helpMenu
                 objectName: "helpMenu"
-                title: qsTr("Help")
+                title: qsTr("&Help")
+                width: window.menuWidth(helpMenu)
                 MenuItem {
                     objectName: "checkUpdatesItem"
-                    text: qsTr("Check for Updates")
+                    text: qsTr("Check for &Updates")
                     onTriggered: Qt.openUrlExternally(WebLinks.downloadsPage())
                 }
                 MenuItem {
                     objectName: "aboutItem"
-                    text: qsTr("About")
+                    text: qsTr("&About")
                     onTriggered: aboutDialog.open()
                 }
             }
@@ -219,54 +316,117 @@ ApplicationWindow {
             color: "#f4f4f4"
         }
 
-        TabBar {
-            id: tabBar
-            objectName: "tabBar"
+        // The tabs scroll where they do not fit (a narrow window, long words): the arrows at
+        // the sides move them, and the current tab is always brought into sight.
+        Rectangle {
+            id: tabStrip
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            Material.accent: "black"
-            Material.primary: "black"
-            Material.foreground: "grey"
-            Material.background: "white"
+            height: tabBar.height
+            color: "white"
+            readonly property var tabList: tabBar.contentItem
+            // Against the whole strip: the arrows that overflow brings take width from the bar.
+            // Taken after the layout has settled, since the arrows change the bar's width.
+            property bool overflows: false
 
-            PageTabButton {
-                objectName: "tabIdentification"
-                text: qsTr("Identification")
-                icon.source: "qrc:/icons/description_black_24dp.svg"
+            function checkOverflow() {
+                overflows = tabList.contentWidth > width + 1
             }
-            PageTabButton {
-                objectName: "tabSmartAdjust"
-                text: qsTr("Quickstart")
-                icon.source: "qrc:/icons/widgets-24px.svg"
-                enabled: window.deviceConnected
-                shown: smartAdjustPage.hasContent
+            onWidthChanged: Qt.callLater(checkOverflow)
+            Connections {
+                target: tabStrip.tabList
+                function onContentWidthChanged() {
+                    Qt.callLater(tabStrip.checkOverflow)
+                }
             }
-            PageTabButton {
-                objectName: "tabQuickstart"
-                text: qsTr("Quickstart")
-                icon.source: "qrc:/icons/widgets-24px.svg"
-                enabled: window.deviceConnected
-                shown: quickstartPage.hasContent
+
+            function scrollBy(distance) {
+                tabList.contentX = Math.max(0, Math.min(tabList.contentWidth - tabList.width,
+                                                        tabList.contentX + distance))
             }
-            PageTabButton {
-                objectName: "tabDiagnosis"
-                text: qsTr("Diagnosis")
-                icon.source: "qrc:/icons/search_black_24dp.svg"
-                enabled: window.deviceConnected
-                shown: diagnosisPage.hasContent
+
+            ToolButton {
+                id: tabsLeft
+                objectName: "tabsLeft"
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                width: visible ? 32 : 0
+                visible: tabStrip.overflows
+                enabled: tabStrip.tabList.contentX > 0
+                focusPolicy: Qt.NoFocus
+                icon.source: "qrc:/icons/keyboard_arrow_left-24px.svg"
+                onClicked: tabStrip.scrollBy(-tabBar.width / 2)
             }
-            PageTabButton {
-                objectName: "tabParameters"
-                text: qsTr("Parameters")
-                icon.source: "qrc:/icons/baseline-build-24px.svg"
-                shown: window.deviceConnected
+            TabBar {
+                id: tabBar
+                objectName: "tabBar"
+                anchors.left: tabsLeft.right
+                anchors.right: tabsRight.left
+                anchors.top: parent.top
+                clip: true
+                Material.accent: "black"
+                Material.primary: "black"
+                Material.foreground: "grey"
+                Material.background: "white"
+                // Left and Right move between the tabs once one has the focus.
+                Keys.onLeftPressed: window.stepTab(-1)
+                Keys.onRightPressed: window.stepTab(1)
+
+                PageTabButton {
+                    objectName: "tabIdentification"
+                    text: qsTr("Identification")
+                    icon.source: "qrc:/icons/description_black_24dp.svg"
+                }
+                PageTabButton {
+                    objectName: "tabSmartAdjust"
+                    text: qsTr("Quickstart")
+                    icon.source: "qrc:/icons/widgets-24px.svg"
+                    enabled: window.deviceConnected
+                    shown: smartAdjustPage.hasContent
+                }
+                PageTabButton {
+                    objectName: "tabQuickstart"
+                    // An IODD of another maker names its observation menu in its role sets,
+                    // which the page shows in place of our quick start menu.
+                    text: quickstartPage.shownMenuId === "M_Quickstart" ? qsTr("Quickstart")
+                                                                        : qsTr("Observation")
+                    icon.source: "qrc:/icons/widgets-24px.svg"
+                    enabled: window.deviceConnected
+                    shown: quickstartPage.hasContent
+                }
+                PageTabButton {
+                    objectName: "tabDiagnosis"
+                    text: qsTr("Diagnosis")
+                    icon.source: "qrc:/icons/search_black_24dp.svg"
+                    enabled: window.deviceConnected
+                    shown: diagnosisPage.hasContent
+                }
+                PageTabButton {
+                    objectName: "tabParameters"
+                    text: qsTr("Parameters")
+                    icon.source: "qrc:/icons/baseline-build-24px.svg"
+                    shown: window.deviceConnected
+                }
+                PageTabButton {
+                    objectName: "tabProcessData"
+                    text: qsTr("Process Data")
+                    icon.source: "qrc:/icons/show_chart-24px.svg"
+                    shown: window.shownProcessData !== null
+                }
             }
-            PageTabButton {
-                objectName: "tabProcessData"
-                text: qsTr("Process Data")
-                icon.source: "qrc:/icons/show_chart-24px.svg"
-                shown: window.shownProcessData !== null
+            ToolButton {
+                id: tabsRight
+                objectName: "tabsRight"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: visible ? 32 : 0
+                visible: tabStrip.overflows
+                enabled: tabStrip.tabList.contentX + tabStrip.tabList.width
+                         < tabStrip.tabList.contentWidth - 1
+                focusPolicy: Qt.NoFocus
+                icon.source: "qrc:/icons/keyboard_arrow_right-24px.svg"
+                onClicked: tabStrip.scrollBy(tabBar.width / 2)
             }
         }
 
@@ -274,11 +434,12 @@ ApplicationWindow {
             objectName: "pages"
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.top: tabBar.bottom
-            anchors.bottom: parent.bottom
+            anchors.top: tabStrip.bottom
+            anchors.bottom: bottomPanel.visible ? bottomPanel.top : parent.bottom
             currentIndex: tabBar.currentIndex
 
             TabIdentification {
+                id: identificationPage
                 objectName: "identificationPage"
                 ioLink: window.connectedIoLink
             }
@@ -301,16 +462,29 @@ ApplicationWindow {
                 ioLink: window.connectedIoLink
             }
             TopLevelMenu {
+                id: parametersPage
                 objectName: "parametersPage"
                 menuId: "M_Parameter"
                 ioLink: window.connectedIoLink
             }
             TabProcessData {
+                id: processDataPage
                 objectName: "processDataPage"
                 processData: window.shownProcessData
                 ioLink: window.connectedIoLink
                 sensorName: window.device ? window.device.productName : ""
             }
+        }
+
+        BottomPanel {
+            id: bottomPanel
+            objectName: "bottomPanel"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: Math.round(Math.max(180, Math.min(320, parent.height * 0.42)))
+            visible: false
+            device: window.device
         }
     }
 
@@ -329,7 +503,7 @@ ApplicationWindow {
             }
             Label {
                 objectName: "footerDeviceState"
-                text: window.device ? window.device.state : qsTr("Not connected")
+                text: window.stateText(window.device ? window.device.state : "notConnected")
             }
             Label {
                 objectName: "footerDeviceAddress"
@@ -345,6 +519,22 @@ ApplicationWindow {
             }
             Item {
                 Layout.fillWidth: true
+            }
+            FooterButton {
+                objectName: "footerEventsButton"
+                readonly property var history: devicesModel.eventHistory
+                icon.source: "qrc:/icons/event_list-24px.svg"
+                text: history.activeCount > 0
+                      ? qsTr("Events: %1 (%2 active)").arg(history.count).arg(history.activeCount)
+                      : qsTr("Events: %1").arg(history.count)
+                highlighted: history.activeCount > 0
+                onClicked: bottomPanel.toggle(0)
+            }
+            FooterButton {
+                objectName: "footerLogButton"
+                icon.source: "qrc:/icons/exchange_log-24px.svg"
+                text: qsTr("Communication log")
+                onClicked: bottomPanel.toggle(1)
             }
         }
     }

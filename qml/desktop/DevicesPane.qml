@@ -72,11 +72,32 @@ Pane {
         ioLink: root.ioLink
     }
 
+    // Alerts wait their turn, so that one arriving while another is shown is not lost; with
+    // more waiting each is shown for a shorter time.
+    property var pendingAlerts: []
+    property int pendingCount: 0
+
+    function queueAlert(text) {
+        pendingAlerts.push(text)
+        pendingCount = pendingAlerts.length
+        if (!notification.visible) {
+            showNextAlert()
+        }
+    }
+    function showNextAlert() {
+        if (pendingAlerts.length === 0) {
+            return
+        }
+        notification.text = pendingAlerts.shift()
+        pendingCount = pendingAlerts.length
+        notification.open()
+        notificationTimer.restart()
+    }
+
     Connections {
         target: root.device
         function onAlertTextChanged(text) {
-            notification.text = text
-            notification.open()
+            root.queueAlert(text)
         }
     }
 
@@ -93,15 +114,29 @@ Pane {
             color: "white"
             border.color: "#444444"
         }
-        Label {
-            id: notificationText
-            objectName: "alertText"
+        onClosed: Qt.callLater(root.showNextAlert)
+        Column {
             width: notification.availableWidth
-            wrapMode: Text.Wrap
+            spacing: 4
+            Label {
+                id: notificationText
+                objectName: "alertText"
+                width: parent.width
+                wrapMode: Text.Wrap
+            }
+            Label {
+                objectName: "alertsWaiting"
+                visible: root.pendingCount > 0
+                width: parent.width
+                horizontalAlignment: Text.AlignRight
+                font.pixelSize: 11
+                color: "#616161"
+                text: qsTr("%n more waiting", "", root.pendingCount)
+            }
         }
         Timer {
-            running: notification.opened
-            interval: 5000
+            id: notificationTimer
+            interval: root.pendingCount > 0 ? 2500 : 5000
             onTriggered: notification.close()
         }
     }

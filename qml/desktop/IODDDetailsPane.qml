@@ -57,7 +57,7 @@ Item {
         symbolPath = entry.deviceSymbolPath
         vendorId = entry.vendorId
         deviceId = entry.deviceId
-        files = entry.files
+        files = entry.contentFiles
         var check = entry.stamp
         stamp = check.state
         storedCrc = check.hasStoredCrc ? check.storedCrc : "?"

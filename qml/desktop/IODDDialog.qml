@@ -205,7 +205,13 @@ Dialog {
         height: 40
         leftPadding: 24
         verticalAlignment: Text.AlignVCenter
-        text: [qsTr("Found"), ioddModel.count, qsTr("IODDs in"), ioddModel.ioddSearchPath].join(" ")
+        elide: Text.ElideMiddle
+        // The IODDs of the user's folder; those that only this run brings (the demo's) apart.
+        readonly property int extraCount: ioddModel.count - ioddModel.searchPathCount
+        text: [qsTr("Found"), ioddModel.searchPathCount, qsTr("IODDs in"),
+               ioddModel.ioddSearchPath].join(" ")
+              + (extraCount > 0 ? qsTr(", and %1 for this run only in %2").arg(extraCount)
+                                  .arg(ioddModel.extraFolders.join(", ")) : "")
     }
 
     IODDFolderDialog {

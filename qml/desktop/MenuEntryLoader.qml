@@ -9,7 +9,9 @@ Item {
     property var ioLink: null
     property int textRevision: 0
     property var openMenuIds: []
-    readonly property bool entryVisible: entry ? entry.visible : false
+    property var searchHits: null
+    readonly property bool entryVisible: (entry ? entry.visible : false)
+                                         && (searchHits === null || searchHits.indexOf(entry) >= 0)
 
     signal loaded
 
@@ -58,6 +60,9 @@ Item {
             item.openMenuIds = Qt.binding(function () {
                 return root.openMenuIds
             })
+            item.searchHits = Qt.binding(function () {
+                return root.searchHits
+            })
             root.loaded()
         }
     }
@@ -68,7 +73,8 @@ Item {
                                  "entry": entry,
                                  "ioLink": ioLink,
                                  "textRevision": textRevision,
-                                 "openMenuIds": openMenuIds
+                                 "openMenuIds": openMenuIds,
+                                 "searchHits": searchHits
                              })
             console.debug("entry loader completed", entry, entry.id)
         } else {

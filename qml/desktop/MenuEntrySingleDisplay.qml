@@ -14,6 +14,9 @@ MenuEntryBase {
         EntryLabel {
             width: parent.width
             text: root.t(root.e.textId)
+            description: root.descriptionText
+            marked: root.differs
+            markTip: root.defaultTip
         }
         Label {
             objectName: "singleDisplayValue"

@@ -13,6 +13,9 @@ MenuEntryBase {
     shownHeight: pane.height
 
     Component.onCompleted: pane.expanded = entry.expanded && !openAbove
+    // A search opens the sub-menus on the way to what it found; afterwards each is as it was.
+    readonly property bool searched: searchHits !== null
+    onSearchedChanged: pane.expanded = (searched || entry.expanded) && !openAbove
 
     FoldingPane {
         id: pane
@@ -37,6 +40,7 @@ MenuEntryBase {
                 ioLink: root.ioLink
                 textRevision: root.textRevision
                 openMenuIds: root.openMenuIds
+                searchHits: root.searchHits
             }
         }
     }

@@ -12,6 +12,8 @@ ListView {
     property int textRevision: 0
     // The menus open above this list (for a sub-menu's list); this one is added for its rows.
     property var openMenuIds: []
+    // The entries a search found (null: no search): only these are shown.
+    property var searchHits: null
     readonly property var menu: ioLink ? ioLink.getMenu(menuId) : null
     // Follows the rows as they come and go (count), not a row count read once.
     readonly property bool hasContent: model ? count > 0 : false
@@ -31,6 +33,7 @@ ListView {
         ioLink: list.ioLink
         textRevision: list.textRevision
         openMenuIds: list.openMenuIds.concat([list.menuId])
+        searchHits: list.searchHits
         onLoaded: console.debug("loaded", entry ? entry.id : "")
         Component.onDestruction: console.debug("destroyed", entry ? entry.id : "")
     }

@@ -25,7 +25,21 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    standardButtons: Dialog.Ok | Dialog.Cancel
+    // Buttons of its own: Qt's standard ones keep the language they were made in.
+    footer: DialogButtonBox {
+        Button {
+            objectName: "chartSettingsOk"
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        Button {
+            objectName: "chartSettingsCancel"
+            text: qsTr("Cancel")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+    }
     onAboutToShow: takeChartValues()
     onAccepted: {
         console.log("Ok clicked")

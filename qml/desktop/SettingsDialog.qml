@@ -46,7 +46,14 @@ Dialog {
                 id: languageBox
                 objectName: "languageBox"
                 flat: true
-                model: settings.languages
+                // Each language by its own name, as its speakers look for it.
+                model: settings.languages.map(function (code) {
+                    return {
+                        "en": "English",
+                        "de": "Deutsch",
+                        "fr": "Français"
+                    }[code] || code
+                })
                 // Follows the setting; only a choice of the user writes it.
                 currentIndex: settings.languages.indexOf(settings.language)
                 onActivated: settings.language = settings.languages[index]

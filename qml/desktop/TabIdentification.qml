@@ -9,7 +9,36 @@ Item {
     property alias ioLink: menu.ioLink
     readonly property var item: devicesModel.selectedItem ? devicesModel.selectedItem : null
     readonly property var ioddEntry: item && item.ioddEntry ? item.ioddEntry : null
-    property bool selected: devicesModel.currentIndex !== undefined && devicesModel.currentIndex >= 0
+    // A row that the device filter hides (a sensor unplugged, its port left) is not shown here
+    // either: the list shows no selection then.
+    property bool selected: false
+
+    function takeSelection() {
+        selected = devicesModel.currentIndex >= 0 && devicesModel.selectedItem !== null
+                && devicesFilterModel.getFilteredRow(devicesModel.currentIndex) >= 0
+    }
+    Component.onCompleted: takeSelection()
+    Connections {
+        target: devicesModel
+        function onCurrentIndexChanged() {
+            root.takeSelection()
+        }
+    }
+    Connections {
+        target: devicesFilterModel
+        function onModelReset() {
+            root.takeSelection()
+        }
+        function onRowsInserted() {
+            root.takeSelection()
+        }
+        function onRowsRemoved() {
+            root.takeSelection()
+        }
+        function onDataChanged() {
+            root.takeSelection()
+        }
+    }
 
     function known(text) {
         return text !== undefined && text !== null && text !== "" ? text : qsTr("Unknown")

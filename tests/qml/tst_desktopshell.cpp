@@ -200,6 +200,10 @@ private slots:
             QVERIFY2((button->property("width").toReal() > 0) == tab.second, tab.first);
         }
         QCOMPARE(find("tabBar")->property("currentIndex").toInt(), 0);
+        // No adapter at all: what to plug in, and the group that opens the ports.
+        QTRY_VERIFY(find("noAdapterHint")->property("visible").toBool());
+        QVERIFY(textOf("noAdapterHint").startsWith("No IO-Link adapter found."));
+        QVERIFY(textOf("noAdapterHint").contains("dialout"));
         QCOMPARE(textOf("footerDeviceAddress"), QString());
         QVERIFY(!find("footerSyncProgress")->property("visible").toBool());
         QVERIFY(find("settingsItem")->property("enabled").toBool());
@@ -238,7 +242,9 @@ private slots:
         for (int i = 0; i < texts.size(); ++i) {
             QObject *object = find(objects[i]);
             QVERIFY(object);
-            const QString text = object->property(i == 0 || i == 2 ? "title" : "text").toString();
+            // Without the mnemonics' marks.
+            const QString text =
+                object->property(i == 0 || i == 2 ? "title" : "text").toString().remove('&');
             QCOMPARE(text, texts.at(i));
         }
         QVERIFY(saveScreenshot("main-window-no-device-" + language));
@@ -503,7 +509,9 @@ private slots:
         // Six rows of 64 pixels and their spacing, the header and the margins.
         QCOMPARE(dialog->property("height").toInt(), 560);
         QCOMPARE(textOf("settingsDialogTitle"), QStringLiteral("Settings"));
-        QCOMPARE(find("languageBox")->property("displayText").toString(), QStringLiteral("en"));
+        // Each language by its own name.
+        QCOMPARE(find("languageBox")->property("displayText").toString(),
+                 QStringLiteral("English"));
         QCOMPARE(find("languageBox")->property("count").toInt(), 3);
         QCOMPARE(textOf("ioddDirectorySubtitle"), m_emptyFolder);
         QCOMPARE(textOf("recordingFolderSubtitle"),
@@ -535,12 +543,13 @@ private slots:
         QFETCH(QStringList, texts);
         auto *box = qobject_cast<QQuickItem *>(find("languageBox"));
         box->forceActiveFocus();
-        QCOMPARE(box->property("displayText").toString(), QStringLiteral("en"));
+        QCOMPARE(box->property("displayText").toString(), QStringLiteral("English"));
         for (int i = 0; i < downKeys; ++i) {
             QTest::keyClick(window(), Qt::Key_Down);
         }
         QTRY_COMPARE(ApplicationSettings::instance()->getLanguage(), language);
-        QCOMPARE(box->property("displayText").toString(), language);
+        QCOMPARE(box->property("displayText").toString(),
+                 language == "de" ? QStringLiteral("Deutsch") : QStringLiteral("Fran\u00e7ais"));
         QCOMPARE(textOf("settingsDialogTitle"), texts.at(0));
         QCOMPARE(textOf("languageTitle"), texts.at(1));
         QCOMPARE(textOf("debugSubtitle"), texts.at(2));
@@ -567,7 +576,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, french),
                                           Q_ARG(int, 2)));
         QVERIFY(french);
-        QCOMPARE(french->property("text").toString(), QStringLiteral("fr"));
+        QCOMPARE(french->property("text").toString(), QStringLiteral("Fran\u00e7ais"));
         const QPointF centre =
             french->mapToScene(QPointF(french->width() / 2, french->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
@@ -662,7 +671,7 @@ private slots:
         QTest::newRow("de") << "de"
                             << "\u00dcber";
         QTest::newRow("fr") << "fr"
-                            << "A propos de";
+                            << "\u00c0 propos de";
     }
 
     void aboutShowsVersionCopyrightAndMaker()

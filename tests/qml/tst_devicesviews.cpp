@@ -194,7 +194,7 @@ private slots:
         QVERIFY(tabShown("tabSmartAdjust"));
         QVERIFY(tabShown("tabDiagnosis"));
         QCOMPARE(m_driver.find("footerDeviceState")->property("text").toString(),
-                 QStringLiteral("connected"));
+                 QStringLiteral("Connected"));
         QCOMPARE(m_driver.find("deviceButton", demoRow())->property("text").toString(),
                  QStringLiteral("Disconnect"));
 
@@ -254,7 +254,9 @@ private slots:
         const QString alert = alerts.last().at(0).toString();
         QVERIFY2(alert.endsWith("Value read again."), qPrintable(alert));
         QTRY_VERIFY(m_driver.find("alertNotification")->property("visible").toBool());
-        QCOMPARE(m_driver.find("alertText")->property("text").toString(), alert);
+        // Its turn comes after the alert of the write before it.
+        QTRY_COMPARE_WITH_TIMEOUT(m_driver.find("alertText")->property("text").toString(), alert,
+                                  15000);
         QTRY_COMPARE(field->property("text").toString(), QString::number(int(kept.at(0))));
         QCOMPARE(sensorValue(206), kept);
         QVERIFY(m_driver.saveScreenshot("parameters-refused-write"));
@@ -372,7 +374,18 @@ private slots:
                                                           subList, "STD_TN_V_SystemCommand"))));
         QTRY_VERIFY(command->height() > 0 && command->width() > 0);
         MainWindowDriver::scrollTo(parameters, command);
-        expectOneWrite(2, [&] { m_driver.click(command); });
+        // A reset, sent once it is confirmed.
+        QQuickItem *commandRow = command;
+        while (commandRow && !commandRow->property("e").isValid()) {
+            commandRow = commandRow->parentItem();
+        }
+        QVERIFY(commandRow);
+        expectOneWrite(2, [&] {
+            m_driver.click(command);
+            QTRY_VERIFY(
+                m_driver.find("commandConfirmation", commandRow)->property("opened").toBool());
+            m_driver.click(m_driver.item("commandConfirmationSend", commandRow));
+        });
         QVERIFY(m_driver.saveScreenshot("parameters-connected-service"));
 
         // Text: past its limit nothing goes out; a text that fits is one write.

@@ -212,8 +212,8 @@ private slots:
         QVERIFY(moved > 0);
         QCOMPARE(takeWrites(), 1);
 
-        // Slider field: a number outside the limits is put back and writes nothing; one inside
-        // is one write and moves the slider.
+        // Slider field: a number outside the limits is refused with the range and writes
+        // nothing, Escape puts the value back; one inside is one write and moves the slider.
         QQuickItem *field = control(sliderRow, "numberField");
         QVERIFY(field);
         field->forceActiveFocus();
@@ -221,6 +221,9 @@ private slots:
         QTest::keyClick(m_driver.window(), Qt::Key_Return);
         QTest::qWait(50);
         QCOMPARE(m_writes.size(), 0);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("99999"));
+        QTRY_VERIFY(m_driver.find("numberRefused", sliderRow)->property("visible").toBool());
+        QTest::keyClick(m_driver.window(), Qt::Key_Escape);
         QCOMPARE(field->property("text").toString(), QString::number(moved, 'f', 0));
         field->setProperty("text", "3");
         QTest::keyClick(m_driver.window(), Qt::Key_Return);
@@ -277,6 +280,10 @@ private slots:
         QTest::keyClick(m_driver.window(), Qt::Key_Return);
         QTest::qWait(50);
         QCOMPARE(m_writes.size(), 0);
+        // Refused and kept to be mended; Escape puts the value back.
+        QCOMPARE(numberField->property("text").toString(), QStringLiteral("1e39"));
+        QTRY_VERIFY(m_driver.find("numberRefused", numberRow)->property("visible").toBool());
+        QTest::keyClick(m_driver.window(), Qt::Key_Escape);
         QCOMPARE(numberField->property("text").toString(), QStringLiteral("1.25"));
 
         QVERIFY(m_driver.saveScreenshot("parameters-en"));
@@ -342,15 +349,20 @@ private slots:
         QVERIFY(!innerPane->property("expanded").toBool());
         QVERIFY(!m_driver.item("subMenuList", inner));
         QCOMPARE(innerPane->property("height").toInt(), 32);
-        // The command buttons in it: a click is one write.
-        QQuickItem *command = control(
-            MainWindowDriver::rowWithText(subList, "STD_TN_V_SystemCommand"), "commandButton");
+        // The command buttons in it: a reset is one write once the user has confirmed it.
+        QQuickItem *commandRow = MainWindowDriver::rowWithText(subList, "STD_TN_V_SystemCommand");
+        QQuickItem *command = control(commandRow, "commandButton");
         QVERIFY(command);
         QTRY_VERIFY(command->height() > 0 && command->width() > 0);
         MainWindowDriver::scrollTo(parameters, command);
         m_driver.click(command);
+        QObject *confirmation = m_driver.find("commandConfirmation", commandRow);
+        QTRY_VERIFY(confirmation->property("opened").toBool());
+        QCOMPARE(m_writes.size(), 0);
+        m_driver.click(control(commandRow, "commandConfirmationSend"));
         QTRY_COMPARE(m_writes.size(), 1);
         QCOMPARE(takeWrites(), 1);
+        QTRY_VERIFY(!confirmation->property("visible").toBool());
         QVERIFY(m_driver.saveScreenshot("parameters-service-open"));
 
         // A click on the title folds it for this view only.
