@@ -83,7 +83,9 @@ void CommunicationHandler::logExchange(const CommunicationTask *task,
                                        const QString &errorText)
 {
     const CommunicationTask::Command command = task->getCommand();
-    if (command != CommunicationTask::Read && command != CommunicationTask::Write) {
+    // The quality read goes with every poll, which is not logged either.
+    if ((command != CommunicationTask::Read && command != CommunicationTask::Write) ||
+        task == m_qualityTask) {
         return;
     }
     CommunicationEntry entry;

@@ -74,7 +74,8 @@ signals:
     // The event qualifier's MODE and TYPE bits (1 single shot, 2 disappears, 3 appears; 1
     // notification, 2 warning, 3 error).
     void eventReceived(uint eventCode, ushort eventMode, ushort eventType);
-    // One request or answer of a read or write, for the communication log.
+    // One request or answer of a read or write, for the communication log (not the reads of
+    // the measurement quality that go with the polls).
     void exchangeLogged(CommunicationEntry entry);
 
 protected:

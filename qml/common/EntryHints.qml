@@ -20,6 +20,8 @@ Row {
         objectName: "entryDescriptionTip"
         parent: hints
         visible: hints.description !== "" && (hints.nameHovered || helpHover.hovered)
+        // It goes with the pointer; Escape stays with the field or panel that has the focus.
+        closePolicy: Popup.NoAutoClose
         delay: 500
         timeout: 15000
         width: Math.min(implicitWidth, 420)

@@ -19,8 +19,10 @@ Pane {
     function show(index) {
         panelTabs.setCurrentIndex(index)
         visible = true
-        var list = index === 0 ? eventList : logList
-        list.forceActiveFocus()
+        // Once the stack has shown the page: a hidden item takes no focus.
+        Qt.callLater(function () {
+            (panelTabs.currentIndex === 0 ? eventList : logList).forceActiveFocus()
+        })
     }
     function toggle(index) {
         if (visible && panelTabs.currentIndex === index) {
@@ -39,7 +41,12 @@ Pane {
     implicitHeight: 200
     padding: 0
     focusPolicy: Qt.ClickFocus
-    Keys.onEscapePressed: visible = false
+
+    Shortcut {
+        sequence: StandardKey.Cancel
+        enabled: root.visible && root.activeFocus
+        onActivated: root.visible = false
+    }
     background: Rectangle {
         color: "white"
         Rectangle {

@@ -490,6 +490,8 @@ ApplicationWindow {
 
     footer: Pane {
         height: 32
+        // As wide as the window, whatever its texts need.
+        implicitWidth: 0
         padding: 0
         leftPadding: 8
 

@@ -79,6 +79,8 @@ Item {
         }
 
         RowLayout {
+            // In a small window the picture gives way, not the texts.
+            Layout.fillWidth: true
             spacing: 32
 
             Column {
@@ -131,7 +133,10 @@ Item {
             }
             Image {
                 objectName: "detailsPicture"
+                Layout.fillWidth: true
+                Layout.maximumWidth: 160
                 Layout.preferredWidth: 160
+                Layout.minimumWidth: 48
                 Layout.preferredHeight: 160
                 Layout.alignment: Qt.AlignTop
                 sourceSize.width: 320

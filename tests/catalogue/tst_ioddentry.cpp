@@ -286,6 +286,27 @@ private slots:
                  QFileInfo(other).absolutePath() + "/Missing-icon.png");
     }
 
+    // The folder of a build or of several IODDs holds more than this one IODD.
+    void theContentIsTheIoddsOwnFiles()
+    {
+        IoddFixture fixture;
+        fixture.vendorLogo = QStringLiteral("fixture-logo.png");
+        fixture.variants[0].icon = QStringLiteral("fx-icon.png");
+        fixture.variants[0].symbol = QStringLiteral("fx-pic.png");
+        const QString path = writeIodd(fixture.toXml(), "Fixture-FX-IODD1.1.xml");
+        const QString folder = QFileInfo(path).absolutePath();
+        for (const char *file :
+             {"Fixture-FX-IODD1.1-de.xml", "fx-icon.png", "fx-pic.png", "fixture-logo.png",
+              "CMakeCache.txt", "Other-IODD1.1.xml", "other-icon.png"}) {
+            writeFile(folder + '/' + file, "x");
+        }
+        const IODDEntry *entry = scan(path);
+        QCOMPARE(entry->property("contentFiles").toStringList(),
+                 (QStringList{"Fixture-FX-IODD1.1-de.xml", "Fixture-FX-IODD1.1.xml",
+                              "fixture-logo.png", "fx-icon.png", "fx-pic.png"}));
+        QCOMPARE(entry->getFiles().size(), 8);
+    }
+
     void undefinedIsTranslated_data()
     {
         QTest::addColumn<QString>("language");

@@ -332,6 +332,9 @@ private slots:
         // The user's folder first; the one given twice is scanned once.
         QCOMPARE(productNames(*model), QStringList({"mine", "demo", "other"}));
         QCOMPARE(model->getIoddSearchPath(), user);
+        // The user's folder holds one of them.
+        QCOMPARE(model->getCount(), 3);
+        QCOMPARE(model->property("searchPathCount").toInt(), 1);
         int matches = 0;
         QCOMPARE(model->findEntry("NV-1", &matches)->getProductName(), QString("demo"));
         QCOMPARE(model->findEntry("FX-100", &matches)->getProductName(), QString("mine"));

@@ -494,6 +494,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!device(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!devices()->isScanning() && demoRow(), 30000);
         m_driver.window()->contentItem()->forceActiveFocus();
+        // The menus open by their mnemonics.
+        key(Qt::Key_F, Qt::AltModifier);
+        QObject *fileMenu = m_driver.find("fileMenu");
+        QTRY_VERIFY(fileMenu->property("opened").toBool());
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!fileMenu->property("visible").toBool());
+        m_driver.window()->contentItem()->forceActiveFocus();
         QQuickItem *list = m_driver.item("devicesList");
         for (int i = 0; i < 20 && !list->hasActiveFocus(); ++i) {
             key(Qt::Key_Tab);
@@ -567,7 +574,9 @@ private slots:
             QTRY_VERIFY(m_driver.find("bottomPanel")->property("visible").toBool());
             QVERIFY(m_driver.saveScreenshot(QString("view-panel-") + shortcut + suffix));
         }
+        QTRY_VERIFY(focusIsIn(m_driver.item("communicationLogList")));
         key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_driver.find("bottomPanel")->property("visible").toBool());
         for (const char *dialog : {"settingsDialog", "aboutDialog", "ioddDialog"}) {
             QMetaObject::invokeMethod(m_driver.find(dialog), "open");
             QTRY_VERIFY(m_driver.find(dialog)->property("opened").toBool());
@@ -575,17 +584,22 @@ private slots:
             QMetaObject::invokeMethod(m_driver.find(dialog), "close");
             QTRY_VERIFY(!m_driver.find(dialog)->property("visible").toBool());
         }
-        QObject *menu = m_driver.find("fileMenu");
-        QMetaObject::invokeMethod(menu, "open");
-        QTRY_VERIFY(menu->property("opened").toBool());
-        QVERIFY(m_driver.saveScreenshot("view-file-menu" + suffix));
-        QMetaObject::invokeMethod(menu, "close");
-        menu = m_driver.find("helpMenu");
-        QMetaObject::invokeMethod(menu, "open");
-        QTRY_VERIFY(menu->property("opened").toBool());
-        QVERIFY(m_driver.saveScreenshot("view-help-menu" + suffix));
-        QMetaObject::invokeMethod(menu, "close");
-        QTRY_VERIFY(!menu->property("visible").toBool());
+        // Every menu as wide as its longest entry: nothing is cut.
+        for (const char *name : {"fileMenu", "viewMenu", "helpMenu"}) {
+            QObject *menu = m_driver.find(name);
+            QMetaObject::invokeMethod(menu, "open");
+            QTRY_VERIFY(menu->property("opened").toBool());
+            for (int i = 0; i < menu->property("count").toInt(); ++i) {
+                QQuickItem *item = nullptr;
+                QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item),
+                                          Q_ARG(int, i));
+                QVERIFY2(item->width() + 0.5 >= item->implicitWidth(),
+                         qPrintable(item->property("text").toString()));
+            }
+            QVERIFY(m_driver.saveScreenshot(QString("view-") + name + suffix));
+            QMetaObject::invokeMethod(menu, "close");
+            QTRY_VERIFY(!menu->property("visible").toBool());
+        }
 
         // The confirmation of a reset.
         showTab("tabParameters");
