@@ -90,6 +90,9 @@ function(parvella_register_test name executable timeout)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
     if(T_GUI)
         set_property(TEST ${name} APPEND PROPERTY LABELS gui)
+        # The GUI tests share one display: one at a time, so that each window keeps the
+        # keyboard focus that its shortcuts need.
+        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK display)
     endif()
     file(MAKE_DIRECTORY "${home}/runtime")
     file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

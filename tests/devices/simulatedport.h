@@ -92,6 +92,26 @@ public:
         });
         return error;
     }
+    // ISDU write requests for an index that the simulated adapter took since the exchanges
+    // were last cleared (a start refused as busy and sent again is not a second write), and
+    // the first written octet of the last of them.
+    int isduWrites(uint16_t index, uint8_t *firstOctet = nullptr) const
+    {
+        int count = 0;
+        for (const mavrosim::Exchange &exchange : simulator->getExchanges()) {
+            const mavrosim::Bytes &request = exchange.request;
+            const mavrosim::Bytes &confirmation = exchange.confirmation;
+            if (request.size() >= 6 && request[2] == 0x24 &&
+                (request[3] | request[4] << 8) == index && confirmation.size() >= 3 &&
+                (confirmation[1] & 0xC0) == 0x40) {
+                ++count;
+                if (firstOctet && request.size() >= 7) {
+                    *firstOctet = request[6];
+                }
+            }
+        }
+        return count;
+    }
     int operatingMode()
     {
         int mode = -1;

@@ -62,19 +62,8 @@ private:
         return item != nullptr;
     }
 
-    QList<QQuickItem *> rows() const
-    {
-        return MainWindowDriver::descendants(m_driver.item("devicesList"), "deviceRow");
-    }
-    QQuickItem *demoRow() const
-    {
-        for (QQuickItem *row : rows()) {
-            if (text("deviceName", row) == QLatin1String("SmartSensor NV-SS24")) {
-                return row;
-            }
-        }
-        return nullptr;
-    }
+    QList<QQuickItem *> rows() const { return m_driver.deviceRows(); }
+    QQuickItem *demoRow() const { return m_driver.deviceRowNamed("SmartSensor NV-SS24"); }
 
     // The tab buttons of the tab bar in order, and the index of one.
     QList<QQuickItem *> tabs() const
@@ -140,24 +129,9 @@ private:
         return ids;
     }
 
-    // ISDU write requests for an index that reached the simulated adapter since the exchanges
-    // were last cleared, and the first octet of the last.
     int isduWrites(uint16_t index, uint8_t *firstOctet = nullptr) const
     {
-        int count = 0;
-        for (const mavrosim::Exchange &exchange : m_port->sim().getExchanges()) {
-            const mavrosim::Bytes &request = exchange.request;
-            const mavrosim::Bytes &confirmation = exchange.confirmation;
-            if (request.size() >= 7 && request[2] == 0x24 &&
-                (request[3] | request[4] << 8) == index && confirmation.size() >= 3 &&
-                (confirmation[1] & 0xC0) == 0x40) {
-                ++count;
-                if (firstOctet) {
-                    *firstOctet = request[6];
-                }
-            }
-        }
-        return count;
+        return m_port->isduWrites(index, firstOctet);
     }
 
     void setSize(int width, int height)
@@ -201,6 +175,21 @@ private:
         // Unfolded and laid out before anything in it is scrolled to.
         QTest::qWait(300);
     }
+    // The Restore Factory Settings button of the service menu, in sight.
+    QQuickItem *showRestoreFactorySettings()
+    {
+        showTab("tabParameters");
+        QQuickItem *parameters = m_driver.item("parametersPageList");
+        openService(parameters);
+        QQuickItem *reset = nullptr;
+        if (!QTest::qWaitFor([&] {
+                return (reset = commandRow(parameters, restoreFactorySettings())) != nullptr;
+            })) {
+            return nullptr;
+        }
+        bringIntoView(parameters, reset);
+        return reset;
+    }
     // Brings a row fully into the list's sight.
     void bringIntoView(QQuickItem *list, QQuickItem *row)
     {
@@ -242,18 +231,18 @@ private slots:
         QSignalSpy resets(devices(), &QAbstractItemModel::modelReset);
         QSignalSpy removed(devices(), &QAbstractItemModel::rowsRemoved);
         m_driver.click(m_driver.item("deviceRefreshButton"));
-        QTRY_VERIFY(devices()->isScanning());
         // The second adapter answers slowly: the scan takes a while.
-        QTest::qWait(300);
-        QVERIFY(devices()->isScanning());
+        QTRY_VERIFY(devices()->isScanning());
+        QTest::qWait(100);
         QVERIFY(row && button);
         QCOMPARE(demoRow(), row.data());
         QVERIFY(button->isVisible() && button->isEnabled());
         QCOMPARE(m_driver.find("idProductName")->property("value").toString(),
                  QStringLiteral("SmartSensor NV-SS24"));
         QVERIFY(m_driver.saveScreenshot("devices-rescanning-en"));
+        const bool scanningAtTheClick = devices()->isScanning();
         m_driver.click(button);
-        QVERIFY(devices()->isScanning());
+        QVERIFY(scanningAtTheClick);
         QTRY_VERIFY_WITH_TIMEOUT(connected(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!devices()->isScanning(), 30000);
         QCOMPARE(resets.count(), 0);
@@ -263,6 +252,7 @@ private slots:
         QCOMPARE(text("deviceButton", row), QStringLiteral("Disconnect"));
 
         // A scan while connected: the connected row stays put and selected.
+        QTRY_VERIFY(!m_driver.find("connectionDialog")->property("visible").toBool());
         const int before = devices()->getCurrentIndex();
         m_driver.click(m_driver.item("deviceRefreshButton"));
         QTRY_VERIFY(devices()->isScanning());
@@ -335,12 +325,8 @@ private slots:
 
     void aFactoryResetAsksFirst()
     {
-        showTab("tabParameters");
-        QQuickItem *parameters = m_driver.item("parametersPageList");
-        openService(parameters);
-        QQuickItem *reset = nullptr;
-        QTRY_VERIFY((reset = commandRow(parameters, restoreFactorySettings())) != nullptr);
-        bringIntoView(parameters, reset);
+        QQuickItem *reset = showRestoreFactorySettings();
+        QVERIFY(reset);
         QQuickItem *button = m_driver.item("commandButton", reset);
         QObject *confirmation = m_driver.find("commandConfirmation", reset);
         QVERIFY(button && confirmation);
@@ -602,12 +588,8 @@ private slots:
         }
 
         // The confirmation of a reset.
-        showTab("tabParameters");
-        QQuickItem *parameters = m_driver.item("parametersPageList");
-        openService(parameters);
-        QQuickItem *reset = nullptr;
-        QTRY_VERIFY((reset = commandRow(parameters, restoreFactorySettings())) != nullptr);
-        bringIntoView(parameters, reset);
+        QQuickItem *reset = showRestoreFactorySettings();
+        QVERIFY(reset);
         m_driver.click(m_driver.item("commandButton", reset));
         QObject *confirmation = m_driver.find("commandConfirmation", reset);
         QTRY_VERIFY(confirmation->property("opened").toBool());

@@ -43,21 +43,10 @@ private:
 
     DevicesListModel *devices() const { return m_app->getDevicesModel(); }
 
-    QList<QQuickItem *> rows() const
-    {
-        return MainWindowDriver::descendants(m_driver.item("devicesList"), "deviceRow");
-    }
+    QList<QQuickItem *> rows() const { return m_driver.deviceRows(); }
 
     // The row of the demo sensor (the other simulated sensor has no IODD).
-    QQuickItem *demoRow() const
-    {
-        for (QQuickItem *row : rows()) {
-            if (rowText(row, "deviceName") == QLatin1String("SmartSensor NV-SS24")) {
-                return row;
-            }
-        }
-        return nullptr;
-    }
+    QQuickItem *demoRow() const { return m_driver.deviceRowNamed("SmartSensor NV-SS24"); }
 
     QQuickItem *otherRow() const
     {
@@ -83,22 +72,7 @@ private:
         return m_port->sensorValue(index, subindex);
     }
 
-    // ISDU write requests for an index that the simulated adapter took since the exchanges
-    // were last cleared (a start refused as busy and sent again is not a second write).
-    int isduWrites(uint16_t index) const
-    {
-        int count = 0;
-        for (const mavrosim::Exchange &exchange : m_port->sim().getExchanges()) {
-            const mavrosim::Bytes &request = exchange.request;
-            const mavrosim::Bytes &confirmation = exchange.confirmation;
-            if (request.size() >= 6 && request[2] == 0x24 &&
-                (request[3] | request[4] << 8) == index && confirmation.size() >= 3 &&
-                (confirmation[1] & 0xC0) == 0x40) {
-                ++count;
-            }
-        }
-        return count;
-    }
+    int isduWrites(uint16_t index) const { return m_port->isduWrites(index); }
 
     // Connects the demo sensor from its row, as the user does, and waits until it is connected.
     void connectTheDemoSensor()

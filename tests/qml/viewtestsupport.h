@@ -135,6 +135,22 @@ public:
         QTest::qWait(100);
     }
 
+    // The rows of the device list, and the first whose sensor has this name.
+    QList<QQuickItem *> deviceRows() const
+    {
+        return descendants(item(QStringLiteral("devicesList")), QStringLiteral("deviceRow"));
+    }
+    QQuickItem *deviceRowNamed(const QString &name) const
+    {
+        for (QQuickItem *row : deviceRows()) {
+            QQuickItem *label = item(QStringLiteral("deviceName"), row);
+            if (label && label->isVisible() && label->property("text").toString() == name) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+
     QPoint centreOf(QQuickItem *item) const
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
