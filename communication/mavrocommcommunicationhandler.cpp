@@ -69,9 +69,16 @@ bool MavroCommCommunicationHandler::isLostConnection(int libraryError, quint16 i
 
 quint16 MavroCommCommunicationHandler::isduErrorOf(const QString &errorText)
 {
-    static const QRegularExpression suffix(QStringLiteral(" \\(code: (\\d+)\\)$"));
+    // A sensor's refusal ends as IsduError::text writes it (in any language), other failures
+    // with the suffix.
+    static const QRegularExpression suffix(
+        QStringLiteral(" \\((?:code: (\\d+)|[^()]* 0x([0-9A-F]{4}))\\)$"));
     const QRegularExpressionMatch match = suffix.match(errorText);
-    return match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
+    if (!match.hasMatch()) {
+        return 0;
+    }
+    return match.capturedLength(1) > 0 ? quint16(match.captured(1).toUInt())
+                                       : quint16(match.captured(2).toUInt(nullptr, 16));
 }
 
 void MavroCommCommunicationHandler::setLink(qint16 link)

@@ -3,9 +3,8 @@
 #include "communication/communicationhandler.h"
 #include "devicemodel/iolinkwrapper.h"
 #include "devices/iolinkserialdevice.h"
+#include "devices/sensorevent.h"
 #include "gateway/logcategory.h"
-#include "iodd/eventelements.h"
-#include "iodd/iodevicet.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -20,21 +19,17 @@ const QString connectedState = QStringLiteral("connected");
 const QString notConnectedState = QStringLiteral("notConnected");
 const QString syncingState = QStringLiteral("syncing");
 
-// The severity of an IODD event type; the adapter's own codes have none in an IODD.
-QString severityOf(const IOLinkWrapper *model, uint code)
+// The interface's words for a severity; one the program does not know is a warning.
+QString severityWord(SensorEvent::Severity severity)
 {
-    if (model) {
-        for (const EventEntry *event : model->getDocument()->eventList) {
-            if (event->code == code) {
-                if (event->type == QLatin1String("Error")) {
-                    return QStringLiteral("ERROR");
-                }
-                if (event->type == QLatin1String("Notification")) {
-                    return QStringLiteral("NOTICE");
-                }
-                return QStringLiteral("WARNING");
-            }
-        }
+    switch (severity) {
+    case SensorEvent::Error:
+        return QStringLiteral("ERROR");
+    case SensorEvent::Notification:
+        return QStringLiteral("NOTICE");
+    case SensorEvent::Warning:
+    case SensorEvent::UnknownSeverity:
+        break;
     }
     return QStringLiteral("WARNING");
 }
@@ -176,29 +171,26 @@ void GatewaySensor::onStateChanged()
     m_retryMs = qMin(m_retryMs * 2, LongestRetryMs);
 }
 
-void GatewaySensor::onDeviceEvent(uint code, ushort mode)
+void GatewaySensor::onDeviceEvent(uint code, ushort mode, ushort type)
 {
+    // Named and rated as the program's views do: by the IODD, else the port event table.
+    const IOLinkWrapper *wrapper = m_device->getIOLinkWrapper();
+    const SensorEvent described = SensorEvent::describe(wrapper ? wrapper->getDocument() : nullptr,
+                                                        quint16(code), mode, type);
     GatewayEvent event;
     event.time = QDateTime::currentDateTimeUtc();
     event.masterNumber = m_masterNumber;
     event.hasCode = true;
-    event.code = quint16(code);
-    event.mode = mode;
-    IOLinkWrapper *wrapper = m_device->getIOLinkWrapper();
-    const QString adapterText = IOLinkSerialDevice::eventTableText(code);
-    if (!adapterText.isEmpty()) {
-        // The adapter's own codes, of its port.
+    event.code = described.code;
+    event.mode = described.mode;
+    event.severity = severityWord(described.severity);
+    event.text = described.text(QStringLiteral("en"));
+    // The adapter's own codes are of its port, unless the IODD names them as the sensor's.
+    if (described.tableText && described.names.isEmpty()) {
         event.origin = GatewayEvent::Port;
-        event.severity = (code >> 12) == 0xF ? QStringLiteral("NOTICE") : QStringLiteral("ERROR");
-        event.text = adapterText;
     } else {
         event.origin = GatewayEvent::Device;
         event.deviceAlias = m_alias;
-        event.severity = severityOf(wrapper, code);
-        const QString name = wrapper ? wrapper->translateEvent(code) : QString();
-        event.text = name.isEmpty() || name == QLatin1String("failed")
-                         ? IOLinkSerialDevice::fallbackEventName(code)
-                         : name;
     }
     qCDebug(lcGateway) << "Event" << m_alias << code << mode << event.text;
     emit eventReceived(event);

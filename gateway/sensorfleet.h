@@ -61,7 +61,7 @@ signals:
 
 private:
     void onStateChanged();
-    void onDeviceEvent(uint code, ushort mode);
+    void onDeviceEvent(uint code, ushort mode, ushort type);
     void note(const QString &severity, const QString &text);
 
     std::unique_ptr<IOLinkSerialDevice> m_device;

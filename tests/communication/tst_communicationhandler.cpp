@@ -1,3 +1,4 @@
+#include "communication/isduerror.h"
 #include "languages/translationcatalogues.h"
 #include "tests/communication/handlerfixture.h"
 
@@ -72,6 +73,8 @@ private slots:
     void portNotOperatingIsALostDevice();
     void uploadRequestJustAfterAWriteIsDropped();
     void readsAndWritesAreLogged();
+    void theIsduCodeIsReadBackFromTheText_data();
+    void theIsduCodeIsReadBackFromTheText();
     void writeAlertsNameWhatWasWritten_data();
     void writeAlertsNameWhatWasWritten();
     void systemCommandFollowUps_data();
@@ -434,6 +437,26 @@ void TestCommunicationHandler::readsAndWritesAreLogged()
                         "remote read 99/0  The sensor has no parameter with this index (ISDU "
                         "error 0x8011)",
                     }));
+}
+
+void TestCommunicationHandler::theIsduCodeIsReadBackFromTheText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("code");
+    QTest::newRow("a failure's suffix")
+        << "IOLink communication error:\n\nfailed (code: 16401)" << 0x4011u;
+    QTest::newRow("a refusal") << IsduError::text(0x8030) << 0x8030u;
+    QTest::newRow("a refusal in German")
+        << QString::fromUtf8("Der Wert liegt außerhalb des Bereichs (ISDU-Fehler 0x8030)")
+        << 0x8030u;
+    QTest::newRow("none") << "IOLink not connected" << 0u;
+}
+
+void TestCommunicationHandler::theIsduCodeIsReadBackFromTheText()
+{
+    QFETCH(QString, text);
+    QFETCH(uint, code);
+    QCOMPARE(uint(MavroCommCommunicationHandler::isduErrorOf(text)), code);
 }
 
 void TestCommunicationHandler::writeAlertsNameWhatWasWritten_data()
