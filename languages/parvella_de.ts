@@ -10,9 +10,86 @@
     </message>
 </context>
 <context>
+    <name>BottomPanel</name>
+    <message>
+        <location filename="../qml/desktop/BottomPanel.qml" line="+87"/>
+        <source>Events (%1, %2 active)</source>
+        <translation>Ereignisse (%1, %2 aktiv)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Events (%1)</source>
+        <translation>Ereignisse (%1)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Communication log</source>
+        <translation>Kommunikationsprotokoll</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Copy to clipboard</source>
+        <translation>In die Zwischenablage kopieren</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>Copied %n event(s).</source>
+        <translation>
+            <numerusform>%n Ereignis kopiert.</numerusform>
+            <numerusform>%n Ereignisse kopiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>Copied %n line(s).</source>
+        <translation>
+            <numerusform>%n Zeile kopiert.</numerusform>
+            <numerusform>%n Zeilen kopiert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Export the events to a file</source>
+        <translation>Ereignisse in eine Datei exportieren</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Clear the events</source>
+        <translation>Ereignisse löschen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear the communication log</source>
+        <translation>Kommunikationsprotokoll löschen</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Export the events</source>
+        <translation>Ereignisse exportieren</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Tab-separated text (*.tsv *.txt)</source>
+        <translation>Tabulatorgetrennter Text (*.tsv *.txt)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>Saved %n event(s).</source>
+        <translation>
+            <numerusform>%n Ereignis gespeichert.</numerusform>
+            <numerusform>%n Ereignisse gespeichert.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CommunicationHandler</name>
     <message>
-        <location filename="../communication/communicationhandler.cpp" line="+97"/>
+        <location filename="../communication/communicationhandler.cpp" line="+116"/>
         <source>Writing the master password is not supported</source>
         <translation>Das Schreiben des Master-Passworts wird nicht unterstützt</translation>
     </message>
@@ -22,23 +99,94 @@
         <translation>Nicht unterstützter Index.</translation>
     </message>
     <message>
-        <location line="+25"/>
-        <location line="+63"/>
-        <source>Setting value failed for (%1, %2)
+        <location line="+41"/>
+        <source>Setting value failed for %1
 
-%3.
+%2.
 
 Value read again.</source>
-        <translation>Wert setzen fehlgeschlagen für (%1,%2)
+        <translation>Wert setzen fehlgeschlagen für %1
 
-%3
+%2
 
 Wert erneut lesen.</translation>
     </message>
     <message>
-        <location line="-7"/>
-        <source>Setting value succeeded for (%1, %2)</source>
-        <translation>Wert setzen erfolgreich für (%1, %2)</translation>
+        <location line="+64"/>
+        <source>Command accepted: %1</source>
+        <translation>Befehl angenommen: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Setting value succeeded for %1</source>
+        <translation>Wert setzen erfolgreich für %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Command failed: %1
+
+%2.</source>
+        <translation>Befehl fehlgeschlagen: %1
+
+%2.</translation>
+    </message>
+</context>
+<context>
+    <name>CommunicationLogView</name>
+    <message>
+        <location filename="../qml/desktop/CommunicationLogView.qml" line="+33"/>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Direction</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Service</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Index</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Octets</source>
+        <translation>Oktette</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>→ sent</source>
+        <translation>→ gesendet</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>← received</source>
+        <translation>← empfangen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>write</source>
+        <translation>schreiben</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>read</source>
+        <translation>lesen</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>No reads or writes yet.</source>
+        <translation>Noch keine Lese- oder Schreibzugriffe.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connect a sensor to see its reads and writes.</source>
+        <translation>Verbinden Sie einen Sensor, um seine Lese- und Schreibzugriffe zu sehen.</translation>
     </message>
 </context>
 <context>
@@ -83,85 +231,120 @@ Wert erneut lesen.</translation>
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+33"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+77"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella RAVavo Zured - Norvane GmbH</translation>
     </message>
     <message>
-        <location line="+77"/>
-        <source>File</source>
-        <translation>Datei</translation>
+        <location line="-49"/>
+        <source>Connecting</source>
+        <translation>Verbindungsaufbau</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>Manage IODDs</source>
-        <translation>IODDs verwalten</translation>
+        <location line="+2"/>
+        <source>Reading parameters</source>
+        <translation>Parameter werden gelesen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <location line="+134"/>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&amp;Manage IODDs</source>
+        <translation>IODDs &amp;verwalten</translation>
     </message>
     <message>
         <location line="+5"/>
-        <source>Import IODD package…</source>
-        <translation>IODD-Paket importieren…</translation>
+        <source>&amp;Import IODD package…</source>
+        <translation>IODD-Paket &amp;importieren…</translation>
     </message>
     <message>
         <location line="+6"/>
-        <source>Save parameters…</source>
-        <translation>Parameter speichern…</translation>
+        <source>Sa&amp;ve parameters…</source>
+        <translation>Parameter &amp;speichern…</translation>
     </message>
     <message>
         <location line="+6"/>
-        <source>Restore parameters…</source>
-        <translation>Parameter wiederherstellen…</translation>
+        <source>&amp;Restore parameters…</source>
+        <translation>Parameter &amp;wiederherstellen…</translation>
     </message>
     <message>
         <location line="+6"/>
-        <source>Compare with file…</source>
-        <translation>Mit Datei vergleichen…</translation>
+        <source>&amp;Compare with file…</source>
+        <translation>Mit &amp;Datei vergleichen…</translation>
     </message>
     <message>
         <location line="+6"/>
-        <source>Compare with defaults</source>
-        <translation>Mit Voreinstellungen vergleichen</translation>
+        <source>Compare with &amp;defaults</source>
+        <translation>Mit V&amp;oreinstellungen vergleichen</translation>
     </message>
     <message>
         <location line="+9"/>
-        <source>Undo last restore</source>
-        <translation>Letzte Wiederherstellung rückgängig machen</translation>
+        <source>&amp;Undo last restore</source>
+        <translation>Letzte Wiederherstellung &amp;rückgängig machen</translation>
     </message>
     <message>
         <location line="+10"/>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
+        <source>&amp;Settings</source>
+        <translation>&amp;Einstellungen</translation>
     </message>
     <message>
         <location line="+5"/>
-        <source>Exit</source>
-        <translation>Beenden</translation>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Check for Updates</source>
-        <translation>Nach Updates suchen</translation>
+        <location line="+7"/>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
     </message>
     <message>
         <location line="+5"/>
-        <source>About</source>
-        <translation>Über</translation>
+        <source>&amp;Events</source>
+        <translation>&amp;Ereignisse</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+8"/>
+        <source>&amp;Communication log</source>
+        <translation>&amp;Kommunikationsprotokoll</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Check for &amp;Updates</source>
+        <translation>Nach &amp;Updates suchen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;About</source>
+        <translation>&amp;Über</translation>
+    </message>
+    <message>
+        <location line="+101"/>
         <source>Identification</source>
         <translation>Identifikationsdaten</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>Quickstart</source>
         <translation>Quickstart</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Observation</source>
+        <translation>Beobachtung</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -179,12 +362,27 @@ Wert erneut lesen.</translation>
         <translation>Live Ansicht</translation>
     </message>
     <message>
-        <location line="+61"/>
+        <location line="+90"/>
         <source>Status:</source>
         <translation>Status:</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+26"/>
+        <source>Events: %1 (%2 active)</source>
+        <translation>Ereignisse: %1 (%2 aktiv)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Events: %1</source>
+        <translation>Ereignisse: %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Communication log</source>
+        <translation>Kommunikationsprotokoll</translation>
+    </message>
+    <message>
+        <location line="-487"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
@@ -200,7 +398,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>DevicesListView</name>
     <message>
-        <location filename="../qml/desktop/DevicesListView.qml" line="+128"/>
+        <location filename="../qml/desktop/DevicesListView.qml" line="+181"/>
         <source>(Sensor not accessible)</source>
         <translation>(Sensor nicht erreichbar)</translation>
     </message>
@@ -215,7 +413,7 @@ Wert erneut lesen.</translation>
         <translation>(Letzte IODD)</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>Disconnect</source>
         <translation>Trennen</translation>
     </message>
@@ -224,6 +422,28 @@ Wert erneut lesen.</translation>
         <source>Connect</source>
         <translation>Verbinden</translation>
     </message>
+    <message>
+        <location line="+23"/>
+        <source>No IO-Link adapter found.
+
+Plug a mavroInterface USB adapter into this computer and connect the sensor to it; the list is searched again every 10 seconds.
+
+On Linux the serial ports belong to the group dialout. If the adapter is plugged in and not listed, add your user to it (sudo adduser $USER dialout) and log in again.</source>
+        <translation>Kein IO-Link-Adapter gefunden.
+
+Stecken Sie einen mavroInterface-USB-Adapter an diesen Computer und schließen Sie den Sensor daran an; die Liste wird alle 10 Sekunden neu durchsucht.
+
+Unter Linux gehören die seriellen Schnittstellen der Gruppe dialout. Ist der Adapter eingesteckt und erscheint nicht, nehmen Sie Ihren Benutzer in diese Gruppe auf (sudo adduser $USER dialout) und melden Sie sich neu an.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The adapters found have no IO-Link sensor that answers.
+
+Check the sensor&apos;s cable, or untick &quot;Filter USB Devices&quot; in the settings to see every port.</source>
+        <translation>An den gefundenen Adaptern antwortet kein IO-Link-Sensor.
+
+Prüfen Sie das Kabel des Sensors, oder schalten Sie in den Einstellungen „USB-Geräte filtern“ aus, um alle Schnittstellen zu sehen.</translation>
+    </message>
 </context>
 <context>
     <name>DevicesPane</name>
@@ -231,6 +451,110 @@ Wert erneut lesen.</translation>
         <location filename="../qml/desktop/DevicesPane.qml" line="+30"/>
         <source>Devices</source>
         <translation>Geräte</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+103"/>
+        <source>%n more waiting</source>
+        <translation>
+            <numerusform>%n weitere Meldung wartet</numerusform>
+            <numerusform>%n weitere Meldungen warten</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>EventHistoryModel</name>
+    <message>
+        <location filename="../devices/eventhistorymodel.cpp" line="+137"/>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Severity</source>
+        <translation>Schweregrad</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Cannot save the events to %1: %2</source>
+        <translation>Die Ereignisse können nicht in %1 gespeichert werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>EventList</name>
+    <message>
+        <location filename="../qml/desktop/EventList.qml" line="+51"/>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Severity</source>
+        <translation>Schweregrad</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Event</source>
+        <translation>Ereignis</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Reported by %1</source>
+        <translation>Gemeldet von %1</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>active</source>
+        <translation>aktiv</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>No events in this session.</source>
+        <translation>In dieser Sitzung noch keine Ereignisse.</translation>
     </message>
 </context>
 <context>
@@ -266,7 +590,7 @@ Wert erneut lesen.</translation>
         <translation>Gerätedetails</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Product Name</source>
         <translation>Produktname</translation>
     </message>
@@ -306,7 +630,7 @@ Wert erneut lesen.</translation>
         <translation>Kein Prüfprogramm genannt</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>IODD Content</source>
         <translation>IODD Inhalt</translation>
     </message>
@@ -334,7 +658,7 @@ Wert erneut lesen.</translation>
         <translation>IODDs verfügbar</translation>
     </message>
     <message>
-        <location line="+122"/>
+        <location line="+125"/>
         <source>Found</source>
         <translation>Gefunden</translation>
     </message>
@@ -344,7 +668,12 @@ Wert erneut lesen.</translation>
         <translation>IODDs in</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+2"/>
+        <source>, and %1 for this run only in %2</source>
+        <translation>, dazu %1 nur für diesen Lauf in %2</translation>
+    </message>
+    <message>
+        <location line="+35"/>
         <source>Drop IODD packages (zip files) to import them</source>
         <translation>IODD-Pakete (Zip-Dateien) hier ablegen, um sie zu importieren</translation>
     </message>
@@ -352,7 +681,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>IODDEntry</name>
     <message>
-        <location filename="../catalogue/ioddentry.cpp" line="+125"/>
+        <location filename="../catalogue/ioddentry.cpp" line="+126"/>
         <source>undefined</source>
         <translation>Undefiniert</translation>
     </message>
@@ -439,7 +768,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+288"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+289"/>
         <source>Can not read the IODD %1</source>
         <translation>Die IODD %1 kann nicht gelesen werden</translation>
     </message>
@@ -447,194 +776,18 @@ Wert erneut lesen.</translation>
 <context>
     <name>IOLinkSerialDevice</name>
     <message>
-        <location filename="../devices/iolinkserialdevice.cpp" line="+25"/>
-        <source>No Device (communication)</source>
-        <translation>Kein Gerät (Kommunikation)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Startup parametrization error – check parameter</source>
-        <translation>Fehler bei der Anlaufparametrierung – Parameter prüfen</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Incorrect VendorID – Inspection Level mismatch</source>
-        <translation>Falsche VendorID – Prüfebene stimmt nicht überein</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Incorrect DeviceID – Inspection Level mismatch</source>
-        <translation>Falsche DeviceID – Prüfebene stimmt nicht überein</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Short circuit at C/Q – check wire connection</source>
-        <translation>Kurzschluss an C/Q – Verdrahtung prüfen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Overtemperature – check Master temperature and load</source>
-        <translation>Übertemperatur – Temperatur und Last des Masters prüfen</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Short circuit at L+ – check wire connection</source>
-        <translation>Kurzschluss an L+ – Verdrahtung prüfen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Overcurrent at L+ – check power supply (e.g. L1+)</source>
-        <translation>Überstrom an L+ – Spannungsversorgung prüfen (z. B. L1+)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Backup inconsistency – memory out of range (2048 octets)</source>
-        <translation>Backup inkonsistent – Speicher überschritten (2048 Oktette)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Backup inconsistency – identity fault</source>
-        <translation>Backup inkonsistent – Identitätsfehler</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Backup inconsistency – Data Storage unspecific error</source>
-        <translation>Backup inkonsistent – unspezifischer Fehler der Datenhaltung</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Backup inconsistency – upload fault</source>
-        <translation>Backup inkonsistent – Fehler beim Hochladen</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Parameter inconsistency – download fault</source>
-        <translation>Parameter inkonsistent – Fehler beim Herunterladen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>P24 (Class B) missing or undervoltage</source>
-        <translation>P24 (Class B) fehlt oder Unterspannung</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Short circuit at P24 (Class B) – check wire connection (e.g. L2+)</source>
-        <translation>Kurzschluss an P24 (Class B) – Verdrahtung prüfen (z. B. L2+)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Short circuit at I/Q – check wiring</source>
-        <translation>Kurzschluss an I/Q – Verdrahtung prüfen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Short circuit at C/Q (if digital output) – check wiring</source>
-        <translation>Kurzschluss an C/Q (als Digitalausgang) – Verdrahtung prüfen</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Overcurrent at I/Q – check load</source>
-        <translation>Überstrom an I/Q – Last prüfen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Overcurrent at C/Q (if digital output) – check load</source>
-        <translation>Überstrom an C/Q (als Digitalausgang) – Last prüfen</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Invalid cycle time</source>
-        <translation>Ungültige Zykluszeit</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Revision fault – incompatible protocol version</source>
-        <translation>Revisionsfehler – inkompatible Protokollversion</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>ISDU batch failed – parameter inconsistency?</source>
-        <translation>ISDU-Block fehlgeschlagen – Parameter inkonsistent?</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>DL: Device plugged in – PD stop</source>
-        <translation>DL: Gerät eingesteckt – PD gestoppt</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Device communication lost</source>
-        <translation>Gerätekommunikation verloren</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Data Storage identification mismatch</source>
-        <translation>Datenhaltung: Identifikation stimmt nicht überein</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Data Storage buffer overflow</source>
-        <translation>Datenhaltung: Pufferüberlauf</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Data Storage parameter access denied</source>
-        <translation>Datenhaltung: Parameterzugriff verweigert</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Port status changed</source>
-        <translation>Portstatus geändert</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Data Storage upload completed and new data object available</source>
-        <translation>Datenhaltung: Hochladen abgeschlossen, neues Datenobjekt verfügbar</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Incorrect Event signalling</source>
-        <translation>Fehlerhafte Ereignismeldung</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Data Storage upload request</source>
-        <translation>Datenhaltung: Anforderung zum Hochladen</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>Single Shot</source>
-        <translation>Einmalig</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Disappear</source>
-        <translation>Gegangen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Appear</source>
-        <translation>Gekommen</translation>
-    </message>
-    <message>
-        <location line="+43"/>
+        <location filename="../devices/iolinkserialdevice.cpp" line="+41"/>
         <source>%1 (cannot be opened)</source>
         <translation>%1 (kann nicht geöffnet werden)</translation>
     </message>
     <message>
-        <location line="+110"/>
-        <location line="+6"/>
-        <source>Undefined</source>
-        <translation>Unbestimmt</translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>Event: %1
-Code: %2
-Mode: %3</source>
-        <translation>Ereignis: %1
-Code: %2
-Modus: %3</translation>
+        <location line="+108"/>
+        <source>Event (%1): %2
+Code: %3
+Mode: %4</source>
+        <translation>Ereignis (%1): %2
+Code: %3
+Modus: %4</translation>
     </message>
 </context>
 <context>
@@ -816,6 +969,104 @@ Modus: %3</translation>
     </message>
 </context>
 <context>
+    <name>IsduError</name>
+    <message>
+        <location filename="../communication/isduerror.cpp" line="+12"/>
+        <source>The sensor&apos;s application failed without saying why</source>
+        <translation>Die Anwendung des Sensors ist ohne Angabe eines Grundes fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor has no parameter with this index</source>
+        <translation>Der Sensor hat keinen Parameter mit diesem Index</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The parameter has no such subindex</source>
+        <translation>Der Parameter hat keinen solchen Subindex</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor cannot serve this request at the moment</source>
+        <translation>Der Sensor kann diese Anfrage im Moment nicht bearbeiten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor is operated locally and cannot serve this request now</source>
+        <translation>Der Sensor wird vor Ort bedient und kann diese Anfrage jetzt nicht bearbeiten</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The sensor&apos;s own operation does not allow this request now</source>
+        <translation>Der Betrieb des Sensors lässt diese Anfrage jetzt nicht zu</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor denies access to this parameter</source>
+        <translation>Der Sensor verweigert den Zugriff auf diesen Parameter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The value is out of range</source>
+        <translation>Der Wert liegt außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The value is above the upper limit</source>
+        <translation>Der Wert liegt über der oberen Grenze</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The value is below the lower limit</source>
+        <translation>Der Wert liegt unter der unteren Grenze</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The value is too long</source>
+        <translation>Der Wert ist zu lang</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The value is too short</source>
+        <translation>Der Wert ist zu kurz</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor does not offer this function</source>
+        <translation>Der Sensor bietet diese Funktion nicht an</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>This function of the sensor is not available at the moment</source>
+        <translation>Diese Funktion des Sensors ist im Moment nicht verfügbar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The parameter values are not valid together</source>
+        <translation>Die Parameterwerte sind zusammen nicht gültig</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The parameter values contradict each other</source>
+        <translation>Die Parameterwerte widersprechen einander</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor&apos;s application is not ready</source>
+        <translation>Die Anwendung des Sensors ist nicht bereit</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The sensor refused the request</source>
+        <translation>Der Sensor hat die Anfrage abgelehnt</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 (ISDU error 0x%2)</source>
+        <translation>%1 (ISDU-Fehler 0x%2)</translation>
+    </message>
+</context>
+<context>
     <name>IsduLink</name>
     <message>
         <location filename="../parametersets/isdulink.cpp" line="+24"/>
@@ -831,14 +1082,14 @@ Modus: %3</translation>
 <context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+104"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+111"/>
         <location line="+23"/>
-        <location line="+78"/>
+        <location line="+79"/>
         <source>IOLink not connected</source>
         <translation>IO-Link nicht verbunden</translation>
     </message>
     <message>
-        <location line="-55"/>
+        <location line="-56"/>
         <source>IOLink not conected</source>
         <translation>IO-Link nicht verbunden</translation>
     </message>
@@ -854,13 +1105,22 @@ Modus: %3</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+61"/>
+        <location line="+75"/>
         <location line="+1"/>
         <source>IOLink lost connection</source>
         <translation>IO-Link Verbindung verloren</translation>
     </message>
     <message>
-        <location line="-7"/>
+        <location line="-14"/>
+        <source>IO-Link error on %1.
+
+%2.</source>
+        <translation>IO-Link Fehler bei %1.
+
+%2.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>IO-Link error on %1.
 
 ISDU error: %2, code: %3.</source>
@@ -891,6 +1151,62 @@ ISDU-Fehler: %2, Code: %3.</translation>
     </message>
 </context>
 <context>
+    <name>MenuEntryBase</name>
+    <message>
+        <location filename="../qml/common/MenuEntryBase.qml" line="+35"/>
+        <source>Differs from the default</source>
+        <translation>Weicht von der Vorgabe ab</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+4"/>
+        <location line="+2"/>
+        <source>Default: %1</source>
+        <translation>Vorgabe: %1</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>on</source>
+        <translation>ein</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+</context>
+<context>
+    <name>MenuEntryRecordSelection</name>
+    <message>
+        <location filename="../qml/common/MenuEntryRecordSelection.qml" line="+18"/>
+        <source>Differs from the default</source>
+        <translation>Weicht von der Vorgabe ab</translation>
+    </message>
+</context>
+<context>
+    <name>MenuEntrySystemCommand</name>
+    <message>
+        <location filename="../qml/common/MenuEntrySystemCommand.qml" line="+66"/>
+        <source>Send “%1”?</source>
+        <translation>„%1“ senden?</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>This command resets, restores or restarts the sensor. Settings may be lost and the sensor may stop measuring for a moment.</source>
+        <translation>Dieser Befehl setzt den Sensor zurück, stellt ihn wieder her oder startet ihn neu. Einstellungen können verloren gehen, und der Sensor misst womöglich kurz nicht.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>&amp;Send</source>
+        <translation>&amp;Senden</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>MenuEntryTextEdit</name>
     <message>
         <location filename="../qml/common/MenuEntryTextEdit.qml" line="+15"/>
@@ -898,7 +1214,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>Maximale Länge ist </translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+25"/>
         <source>Your text goes here</source>
         <translation>Ihr Text steht hier</translation>
     </message>
@@ -909,6 +1225,24 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <location filename="../qml/common/MenuEntryUndefined.qml" line="+14"/>
         <source>Undefined Entry, id:</source>
         <translation>Undefinierter Eintrag, id:</translation>
+    </message>
+</context>
+<context>
+    <name>NumberField</name>
+    <message>
+        <location filename="../qml/common/NumberField.qml" line="+28"/>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Not a number. Allowed: %1.</source>
+        <translation>Keine Zahl. Erlaubt: %1.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Out of range. Allowed: %1.</source>
+        <translation>Außerhalb des Bereichs. Erlaubt: %1.</translation>
     </message>
 </context>
 <context>
@@ -1483,7 +1817,17 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>ProcessDataChartSettingsDialog</name>
     <message>
-        <location filename="../qml/desktop/ProcessDataChartSettingsDialog.qml" line="+49"/>
+        <location filename="../qml/desktop/ProcessDataChartSettingsDialog.qml" line="+32"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+21"/>
         <source>Chart Settings</source>
         <translation>Diagramm-Einstellungen</translation>
     </message>
@@ -1529,6 +1873,205 @@ ISDU-Fehler: %2, Code: %3.</translation>
     </message>
 </context>
 <context>
+    <name>SensorEvent</name>
+    <message>
+        <location filename="../devices/sensorevent.cpp" line="+24"/>
+        <source>No Device (communication)</source>
+        <translation>Kein Gerät (Kommunikation)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Startup parametrization error – check parameter</source>
+        <translation>Fehler bei der Anlaufparametrierung – Parameter prüfen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Incorrect VendorID – Inspection Level mismatch</source>
+        <translation>Falsche VendorID – Prüfebene stimmt nicht überein</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Incorrect DeviceID – Inspection Level mismatch</source>
+        <translation>Falsche DeviceID – Prüfebene stimmt nicht überein</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Short circuit at C/Q – check wire connection</source>
+        <translation>Kurzschluss an C/Q – Verdrahtung prüfen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Overtemperature – check Master temperature and load</source>
+        <translation>Übertemperatur – Temperatur und Last des Masters prüfen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Short circuit at L+ – check wire connection</source>
+        <translation>Kurzschluss an L+ – Verdrahtung prüfen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Overcurrent at L+ – check power supply (e.g. L1+)</source>
+        <translation>Überstrom an L+ – Spannungsversorgung prüfen (z. B. L1+)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Backup inconsistency – memory out of range (2048 octets)</source>
+        <translation>Backup inkonsistent – Speicher überschritten (2048 Oktette)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Backup inconsistency – identity fault</source>
+        <translation>Backup inkonsistent – Identitätsfehler</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Backup inconsistency – Data Storage unspecific error</source>
+        <translation>Backup inkonsistent – unspezifischer Fehler der Datenhaltung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Backup inconsistency – upload fault</source>
+        <translation>Backup inkonsistent – Fehler beim Hochladen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Parameter inconsistency – download fault</source>
+        <translation>Parameter inkonsistent – Fehler beim Herunterladen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>P24 (Class B) missing or undervoltage</source>
+        <translation>P24 (Class B) fehlt oder Unterspannung</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Short circuit at P24 (Class B) – check wire connection (e.g. L2+)</source>
+        <translation>Kurzschluss an P24 (Class B) – Verdrahtung prüfen (z. B. L2+)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Short circuit at I/Q – check wiring</source>
+        <translation>Kurzschluss an I/Q – Verdrahtung prüfen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Short circuit at C/Q (if digital output) – check wiring</source>
+        <translation>Kurzschluss an C/Q (als Digitalausgang) – Verdrahtung prüfen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Overcurrent at I/Q – check load</source>
+        <translation>Überstrom an I/Q – Last prüfen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Overcurrent at C/Q (if digital output) – check load</source>
+        <translation>Überstrom an C/Q (als Digitalausgang) – Last prüfen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Invalid cycle time</source>
+        <translation>Ungültige Zykluszeit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Revision fault – incompatible protocol version</source>
+        <translation>Revisionsfehler – inkompatible Protokollversion</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ISDU batch failed – parameter inconsistency?</source>
+        <translation>ISDU-Block fehlgeschlagen – Parameter inkonsistent?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DL: Device plugged in – PD stop</source>
+        <translation>DL: Gerät eingesteckt – PD gestoppt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device communication lost</source>
+        <translation>Gerätekommunikation verloren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage identification mismatch</source>
+        <translation>Datenhaltung: Identifikation stimmt nicht überein</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage buffer overflow</source>
+        <translation>Datenhaltung: Pufferüberlauf</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage parameter access denied</source>
+        <translation>Datenhaltung: Parameterzugriff verweigert</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Port status changed</source>
+        <translation>Portstatus geändert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Data Storage upload completed and new data object available</source>
+        <translation>Datenhaltung: Hochladen abgeschlossen, neues Datenobjekt verfügbar</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Incorrect Event signalling</source>
+        <translation>Fehlerhafte Ereignismeldung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage upload request</source>
+        <translation>Datenhaltung: Anforderung zum Hochladen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Single Shot</source>
+        <translation>Einmalig</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disappear</source>
+        <translation>Gegangen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Appear</source>
+        <translation>Gekommen</translation>
+    </message>
+    <message>
+        <location line="+108"/>
+        <location line="+14"/>
+        <source>Undefined</source>
+        <translation>Unbestimmt</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Notification</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+</context>
+<context>
     <name>SerialPortAccess</name>
     <message>
         <location filename="../devices/serialportaccess.cpp" line="+15"/>
@@ -1550,7 +2093,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>Sprache</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+21"/>
         <source>Filter USB Devices</source>
         <translation>USB-Geräte filtern</translation>
     </message>
@@ -1619,7 +2162,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>TabIdentification</name>
     <message>
-        <location filename="../qml/desktop/TabIdentification.qml" line="+15"/>
+        <location filename="../qml/desktop/TabIdentification.qml" line="+44"/>
         <source>Unknown</source>
         <translation>Unbekannt</translation>
     </message>
@@ -1737,6 +2280,34 @@ Bitte wählen Sie ein Gerät aus der Liste auf der linken Seite.</translation>
         <location line="+19"/>
         <source>Please choose a file</source>
         <translation>Bitte wählen Sie eine Datei</translation>
+    </message>
+</context>
+<context>
+    <name>TopLevelMenu</name>
+    <message>
+        <location filename="../qml/desktop/TopLevelMenu.qml" line="+75"/>
+        <source>Search by name (Ctrl+F)</source>
+        <translation>Nach Namen suchen (Strg+F)</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Nothing found</source>
+        <translation>Nichts gefunden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Filtered</source>
+        <translation>Gefiltert</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Read the values of this page from the sensor again (F5)</source>
+        <translation>Die Werte dieser Seite erneut vom Sensor lesen (F5)</translation>
     </message>
 </context>
 </TS>

@@ -6,13 +6,90 @@
     <message>
         <location filename="../qml/desktop/AboutDialog.qml" line="+23"/>
         <source>About</source>
-        <translation>A propos de</translation>
+        <translation>À propos de</translation>
+    </message>
+</context>
+<context>
+    <name>BottomPanel</name>
+    <message>
+        <location filename="../qml/desktop/BottomPanel.qml" line="+87"/>
+        <source>Events (%1, %2 active)</source>
+        <translation>Événements (%1, dont %2 actifs)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Events (%1)</source>
+        <translation>Événements (%1)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Communication log</source>
+        <translation>Journal de communication</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Copy to clipboard</source>
+        <translation>Copier dans le presse-papiers</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>Copied %n event(s).</source>
+        <translation>
+            <numerusform>%n événement copié.</numerusform>
+            <numerusform>%n événements copiés.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>Copied %n line(s).</source>
+        <translation>
+            <numerusform>%n ligne copiée.</numerusform>
+            <numerusform>%n lignes copiées.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Export the events to a file</source>
+        <translation>Exporter les événements dans un fichier</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Clear the events</source>
+        <translation>Effacer les événements</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear the communication log</source>
+        <translation>Effacer le journal de communication</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Export the events</source>
+        <translation>Exporter les événements</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Tab-separated text (*.tsv *.txt)</source>
+        <translation>Texte séparé par des tabulations (*.tsv *.txt)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>Saved %n event(s).</source>
+        <translation>
+            <numerusform>%n événement enregistré.</numerusform>
+            <numerusform>%n événements enregistrés.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>CommunicationHandler</name>
     <message>
-        <location filename="../communication/communicationhandler.cpp" line="+97"/>
+        <location filename="../communication/communicationhandler.cpp" line="+116"/>
         <source>Writing the master password is not supported</source>
         <translation>L&apos;écriture du mot de passe maître n&apos;est pas prise en charge</translation>
     </message>
@@ -22,23 +99,94 @@
         <translation>Index non pris en charge.</translation>
     </message>
     <message>
-        <location line="+25"/>
-        <location line="+63"/>
-        <source>Setting value failed for (%1, %2)
+        <location line="+41"/>
+        <source>Setting value failed for %1
 
-%3.
+%2.
 
 Value read again.</source>
-        <translation>Échec de la définition de la valeur pour (%1,%2)
+        <translation>Échec de la définition de la valeur pour %1
 
-%3
+%2
 
 Relire la valeur.</translation>
     </message>
     <message>
-        <location line="-7"/>
-        <source>Setting value succeeded for (%1, %2)</source>
-        <translation>Définir la valeur avec succès pour (%1,%2)</translation>
+        <location line="+64"/>
+        <source>Command accepted: %1</source>
+        <translation>Commande acceptée : %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Setting value succeeded for %1</source>
+        <translation>Définir la valeur avec succès pour %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Command failed: %1
+
+%2.</source>
+        <translation>Échec de la commande : %1
+
+%2.</translation>
+    </message>
+</context>
+<context>
+    <name>CommunicationLogView</name>
+    <message>
+        <location filename="../qml/desktop/CommunicationLogView.qml" line="+33"/>
+        <source>Time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Direction</source>
+        <translation>Sens</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Service</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Index</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Octets</source>
+        <translation>Octets</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>→ sent</source>
+        <translation>→ envoyé</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>← received</source>
+        <translation>← reçu</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>write</source>
+        <translation>écriture</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>read</source>
+        <translation>lecture</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>No reads or writes yet.</source>
+        <translation>Aucune lecture ni écriture pour l’instant.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connect a sensor to see its reads and writes.</source>
+        <translation>Connectez un capteur pour voir ses lectures et écritures.</translation>
     </message>
 </context>
 <context>
@@ -83,85 +231,120 @@ Relire la valeur.</translation>
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+33"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+77"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella IO-Link Suite - Norvane GmbH</translation>
     </message>
     <message>
-        <location line="+77"/>
-        <source>File</source>
-        <translation>Fichier</translation>
+        <location line="-49"/>
+        <source>Connecting</source>
+        <translation>Connexion en cours</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>Manage IODDs</source>
-        <translation>Gérer les IODD</translation>
+        <location line="+2"/>
+        <source>Reading parameters</source>
+        <translation>Lecture des paramètres</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <location line="+134"/>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&amp;Manage IODDs</source>
+        <translation>&amp;Gérer les IODD</translation>
     </message>
     <message>
         <location line="+5"/>
-        <source>Import IODD package…</source>
-        <translation>Importer un paquet IODD…</translation>
+        <source>&amp;Import IODD package…</source>
+        <translation>&amp;Importer un paquet IODD…</translation>
     </message>
     <message>
         <location line="+6"/>
-        <source>Save parameters…</source>
-        <translation>Enregistrer les paramètres…</translation>
+        <source>Sa&amp;ve parameters…</source>
+        <translation>&amp;Enregistrer les paramètres…</translation>
     </message>
     <message>
         <location line="+6"/>
-        <source>Restore parameters…</source>
-        <translation>Restaurer les paramètres…</translation>
+        <source>&amp;Restore parameters…</source>
+        <translation>Restau&amp;rer les paramètres…</translation>
     </message>
     <message>
         <location line="+6"/>
-        <source>Compare with file…</source>
-        <translation>Comparer avec un fichier…</translation>
+        <source>&amp;Compare with file…</source>
+        <translation>&amp;Comparer avec un fichier…</translation>
     </message>
     <message>
         <location line="+6"/>
-        <source>Compare with defaults</source>
-        <translation>Comparer avec les valeurs par défaut</translation>
+        <source>Compare with &amp;defaults</source>
+        <translation>Comparer avec les valeurs par &amp;défaut</translation>
     </message>
     <message>
         <location line="+9"/>
-        <source>Undo last restore</source>
-        <translation>Annuler la dernière restauration</translation>
+        <source>&amp;Undo last restore</source>
+        <translation>Ann&amp;uler la dernière restauration</translation>
     </message>
     <message>
         <location line="+10"/>
-        <source>Settings</source>
-        <translation>Paramètres</translation>
+        <source>&amp;Settings</source>
+        <translation>&amp;Paramètres</translation>
     </message>
     <message>
         <location line="+5"/>
-        <source>Exit</source>
-        <translation>Quitter</translation>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <source>Help</source>
-        <translation>Aide</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Check for Updates</source>
-        <translation>Rechercher les mises à jour</translation>
+        <location line="+7"/>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
     </message>
     <message>
         <location line="+5"/>
-        <source>About</source>
-        <translation>A propos de</translation>
+        <source>&amp;Events</source>
+        <translation>&amp;Événements</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+8"/>
+        <source>&amp;Communication log</source>
+        <translation>&amp;Journal de communication</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>&amp;Help</source>
+        <translation>Aid&amp;e</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Check for &amp;Updates</source>
+        <translation>Rechercher les &amp;mises à jour</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;About</source>
+        <translation>À &amp;propos de</translation>
+    </message>
+    <message>
+        <location line="+101"/>
         <source>Identification</source>
         <translation>Identification</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>Quickstart</source>
         <translation>Réglage simplifié</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Observation</source>
+        <translation>Observation</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -179,12 +362,27 @@ Relire la valeur.</translation>
         <translation>Vue en direct</translation>
     </message>
     <message>
-        <location line="+61"/>
+        <location line="+90"/>
         <source>Status:</source>
         <translation>Statut:</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+26"/>
+        <source>Events: %1 (%2 active)</source>
+        <translation>Événements : %1 (dont %2 actifs)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Events: %1</source>
+        <translation>Événements : %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Communication log</source>
+        <translation>Journal de communication</translation>
+    </message>
+    <message>
+        <location line="-487"/>
         <source>Not connected</source>
         <translation>Non connecté</translation>
     </message>
@@ -200,7 +398,7 @@ Relire la valeur.</translation>
 <context>
     <name>DevicesListView</name>
     <message>
-        <location filename="../qml/desktop/DevicesListView.qml" line="+128"/>
+        <location filename="../qml/desktop/DevicesListView.qml" line="+181"/>
         <source>(Sensor not accessible)</source>
         <translation>(Capteur non accessible)</translation>
     </message>
@@ -215,7 +413,7 @@ Relire la valeur.</translation>
         <translation>(Dernier IODD)</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>Disconnect</source>
         <translation>Déconnecter</translation>
     </message>
@@ -224,6 +422,28 @@ Relire la valeur.</translation>
         <source>Connect</source>
         <translation>Connecter</translation>
     </message>
+    <message>
+        <location line="+23"/>
+        <source>No IO-Link adapter found.
+
+Plug a mavroInterface USB adapter into this computer and connect the sensor to it; the list is searched again every 10 seconds.
+
+On Linux the serial ports belong to the group dialout. If the adapter is plugged in and not listed, add your user to it (sudo adduser $USER dialout) and log in again.</source>
+        <translation>Aucun adaptateur IO-Link trouvé.
+
+Branchez un adaptateur USB mavroInterface sur cet ordinateur et raccordez-y le capteur ; la liste est parcourue de nouveau toutes les 10 secondes.
+
+Sous Linux, les ports série appartiennent au groupe dialout. Si l’adaptateur est branché mais n’apparaît pas, ajoutez votre utilisateur à ce groupe (sudo adduser $USER dialout) puis reconnectez-vous.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The adapters found have no IO-Link sensor that answers.
+
+Check the sensor&apos;s cable, or untick &quot;Filter USB Devices&quot; in the settings to see every port.</source>
+        <translation>Aucun capteur IO-Link ne répond sur les adaptateurs trouvés.
+
+Vérifiez le câble du capteur, ou décochez « Filtrer les périphériques USB » dans les paramètres pour voir tous les ports.</translation>
+    </message>
 </context>
 <context>
     <name>DevicesPane</name>
@@ -231,6 +451,110 @@ Relire la valeur.</translation>
         <location filename="../qml/desktop/DevicesPane.qml" line="+30"/>
         <source>Devices</source>
         <translation>Appareils</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+103"/>
+        <source>%n more waiting</source>
+        <translation>
+            <numerusform>%n autre message en attente</numerusform>
+            <numerusform>%n autres messages en attente</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>EventHistoryModel</name>
+    <message>
+        <location filename="../devices/eventhistorymodel.cpp" line="+137"/>
+        <source>Time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Severity</source>
+        <translation>Gravité</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Active</source>
+        <translation>Actif</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Device</source>
+        <translation>Appareil</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>no</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Cannot save the events to %1: %2</source>
+        <translation>Impossible d’enregistrer les événements dans %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>EventList</name>
+    <message>
+        <location filename="../qml/desktop/EventList.qml" line="+51"/>
+        <source>Time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Severity</source>
+        <translation>Gravité</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Event</source>
+        <translation>Événement</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Reported by %1</source>
+        <translation>Signalé par %1</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>active</source>
+        <translation>actif</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>No events in this session.</source>
+        <translation>Aucun événement dans cette session.</translation>
     </message>
 </context>
 <context>
@@ -266,7 +590,7 @@ Relire la valeur.</translation>
         <translation>Détails de l&apos;appareil</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Product Name</source>
         <translation>Nom de produit</translation>
     </message>
@@ -306,7 +630,7 @@ Relire la valeur.</translation>
         <translation>Aucun vérificateur indiqué</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>IODD Content</source>
         <translation>Contenu de l&apos;IODD</translation>
     </message>
@@ -334,7 +658,7 @@ Relire la valeur.</translation>
         <translation>IODDs disponibles</translation>
     </message>
     <message>
-        <location line="+122"/>
+        <location line="+125"/>
         <source>Found</source>
         <translation>Trouvé</translation>
     </message>
@@ -344,7 +668,12 @@ Relire la valeur.</translation>
         <translation>IODDs en</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+2"/>
+        <source>, and %1 for this run only in %2</source>
+        <translation>, et %1 pour cette exécution seulement dans %2</translation>
+    </message>
+    <message>
+        <location line="+35"/>
         <source>Drop IODD packages (zip files) to import them</source>
         <translation>Déposez des paquets IODD (fichiers zip) pour les importer</translation>
     </message>
@@ -352,7 +681,7 @@ Relire la valeur.</translation>
 <context>
     <name>IODDEntry</name>
     <message>
-        <location filename="../catalogue/ioddentry.cpp" line="+125"/>
+        <location filename="../catalogue/ioddentry.cpp" line="+126"/>
         <source>undefined</source>
         <translation>Non défini</translation>
     </message>
@@ -439,7 +768,7 @@ Relire la valeur.</translation>
 <context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+288"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+289"/>
         <source>Can not read the IODD %1</source>
         <translation>Impossible de lire l&apos;IODD %1</translation>
     </message>
@@ -447,194 +776,18 @@ Relire la valeur.</translation>
 <context>
     <name>IOLinkSerialDevice</name>
     <message>
-        <location filename="../devices/iolinkserialdevice.cpp" line="+25"/>
-        <source>No Device (communication)</source>
-        <translation>Pas d&apos;appareil (communication)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Startup parametrization error – check parameter</source>
-        <translation>Erreur de paramétrage au démarrage – vérifier les paramètres</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Incorrect VendorID – Inspection Level mismatch</source>
-        <translation>VendorID incorrect – niveau d&apos;inspection non concordant</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Incorrect DeviceID – Inspection Level mismatch</source>
-        <translation>DeviceID incorrect – niveau d&apos;inspection non concordant</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Short circuit at C/Q – check wire connection</source>
-        <translation>Court-circuit sur C/Q – vérifier le câblage</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Overtemperature – check Master temperature and load</source>
-        <translation>Surchauffe – vérifier la température et la charge du maître</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Short circuit at L+ – check wire connection</source>
-        <translation>Court-circuit sur L+ – vérifier le câblage</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Overcurrent at L+ – check power supply (e.g. L1+)</source>
-        <translation>Surintensité sur L+ – vérifier l&apos;alimentation (p. ex. L1+)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Backup inconsistency – memory out of range (2048 octets)</source>
-        <translation>Sauvegarde incohérente – mémoire dépassée (2048 octets)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Backup inconsistency – identity fault</source>
-        <translation>Sauvegarde incohérente – erreur d&apos;identité</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Backup inconsistency – Data Storage unspecific error</source>
-        <translation>Sauvegarde incohérente – erreur non spécifique du stockage des données</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Backup inconsistency – upload fault</source>
-        <translation>Sauvegarde incohérente – erreur de chargement ascendant</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Parameter inconsistency – download fault</source>
-        <translation>Paramètres incohérents – erreur de téléchargement</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>P24 (Class B) missing or undervoltage</source>
-        <translation>P24 (classe B) absente ou sous-tension</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Short circuit at P24 (Class B) – check wire connection (e.g. L2+)</source>
-        <translation>Court-circuit sur P24 (classe B) – vérifier le câblage (p. ex. L2+)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Short circuit at I/Q – check wiring</source>
-        <translation>Court-circuit sur I/Q – vérifier le câblage</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Short circuit at C/Q (if digital output) – check wiring</source>
-        <translation>Court-circuit sur C/Q (en sortie numérique) – vérifier le câblage</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Overcurrent at I/Q – check load</source>
-        <translation>Surintensité sur I/Q – vérifier la charge</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Overcurrent at C/Q (if digital output) – check load</source>
-        <translation>Surintensité sur C/Q (en sortie numérique) – vérifier la charge</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Invalid cycle time</source>
-        <translation>Temps de cycle non valide</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Revision fault – incompatible protocol version</source>
-        <translation>Erreur de révision – version de protocole incompatible</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>ISDU batch failed – parameter inconsistency?</source>
-        <translation>Lot ISDU échoué – paramètres incohérents ?</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>DL: Device plugged in – PD stop</source>
-        <translation>DL : appareil branché – arrêt des PD</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Device communication lost</source>
-        <translation>Communication avec l&apos;appareil perdue</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Data Storage identification mismatch</source>
-        <translation>Stockage des données : identification non concordante</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Data Storage buffer overflow</source>
-        <translation>Stockage des données : dépassement de tampon</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Data Storage parameter access denied</source>
-        <translation>Stockage des données : accès aux paramètres refusé</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Port status changed</source>
-        <translation>État du port modifié</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Data Storage upload completed and new data object available</source>
-        <translation>Stockage des données : chargement ascendant terminé, nouvel objet de données disponible</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Incorrect Event signalling</source>
-        <translation>Signalisation d&apos;événement incorrecte</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Data Storage upload request</source>
-        <translation>Stockage des données : demande de chargement ascendant</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>Single Shot</source>
-        <translation>Unique</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Disappear</source>
-        <translation>Disparu</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Appear</source>
-        <translation>Apparu</translation>
-    </message>
-    <message>
-        <location line="+43"/>
+        <location filename="../devices/iolinkserialdevice.cpp" line="+41"/>
         <source>%1 (cannot be opened)</source>
         <translation>%1 (ne peut pas être ouvert)</translation>
     </message>
     <message>
-        <location line="+110"/>
-        <location line="+6"/>
-        <source>Undefined</source>
-        <translation>Indéterminé</translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>Event: %1
-Code: %2
-Mode: %3</source>
-        <translation>Événement : %1
-Code : %2
-Mode : %3</translation>
+        <location line="+108"/>
+        <source>Event (%1): %2
+Code: %3
+Mode: %4</source>
+        <translation>Événement (%1) : %2
+Code : %3
+Mode : %4</translation>
     </message>
 </context>
 <context>
@@ -816,6 +969,104 @@ Mode : %3</translation>
     </message>
 </context>
 <context>
+    <name>IsduError</name>
+    <message>
+        <location filename="../communication/isduerror.cpp" line="+12"/>
+        <source>The sensor&apos;s application failed without saying why</source>
+        <translation>L’application du capteur a échoué sans en donner la raison</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor has no parameter with this index</source>
+        <translation>Le capteur n’a aucun paramètre avec cet index</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The parameter has no such subindex</source>
+        <translation>Le paramètre n’a pas ce sous-index</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor cannot serve this request at the moment</source>
+        <translation>Le capteur ne peut pas traiter cette demande pour le moment</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor is operated locally and cannot serve this request now</source>
+        <translation>Le capteur est commandé sur place et ne peut pas traiter cette demande maintenant</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The sensor&apos;s own operation does not allow this request now</source>
+        <translation>Le fonctionnement du capteur ne permet pas cette demande maintenant</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor denies access to this parameter</source>
+        <translation>Le capteur refuse l’accès à ce paramètre</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The value is out of range</source>
+        <translation>La valeur est hors de la plage autorisée</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The value is above the upper limit</source>
+        <translation>La valeur dépasse la limite supérieure</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The value is below the lower limit</source>
+        <translation>La valeur est en dessous de la limite inférieure</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The value is too long</source>
+        <translation>La valeur est trop longue</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The value is too short</source>
+        <translation>La valeur est trop courte</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor does not offer this function</source>
+        <translation>Le capteur ne propose pas cette fonction</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>This function of the sensor is not available at the moment</source>
+        <translation>Cette fonction du capteur n’est pas disponible pour le moment</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The parameter values are not valid together</source>
+        <translation>Les valeurs des paramètres ne sont pas valables ensemble</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The parameter values contradict each other</source>
+        <translation>Les valeurs des paramètres se contredisent</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The sensor&apos;s application is not ready</source>
+        <translation>L’application du capteur n’est pas prête</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The sensor refused the request</source>
+        <translation>Le capteur a refusé la demande</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 (ISDU error 0x%2)</source>
+        <translation>%1 (erreur ISDU 0x%2)</translation>
+    </message>
+</context>
+<context>
     <name>IsduLink</name>
     <message>
         <location filename="../parametersets/isdulink.cpp" line="+24"/>
@@ -831,14 +1082,14 @@ Mode : %3</translation>
 <context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+104"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+111"/>
         <location line="+23"/>
-        <location line="+78"/>
+        <location line="+79"/>
         <source>IOLink not connected</source>
         <translation>IO-Link non connecté</translation>
     </message>
     <message>
-        <location line="-55"/>
+        <location line="-56"/>
         <source>IOLink not conected</source>
         <translation>IO-Link non connecté</translation>
     </message>
@@ -854,13 +1105,22 @@ Mode : %3</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+61"/>
+        <location line="+75"/>
         <location line="+1"/>
         <source>IOLink lost connection</source>
         <translation>Connexion IO-Link perdue</translation>
     </message>
     <message>
-        <location line="-7"/>
+        <location line="-14"/>
+        <source>IO-Link error on %1.
+
+%2.</source>
+        <translation>Erreur IO-Link sur %1.
+
+%2.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>IO-Link error on %1.
 
 ISDU error: %2, code: %3.</source>
@@ -891,6 +1151,62 @@ Erreur ISDU : %2, code : %3.</translation>
     </message>
 </context>
 <context>
+    <name>MenuEntryBase</name>
+    <message>
+        <location filename="../qml/common/MenuEntryBase.qml" line="+35"/>
+        <source>Differs from the default</source>
+        <translation>Diffère de la valeur par défaut</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+4"/>
+        <location line="+2"/>
+        <source>Default: %1</source>
+        <translation>Par défaut : %1</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>on</source>
+        <translation>activé</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>off</source>
+        <translation>désactivé</translation>
+    </message>
+</context>
+<context>
+    <name>MenuEntryRecordSelection</name>
+    <message>
+        <location filename="../qml/common/MenuEntryRecordSelection.qml" line="+18"/>
+        <source>Differs from the default</source>
+        <translation>Diffère de la valeur par défaut</translation>
+    </message>
+</context>
+<context>
+    <name>MenuEntrySystemCommand</name>
+    <message>
+        <location filename="../qml/common/MenuEntrySystemCommand.qml" line="+66"/>
+        <source>Send “%1”?</source>
+        <translation>Envoyer « %1 » ?</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>This command resets, restores or restarts the sensor. Settings may be lost and the sensor may stop measuring for a moment.</source>
+        <translation>Cette commande réinitialise, restaure ou redémarre le capteur. Des réglages peuvent être perdus et le capteur peut cesser de mesurer un instant.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>&amp;Send</source>
+        <translation>&amp;Envoyer</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+</context>
+<context>
     <name>MenuEntryTextEdit</name>
     <message>
         <location filename="../qml/common/MenuEntryTextEdit.qml" line="+15"/>
@@ -898,7 +1214,7 @@ Erreur ISDU : %2, code : %3.</translation>
         <translation>Maximum length is </translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+25"/>
         <source>Your text goes here</source>
         <translation>Votre texte se trouve ici</translation>
     </message>
@@ -909,6 +1225,24 @@ Erreur ISDU : %2, code : %3.</translation>
         <location filename="../qml/common/MenuEntryUndefined.qml" line="+14"/>
         <source>Undefined Entry, id:</source>
         <translation>Entrée non définie, id:</translation>
+    </message>
+</context>
+<context>
+    <name>NumberField</name>
+    <message>
+        <location filename="../qml/common/NumberField.qml" line="+28"/>
+        <source>%1 to %2</source>
+        <translation>%1 à %2</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Not a number. Allowed: %1.</source>
+        <translation>Ce n’est pas un nombre. Autorisé : %1.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Out of range. Allowed: %1.</source>
+        <translation>Hors de la plage. Autorisé : %1.</translation>
     </message>
 </context>
 <context>
@@ -1483,7 +1817,17 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>ProcessDataChartSettingsDialog</name>
     <message>
-        <location filename="../qml/desktop/ProcessDataChartSettingsDialog.qml" line="+49"/>
+        <location filename="../qml/desktop/ProcessDataChartSettingsDialog.qml" line="+32"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <location line="+21"/>
         <source>Chart Settings</source>
         <translation>Réglages du diagramme</translation>
     </message>
@@ -1529,6 +1873,205 @@ Erreur ISDU : %2, code : %3.</translation>
     </message>
 </context>
 <context>
+    <name>SensorEvent</name>
+    <message>
+        <location filename="../devices/sensorevent.cpp" line="+24"/>
+        <source>No Device (communication)</source>
+        <translation>Pas d&apos;appareil (communication)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Startup parametrization error – check parameter</source>
+        <translation>Erreur de paramétrage au démarrage – vérifier les paramètres</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Incorrect VendorID – Inspection Level mismatch</source>
+        <translation>VendorID incorrect – niveau d&apos;inspection non concordant</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Incorrect DeviceID – Inspection Level mismatch</source>
+        <translation>DeviceID incorrect – niveau d&apos;inspection non concordant</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Short circuit at C/Q – check wire connection</source>
+        <translation>Court-circuit sur C/Q – vérifier le câblage</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Overtemperature – check Master temperature and load</source>
+        <translation>Surchauffe – vérifier la température et la charge du maître</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Short circuit at L+ – check wire connection</source>
+        <translation>Court-circuit sur L+ – vérifier le câblage</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Overcurrent at L+ – check power supply (e.g. L1+)</source>
+        <translation>Surintensité sur L+ – vérifier l&apos;alimentation (p. ex. L1+)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Backup inconsistency – memory out of range (2048 octets)</source>
+        <translation>Sauvegarde incohérente – mémoire dépassée (2048 octets)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Backup inconsistency – identity fault</source>
+        <translation>Sauvegarde incohérente – erreur d&apos;identité</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Backup inconsistency – Data Storage unspecific error</source>
+        <translation>Sauvegarde incohérente – erreur non spécifique du stockage des données</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Backup inconsistency – upload fault</source>
+        <translation>Sauvegarde incohérente – erreur de chargement ascendant</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Parameter inconsistency – download fault</source>
+        <translation>Paramètres incohérents – erreur de téléchargement</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>P24 (Class B) missing or undervoltage</source>
+        <translation>P24 (classe B) absente ou sous-tension</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Short circuit at P24 (Class B) – check wire connection (e.g. L2+)</source>
+        <translation>Court-circuit sur P24 (classe B) – vérifier le câblage (p. ex. L2+)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Short circuit at I/Q – check wiring</source>
+        <translation>Court-circuit sur I/Q – vérifier le câblage</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Short circuit at C/Q (if digital output) – check wiring</source>
+        <translation>Court-circuit sur C/Q (en sortie numérique) – vérifier le câblage</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Overcurrent at I/Q – check load</source>
+        <translation>Surintensité sur I/Q – vérifier la charge</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Overcurrent at C/Q (if digital output) – check load</source>
+        <translation>Surintensité sur C/Q (en sortie numérique) – vérifier la charge</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Invalid cycle time</source>
+        <translation>Temps de cycle non valide</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Revision fault – incompatible protocol version</source>
+        <translation>Erreur de révision – version de protocole incompatible</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ISDU batch failed – parameter inconsistency?</source>
+        <translation>Lot ISDU échoué – paramètres incohérents ?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DL: Device plugged in – PD stop</source>
+        <translation>DL : appareil branché – arrêt des PD</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device communication lost</source>
+        <translation>Communication avec l&apos;appareil perdue</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage identification mismatch</source>
+        <translation>Stockage des données : identification non concordante</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage buffer overflow</source>
+        <translation>Stockage des données : dépassement de tampon</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage parameter access denied</source>
+        <translation>Stockage des données : accès aux paramètres refusé</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Port status changed</source>
+        <translation>État du port modifié</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Data Storage upload completed and new data object available</source>
+        <translation>Stockage des données : chargement ascendant terminé, nouvel objet de données disponible</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Incorrect Event signalling</source>
+        <translation>Signalisation d&apos;événement incorrecte</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data Storage upload request</source>
+        <translation>Stockage des données : demande de chargement ascendant</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Single Shot</source>
+        <translation>Unique</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disappear</source>
+        <translation>Disparu</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Appear</source>
+        <translation>Apparu</translation>
+    </message>
+    <message>
+        <location line="+108"/>
+        <location line="+14"/>
+        <source>Undefined</source>
+        <translation>Indéterminé</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Notification</source>
+        <translation>Notification</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+</context>
+<context>
     <name>SerialPortAccess</name>
     <message>
         <location filename="../devices/serialportaccess.cpp" line="+15"/>
@@ -1550,7 +2093,7 @@ Erreur ISDU : %2, code : %3.</translation>
         <translation>Langue</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+21"/>
         <source>Filter USB Devices</source>
         <translation>Filtrer les périphériques USB</translation>
     </message>
@@ -1619,7 +2162,7 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>TabIdentification</name>
     <message>
-        <location filename="../qml/desktop/TabIdentification.qml" line="+15"/>
+        <location filename="../qml/desktop/TabIdentification.qml" line="+44"/>
         <source>Unknown</source>
         <translation>Inconnu</translation>
     </message>
@@ -1736,6 +2279,34 @@ Please select a device from the list on the left.</source>
         <location line="+19"/>
         <source>Please choose a file</source>
         <translation>Sélectionner un fichier</translation>
+    </message>
+</context>
+<context>
+    <name>TopLevelMenu</name>
+    <message>
+        <location filename="../qml/desktop/TopLevelMenu.qml" line="+75"/>
+        <source>Search by name (Ctrl+F)</source>
+        <translation>Rechercher par nom (Ctrl+F)</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Nothing found</source>
+        <translation>Rien trouvé</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Filtered</source>
+        <translation>Filtré</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Actualiser</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Read the values of this page from the sensor again (F5)</source>
+        <translation>Relire les valeurs de cette page depuis le capteur (F5)</translation>
     </message>
 </context>
 </TS>

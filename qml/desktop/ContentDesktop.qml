@@ -194,25 +194,25 @@ ApplicationWindow {
                 MenuSeparator {}
                 MenuItem {
                     objectName: "saveParametersItem"
-                    text: qsTr("Save parameters…")
+                    text: qsTr("Sa&ve parameters…")
                     enabled: window.parameterSetsUsable
                     onTriggered: parameterFileChooser.open("save", window.device)
                 }
                 MenuItem {
                     objectName: "restoreParametersItem"
-                    text: qsTr("Restore parameters…")
+                    text: qsTr("&Restore parameters…")
                     enabled: window.parameterSetsUsable
                     onTriggered: parameterFileChooser.open("restore", window.device)
                 }
                 MenuItem {
                     objectName: "compareParametersItem"
-                    text: qsTr("Compare with file…")
+                    text: qsTr("&Compare with file…")
                     enabled: window.parameterSetsUsable
                     onTriggered: parameterFileChooser.open("compare", window.device)
                 }
                 MenuItem {
                     objectName: "compareDefaultsItem"
-                    text: qsTr("Compare with defaults")
+                    text: qsTr("Compare with &defaults")
                     enabled: window.parameterSetsUsable
                     onTriggered: {
                         parameterSetReport.open()
@@ -221,7 +221,7 @@ ApplicationWindow {
                 }
                 MenuItem {
                     objectName: "undoRestoreItem"
-                    text: qsTr("Undo last restore")
+                    text: qsTr("&Undo last restore")
                     enabled: window.parameterSetsUsable && parameterSets.undoDevice === window.device
                     onTriggered: {
                         parameterSetReport.open()
