@@ -320,8 +320,10 @@ private slots:
         QFETCH(QString, undo);
         QFETCH(QString, message);
         ApplicationSettings::instance()->setLanguage(language);
-        QCOMPARE(m_driver.find("saveParametersItem")->property("text").toString(), save);
-        QCOMPARE(m_driver.find("undoRestoreItem")->property("text").toString(), undo);
+        // Without the mnemonics' marks.
+        QCOMPARE(m_driver.find("saveParametersItem")->property("text").toString().remove('&'),
+                 save);
+        QCOMPARE(m_driver.find("undoRestoreItem")->property("text").toString().remove('&'), undo);
         // The demo sensor holds other values than the defaults (averaging depth 32, not 8).
         chooseFromFileMenu("compareDefaultsItem");
         finishedReport("parameters-compare-defaults-" + language);
