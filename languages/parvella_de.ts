@@ -231,7 +231,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+77"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+87"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella RAVavo Zured - Norvane GmbH</translation>
     </message>
@@ -251,7 +251,7 @@ Wert erneut lesen.</translation>
         <translation>Verbunden</translation>
     </message>
     <message>
-        <location line="+134"/>
+        <location line="+140"/>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
@@ -362,7 +362,7 @@ Wert erneut lesen.</translation>
         <translation>Live Ansicht</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+91"/>
         <source>Status:</source>
         <translation>Status:</translation>
     </message>
@@ -382,7 +382,7 @@ Wert erneut lesen.</translation>
         <translation>Kommunikationsprotokoll</translation>
     </message>
     <message>
-        <location line="-487"/>
+        <location line="-494"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
@@ -453,7 +453,7 @@ Prüfen Sie das Kabel des Sensors, oder schalten Sie in den Einstellungen „USB
         <translation>Geräte</translation>
     </message>
     <message numerus="yes">
-        <location line="+103"/>
+        <location line="+104"/>
         <source>%n more waiting</source>
         <translation>
             <numerusform>%n weitere Meldung wartet</numerusform>
@@ -768,7 +768,7 @@ Prüfen Sie das Kabel des Sensors, oder schalten Sie in den Einstellungen „USB
 <context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+289"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+297"/>
         <source>Can not read the IODD %1</source>
         <translation>Die IODD %1 kann nicht gelesen werden</translation>
     </message>
@@ -1082,14 +1082,14 @@ Modus: %4</translation>
 <context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+111"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+112"/>
         <location line="+23"/>
-        <location line="+79"/>
+        <location line="+80"/>
         <source>IOLink not connected</source>
         <translation>IO-Link nicht verbunden</translation>
     </message>
     <message>
-        <location line="-56"/>
+        <location line="-57"/>
         <source>IOLink not conected</source>
         <translation>IO-Link nicht verbunden</translation>
     </message>
@@ -1827,7 +1827,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+25"/>
         <source>Chart Settings</source>
         <translation>Diagramm-Einstellungen</translation>
     </message>
@@ -1862,7 +1862,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>ProcessDataHandler</name>
     <message>
-        <location filename="../processdata/processdatahandler.cpp" line="+444"/>
+        <location filename="../processdata/processdatahandler.cpp" line="+447"/>
         <source>Can not record to %1: %2</source>
         <translation>Aufzeichnung nach %1 nicht möglich: %2</translation>
     </message>

@@ -231,7 +231,7 @@ Relire la valeur.</translation>
 <context>
     <name>ContentDesktop</name>
     <message>
-        <location filename="../qml/desktop/ContentDesktop.qml" line="+77"/>
+        <location filename="../qml/desktop/ContentDesktop.qml" line="+87"/>
         <source>Parvella RAVavo Zured - Norvane GmbH</source>
         <translation>Parvella IO-Link Suite - Norvane GmbH</translation>
     </message>
@@ -251,7 +251,7 @@ Relire la valeur.</translation>
         <translation>Connecté</translation>
     </message>
     <message>
-        <location line="+134"/>
+        <location line="+140"/>
         <source>&amp;File</source>
         <translation>&amp;Fichier</translation>
     </message>
@@ -362,7 +362,7 @@ Relire la valeur.</translation>
         <translation>Vue en direct</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+91"/>
         <source>Status:</source>
         <translation>Statut:</translation>
     </message>
@@ -382,7 +382,7 @@ Relire la valeur.</translation>
         <translation>Journal de communication</translation>
     </message>
     <message>
-        <location line="-487"/>
+        <location line="-494"/>
         <source>Not connected</source>
         <translation>Non connecté</translation>
     </message>
@@ -453,7 +453,7 @@ Vérifiez le câble du capteur, ou décochez « Filtrer les périphériques USB 
         <translation>Appareils</translation>
     </message>
     <message numerus="yes">
-        <location line="+103"/>
+        <location line="+104"/>
         <source>%n more waiting</source>
         <translation>
             <numerusform>%n autre message en attente</numerusform>
@@ -768,7 +768,7 @@ Vérifiez le câble du capteur, ou décochez « Filtrer les périphériques USB 
 <context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+289"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+297"/>
         <source>Can not read the IODD %1</source>
         <translation>Impossible de lire l&apos;IODD %1</translation>
     </message>
@@ -1082,14 +1082,14 @@ Mode : %4</translation>
 <context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+111"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+112"/>
         <location line="+23"/>
-        <location line="+79"/>
+        <location line="+80"/>
         <source>IOLink not connected</source>
         <translation>IO-Link non connecté</translation>
     </message>
     <message>
-        <location line="-56"/>
+        <location line="-57"/>
         <source>IOLink not conected</source>
         <translation>IO-Link non connecté</translation>
     </message>
@@ -1827,7 +1827,7 @@ Erreur ISDU : %2, code : %3.</translation>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+25"/>
         <source>Chart Settings</source>
         <translation>Réglages du diagramme</translation>
     </message>
@@ -1862,9 +1862,9 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>ProcessDataHandler</name>
     <message>
-        <location filename="../processdata/processdatahandler.cpp" line="+444"/>
+        <location filename="../processdata/processdatahandler.cpp" line="+447"/>
         <source>Can not record to %1: %2</source>
-        <translation>Impossible d'enregistrer dans %1 : %2</translation>
+        <translation>Impossible d&apos;enregistrer dans %1 : %2</translation>
     </message>
     <message>
         <location line="+52"/>
@@ -2253,7 +2253,7 @@ Please select a device from the list on the left.</source>
     <message>
         <location line="+7"/>
         <source>Stop recording.</source>
-        <translation>Arrêter l'enregistrement.</translation>
+        <translation>Arrêter l&apos;enregistrement.</translation>
     </message>
     <message>
         <location line="+0"/>
