@@ -207,8 +207,8 @@ void DevicesListModel::removeGoneRows(const QStringList &identifiers)
         DeviceItem *item = m_items.at(row);
         // A restored record has no port to find; the connected device, and the last one while
         // it keeps its process data, go only once they are released.
-        const bool gone = item->hasDevice() && !identifiers.contains(item->getId()) &&
-                          !isKept(item->getDevice());
+        const bool gone =
+            item->hasDevice() && !identifiers.contains(item->getId()) && !isKept(item->getDevice());
         if (!gone) {
             continue;
         }
