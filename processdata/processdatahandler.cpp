@@ -139,6 +139,10 @@ void ProcessDataHandler::onProcessDataReceived(QByteArray data, qint64 receivedN
     if (lcProcessData().isDebugEnabled()) {
         qCDebug(lcProcessData) << Q_FUNC_INFO << data.toHex(' ') << receivedNs;
     }
+    const bool ofTheRun = isOfTheRun(receivedNs);
+    if (!ofTheRun) {
+        markPause();
+    }
     // The first frame ever has no frame before it.
     const qint64 interval = m_lastFrameNs < 0 ? 0 : roundedMs(receivedNs - m_lastFrameNs);
     m_lastFrameNs = receivedNs;
@@ -147,15 +151,30 @@ void ProcessDataHandler::onProcessDataReceived(QByteArray data, qint64 receivedN
             wrapper->setData(data, interval);
         }
     }
-    // A frame that arrived before a start or resume and was handled only after it belongs to
-    // the pause: recorded, it would stand before the mark that ends the pause.
-    if (m_running && receivedNs >= m_runningSinceNs) {
+    if (ofTheRun) {
         recordFrame(receivedNs);
     }
     QByteArray out;
     if (getOutputData(out)) {
         emit outputFrameReady(out);
     }
+}
+
+bool ProcessDataHandler::isOfTheRun(qint64 receivedNs) const
+{
+    // Frames cross from the worker a little after they arrived: one that arrived before a
+    // start or resume belongs to the pause (recorded, it would stand before the mark that ends
+    // it), one that arrived before a pause to the run.
+    return receivedNs >= m_runningSinceNs && (m_running || receivedNs < m_pausedAtNs);
+}
+
+void ProcessDataHandler::markPause()
+{
+    if (m_pausedAtNs < 0) {
+        return;
+    }
+    addEvent(m_pausedAtNs, QStringLiteral("Paused"));
+    m_pausedAtNs = -1;
 }
 
 QList<ProcessDataRecordItemInfoWrapper *> ProcessDataHandler::currentColumns() const
@@ -180,10 +199,7 @@ void ProcessDataHandler::recordFrame(qint64 receivedNs)
                                  .arg(roundedMs(receivedNs - m_lastRecordedNs)));
     }
     m_lastRecordedNs = receivedNs;
-    if (m_windowStartNs < 0) {
-        m_windowStartNs = receivedNs;
-        m_startTime = wallTime(receivedNs);
-    }
+    beginWindowAt(receivedNs);
     QStringList cells;
     cells.reserve(columns.size() + 1);
     const double timeMs = double(receivedNs - m_windowStartNs) / double(nsPerMs);
@@ -230,6 +246,7 @@ void ProcessDataHandler::takeColumns(const QList<ProcessDataRecordItemInfoWrappe
 void ProcessDataHandler::addRow(qint64 receivedNs, const QString &cells, bool isDataRow)
 {
     if (!m_columns.isEmpty()) {
+        beginWindowAt(receivedNs);
         m_window.push_back({receivedNs, wallTime(receivedNs).toMSecsSinceEpoch(), cells});
         trimWindow(receivedNs);
     }
@@ -275,6 +292,15 @@ void ProcessDataHandler::trimWindow(qint64 newestNs)
     }
 }
 
+void ProcessDataHandler::beginWindowAt(qint64 ns)
+{
+    // The window's first row, an event too, is the start its times count from.
+    if (m_windowStartNs < 0) {
+        m_windowStartNs = ns;
+        m_startTime = wallTime(ns);
+    }
+}
+
 void ProcessDataHandler::clearWindow()
 {
     m_window.clear();
@@ -300,6 +326,7 @@ void ProcessDataHandler::start()
     }
     // Resuming continues the recording begun by the first start, after a gap that says so.
     if (m_paused) {
+        markPause();
         addEvent(nowNs(), QStringLiteral("Resumed"));
     } else {
         anchorClock();
@@ -320,8 +347,10 @@ void ProcessDataHandler::pause()
     if (lcProcessData().isDebugEnabled()) {
         qCDebug(lcProcessData) << Q_FUNC_INFO;
     }
+    // The mark waits for the first frame that arrived after this instant (or the resume or
+    // the end), so that the frames before it, still on their way, are recorded before it.
     if (m_running) {
-        addEvent(nowNs(), QStringLiteral("Paused"));
+        m_pausedAtNs = nowNs();
     }
     m_paused = true;
     m_running = false;
@@ -471,6 +500,7 @@ void ProcessDataHandler::stopRecording()
 
 void ProcessDataHandler::endRecording(const QString &mark)
 {
+    markPause();
     if (!isRecording()) {
         return;
     }

@@ -50,7 +50,7 @@ public:
     Q_INVOKABLE QList<QObject *> getProcessDataRefs() const;
     Q_INVOKABLE bool isRunning() const { return m_running; }
     bool isPaused() const { return m_paused; }
-    // The local time of the first frame of the chart window (invalid before it).
+    // The local time of the first row of the chart window (invalid before it).
     QDateTime getStartTime() const { return m_startTime; }
 
     // The device model's wrappers; they are not owned, and a wrapper deleted while held is
@@ -134,10 +134,15 @@ private:
     // Follows a change of the shown layout: the window starts again, a recording gets a mark
     // and a new header.
     void takeColumns(const QList<ProcessDataRecordItemInfoWrapper *> &columns, qint64 nowNs);
+    // The frame arrived while the recording ran.
+    bool isOfTheRun(qint64 receivedNs) const;
+    // Writes the mark of a pause that is waiting for it.
+    void markPause();
     void recordFrame(qint64 receivedNs);
     void addRow(qint64 receivedNs, const QString &cells, bool isDataRow);
     void addEvent(qint64 atNs, const QString &text);
     void trimWindow(qint64 newestNs);
+    void beginWindowAt(qint64 ns);
     void clearWindow();
     QDateTime wallTime(qint64 ns) const;
     void anchorClock();
@@ -156,6 +161,8 @@ private:
     qint64 m_lastRecordedNs = -1;
     // Frames stamped from this instant on are recorded while running.
     qint64 m_runningSinceNs = 0;
+    // The instant of a pause whose mark is not written yet; -1 for none.
+    qint64 m_pausedAtNs = -1;
     // A monotonic instant and the local time then, to turn frame times into local times.
     qint64 m_anchorNs = 0;
     qint64 m_anchorWallMs = 0;

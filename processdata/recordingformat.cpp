@@ -61,7 +61,12 @@ QString timestamp(const QDateTime &time)
 
 QString columnHeader(const QString &name, const QString &unit)
 {
-    return unit.isEmpty() ? name : name + QStringLiteral(" [") + unit + QLatin1Char(']');
+    const QString bracketed = QStringLiteral("[") + unit + QLatin1Char(']');
+    // Some makers name the unit in the value's name already.
+    if (unit.isEmpty() || name.endsWith(bracketed)) {
+        return name;
+    }
+    return name + QLatin1Char(' ') + bracketed;
 }
 
 QString valueCell(const QVariant &raw, quint32 type, double gradient)

@@ -20,7 +20,8 @@ inline const QString eventHeader = QStringLiteral("Event");
 // "2027-01-03T09:00:20.125+01:00".
 QString timestamp(const QDateTime &time);
 
-// A column's header: the value's name and, where it has one, its unit in brackets.
+// A column's header: the value's name and, where it has one, its unit in brackets (once: a
+// name that ends with them is left as it is).
 QString columnHeader(const QString &name, const QString &unit);
 
 // The exact text of a decoded value of a record item of the given type (RecordItemWrapper's

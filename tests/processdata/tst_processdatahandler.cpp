@@ -5,6 +5,7 @@
 #include "processdata/processdatarecorditeminfowrapper.h"
 #include "processdata/processdatarefwrapper.h"
 #include "processdata/processdatawrapper.h"
+#include "processdata/recordingformat.h"
 #include "tests/processdata/processdatafixture.h"
 #include "tests/variables/logcapture.h"
 #include "variables/recorditemwrapper.h"
@@ -182,6 +183,7 @@ private slots:
     void windowBoundsThePoints_data();
     void windowBoundsThePoints();
     void pauseKeepsStopDrops();
+    void framesOnTheirWayAtAPauseAreRecordedBeforeIt();
     void notificationsAreThrottled();
     void conditionChangeClearsAndDecidesTheOutput();
     void outputValues_data();
@@ -191,6 +193,8 @@ private slots:
     void cursorLookup_data();
     void cursorLookup();
     void exportText();
+    void columnHeaders_data();
+    void columnHeaders();
     void saveToFile_data();
     void saveToFile();
     void recordingStreamsEveryFrame();
@@ -484,6 +488,48 @@ void TestProcessDataHandler::pauseKeepsStopDrops()
     QCOMPARE(running.count(), 5);
     QCOMPARE(running.at(1).first().toBool(), false);
     QCOMPARE(running.at(4).first().toBool(), true);
+}
+
+// The worker stamps a frame before it crosses to the handler: one that arrived just before the
+// pause is handled after it and still belongs to the run, before the mark; a pause that the
+// window holds alone, cleared and resumed, counts from its own time.
+void TestProcessDataHandler::framesOnTheirWayAtAPauseAreRecordedBeforeIt()
+{
+    Recorder recorder(recordingIodd);
+    ProcessDataRecordItemInfoWrapper *info = recorder.info(0, 0);
+    recorder.handler.start();
+    const qint64 started = Recorder::now();
+    QTest::qSleep(40);
+    recorder.handler.onProcessDataReceived(hex("02000000"), started + 5 * nsPerMs);
+    recorder.handler.onProcessDataReceived(hex("04000000"), started + 15 * nsPerMs);
+    recorder.handler.pause();
+    recorder.handler.onProcessDataReceived(hex("06000000"), started + 25 * nsPerMs);
+    QCOMPARE(info->getPointCount(), 3);
+    recorder.handler.onProcessDataReceived(hex("08000000"), Recorder::now());
+    QCOMPARE(info->getPointCount(), 3);
+
+    QList<QStringList> rows = table(recorder.handler.getExportText());
+    QCOMPARE(rows.size(), 1 + 3 + 1);
+    QCOMPARE(rows.at(3).at(2), QString("3.0"));
+    QCOMPARE(rows.at(4).last(), QString("Paused"));
+    // The mark stands at the pause, not at the frame that brought it.
+    const QList<qint64> elapsed = elapsedColumn(rows);
+    QCOMPARE(elapsed.mid(0, 3), QList<qint64>({0, 10, 20}));
+    QVERIFY(elapsed.at(3) >= 35);
+    QVERIFY(elapsed.at(3) < 40 + 1000);
+
+    recorder.handler.clear();
+    QCOMPARE(table(recorder.handler.getExportText()).size(), 1);
+    recorder.handler.start();
+    rows = table(recorder.handler.getExportText());
+    QCOMPARE(rows.size(), 1 + 1);
+    QCOMPARE(rows.at(1).last(), QString("Resumed"));
+    QCOMPARE(elapsedColumn(rows), QList<qint64>({0}));
+    recorder.feed(hex("02000000"), 20);
+    const QList<qint64> resumed = elapsedColumn(table(recorder.handler.getExportText()));
+    QCOMPARE(resumed.size(), 2);
+    QVERIFY(resumed.at(1) >= 20);
+    QVERIFY(resumed.at(1) < 1000);
 }
 
 void TestProcessDataHandler::notificationsAreThrottled()
@@ -797,6 +843,25 @@ void TestProcessDataHandler::exportText()
     recorder.handler.clear();
     QCOMPARE(recorder.handler.getExportText(),
              QString("Time; Time[ms]; Raw output; Half output; Distance [mm]; Balance; Event; \n"));
+}
+
+void TestProcessDataHandler::columnHeaders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("no unit") << "Switch state" << "" << "Switch state";
+    QTest::newRow("unit") << "Distance" << "mm" << "Distance [mm]";
+    QTest::newRow("named in the name") << "Vibration [mm/s]" << "mm/s" << "Vibration [mm/s]";
+    QTest::newRow("another one in the name") << "Level [%]" << "mm" << "Level [%] [mm]";
+}
+
+void TestProcessDataHandler::columnHeaders()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, unit);
+    QFETCH(QString, header);
+    QCOMPARE(RecordingFormat::columnHeader(name, unit), header);
 }
 
 void TestProcessDataHandler::saveToFile_data()
