@@ -68,6 +68,9 @@ ProcessDataHandler::ProcessDataHandler(QObject *parent)
     anchorClock();
     m_flushTimer.setInterval(int(ProcessDataRecorder::FlushIntervalMs));
     connect(&m_flushTimer, &QTimer::timeout, this, &ProcessDataHandler::onFlushTimer);
+    m_pauseMarkTimer.setSingleShot(true);
+    m_pauseMarkTimer.setInterval(int(PauseMarkDelayMs));
+    connect(&m_pauseMarkTimer, &QTimer::timeout, this, &ProcessDataHandler::markPause);
 }
 
 ProcessDataHandler::~ProcessDataHandler()
@@ -173,6 +176,7 @@ void ProcessDataHandler::markPause()
     if (m_pausedAtNs < 0) {
         return;
     }
+    m_pauseMarkTimer.stop();
     addEvent(m_pausedAtNs, QStringLiteral("Paused"));
     m_pausedAtNs = -1;
 }
@@ -347,10 +351,12 @@ void ProcessDataHandler::pause()
     if (lcProcessData().isDebugEnabled()) {
         qCDebug(lcProcessData) << Q_FUNC_INFO;
     }
-    // The mark waits for the first frame that arrived after this instant (or the resume or
-    // the end), so that the frames before it, still on their way, are recorded before it.
+    // The mark waits for the first frame that arrived after this instant (or the resume, the
+    // end or a short while), so that the frames before it, still on their way, are recorded
+    // before it.
     if (m_running) {
         m_pausedAtNs = nowNs();
+        m_pauseMarkTimer.start();
     }
     m_paused = true;
     m_running = false;

@@ -43,6 +43,8 @@ public:
 
     // Frames further apart than this while recording leave an event row that says so.
     static constexpr qint64 GapMs = 1000;
+    // A pause's mark waits at most this long for the frames that arrived before it.
+    static constexpr qint64 PauseMarkDelayMs = 100;
 
     explicit ProcessDataHandler(QObject *parent = nullptr);
     ~ProcessDataHandler() override;
@@ -175,4 +177,5 @@ private:
     qint64 m_recordingOpenedNs = -1;
     qint64 m_recordingEndedNs = -1;
     QTimer m_flushTimer;
+    QTimer m_pauseMarkTimer;
 };

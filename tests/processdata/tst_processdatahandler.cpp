@@ -530,6 +530,11 @@ void TestProcessDataHandler::framesOnTheirWayAtAPauseAreRecordedBeforeIt()
     QCOMPARE(resumed.size(), 2);
     QVERIFY(resumed.at(1) >= 20);
     QVERIFY(resumed.at(1) < 1000);
+
+    // Without a frame after it, the mark comes a moment later.
+    recorder.handler.pause();
+    QCOMPARE(table(recorder.handler.getExportText()).last().last(), QString());
+    QTRY_COMPARE(table(recorder.handler.getExportText()).last().last(), QString("Paused"));
 }
 
 void TestProcessDataHandler::notificationsAreThrottled()
@@ -850,10 +855,18 @@ void TestProcessDataHandler::columnHeaders_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("header");
-    QTest::newRow("no unit") << "Switch state" << "" << "Switch state";
-    QTest::newRow("unit") << "Distance" << "mm" << "Distance [mm]";
-    QTest::newRow("named in the name") << "Vibration [mm/s]" << "mm/s" << "Vibration [mm/s]";
-    QTest::newRow("another one in the name") << "Level [%]" << "mm" << "Level [%] [mm]";
+    QTest::newRow("no unit") << "Switch state"
+                             << ""
+                             << "Switch state";
+    QTest::newRow("unit") << "Distance"
+                          << "mm"
+                          << "Distance [mm]";
+    QTest::newRow("named in the name") << "Vibration [mm/s]"
+                                       << "mm/s"
+                                       << "Vibration [mm/s]";
+    QTest::newRow("another one in the name") << "Level [%]"
+                                             << "mm"
+                                             << "Level [%] [mm]";
 }
 
 void TestProcessDataHandler::columnHeaders()

@@ -406,6 +406,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(exportText().count('\n') > 3, 20000);
         m_driver.click(m_driver.item("startPauseButton"));
         QTRY_VERIFY(!processData->property("running").toBool());
+        QTRY_VERIFY(exportText().endsWith("Paused; \n"));
         const QString exported = exportText();
 
         m_driver.click(m_driver.item("saveButton"));
