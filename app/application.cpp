@@ -49,6 +49,11 @@ Application::Application(int &argc, char **argv)
 
 Application::~Application()
 {
+    tearDown();
+}
+
+void Application::tearDown()
+{
     // The engine goes first so that no binding touches a model any more.
     delete m_engine;
     m_engine = nullptr;

@@ -21,6 +21,9 @@ public:
     ~Application() override;
 
     void initialize();
+    // Deletes the engine and the models. The devices leave their worker threads to close the
+    // links and end without waiting for them.
+    void tearDown();
     void setLanguage(const QString &language);
 
     QQmlApplicationEngine *getEngine() const { return m_engine; }

@@ -5,11 +5,20 @@
 #include "base/applicationsettings.h"
 #include "base/logging.h"
 #include "base/signalwatcher.h"
+#include "base/workerthreads.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QQuickStyle>
 #include <QStandardPaths>
+
+namespace {
+
+// Closing the window or a termination signal ends the program within about this long, however
+// an adapter behaves: the links it can still close in that time are closed.
+constexpr int WorkerWaitAtExitMs = 1500;
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -20,8 +29,8 @@ int main(int argc, char *argv[])
     int exitCode = 0;
     {
         Application app(argc, argv);
-        // Reads the stored debug setting before the first line is logged.
-        ApplicationSettings::instance();
+        // The stored debug setting holds from before the first line is logged.
+        Logging::setDebugEnabled(ApplicationSettings::instance()->getDebugEnabled());
 
         QDir dataDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
         if (!dataDir.exists()) {
@@ -46,6 +55,8 @@ int main(int argc, char *argv[])
 
         exitCode = app.exec();
         qCInfo(lcApp) << "Application exited with code:" << exitCode;
+        app.tearDown();
+        WorkerThreads::endProcessWhenDone(exitCode, WorkerWaitAtExitMs);
     }
     return exitCode;
 }

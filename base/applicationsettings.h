@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 class QSettings;
 
@@ -26,6 +27,8 @@ class ApplicationSettings : public QObject
     // Where Start recording puts its files without asking; empty: it asks for a file.
     Q_PROPERTY(QString recordingFolder READ getRecordingFolder WRITE setRecordingFolder NOTIFY
                    recordingFolderChanged)
+    // Why the latest change could not be stored; empty when it was.
+    Q_PROPERTY(QString storeError READ getStoreError NOTIFY storeErrorChanged)
 
 public:
     // Creates the object on first use. Throws std::runtime_error when no application object
@@ -43,7 +46,8 @@ public:
     bool getFilterUsbDevices() const;
     void setFilterUsbDevices(bool filter);
 
-    // Also switches the debug lines of every room (Logging::setDebugEnabled).
+    // The stored setting; reading it switches nothing (the tools follow --verbose). Setting it
+    // also switches the debug lines of every room (Logging::setDebugEnabled).
     bool getDebugEnabled() const { return m_debugEnabled; }
     void setDebugEnabled(bool enabled);
 
@@ -67,6 +71,8 @@ public:
 
     Q_INVOKABLE bool isMobile() const;
 
+    QString getStoreError() const { return m_storeError; }
+
 signals:
     void ioddSearchPathChanged();
     void filterUsbDevicesChanged();
@@ -75,11 +81,26 @@ signals:
     void traceTelegramsChanged();
     void telegramTraceChanged();
     void recordingFolderChanged();
+    void storeErrorChanged();
 
 private:
     ApplicationSettings();
 
+    QVariant value(const char *key, const QVariant &fallback) const;
+    // Stores the value with every other setting in a new file that replaces the store only
+    // once it reads back whole: QSettings writes through QSaveFile, whose commit reports
+    // success on a full disk and leaves an empty store behind. A value that cannot be stored
+    // holds until the program ends (the next change tries to store it again), and storeError
+    // says why.
+    void store(const char *key, const QVariant &value);
+    bool writeStore(const QVariantMap &values, QString *error) const;
+
+    // The store, read once at the start; it is never written through, so that it never syncs
+    // by itself.
     QSettings *m_settings = nullptr;
+    // The values of this run, also those that the store could not take.
+    QVariantMap m_values;
+    QString m_storeError;
     bool m_debugEnabled = false;
     QString m_telegramTraceFile;
     bool m_telegramTraceActive = false;

@@ -1,6 +1,7 @@
 #include "catalogue/ioddentry.h"
 
 #include "catalogue/logcategory.h"
+#include "iodd/xmlguard.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,7 +11,8 @@
 
 // Feeds the file to the XML reader in chunks. Read straight from the device, the reader keeps a
 // token whole in memory however long it grows, so a file that is one huge text or attribute
-// would be held twice over; here a token that is not complete within the limit ends the scan.
+// would be held twice over; here a token that is not complete within the limit ends the scan,
+// and so does an element with more attributes than the reader can check in reasonable time.
 class IoddStream
 {
 public:
@@ -35,6 +37,10 @@ public:
             }
             const QByteArray chunk = m_device->read(chunkBytes);
             if (chunk.isEmpty()) {
+                return QXmlStreamReader::Invalid;
+            }
+            if (!m_attributes.feed(chunk)) {
+                qCWarning(lcCatalogue) << "IODD scan stopped:" << m_attributes.error();
                 return QXmlStreamReader::Invalid;
             }
             m_pending += chunk.size();
@@ -76,6 +82,7 @@ private:
 
     QIODevice *m_device;
     qint64 m_pending = 0;
+    XmlAttributeGuard m_attributes;
 };
 
 namespace {

@@ -1,12 +1,16 @@
 #include "catalogue/ioddlistmodel.h"
 
+#include "base/workerthreads.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddpackageimport.h"
+#include "catalogue/ioddscanner.h"
 #include "catalogue/logcategory.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QQmlEngine>
+#include <QThread>
 
 #include <algorithm>
 
@@ -15,6 +19,13 @@ IODDListModel::IODDListModel(const QString &searchPath, QObject *parent)
     , m_searchPath(searchPath)
     , m_packageImport(new IoddPackageImport(this))
 {
+    m_scanThread = WorkerThreads::start(QStringLiteral("iodd scan"));
+    m_scanner = new IoddScanner;
+    m_scanner->moveToThread(m_scanThread);
+    connect(m_scanner, &IoddScanner::entryRead, this, &IODDListModel::onEntryRead,
+            Qt::QueuedConnection);
+    connect(m_scanner, &IoddScanner::scanFinished, this, &IODDListModel::onScanFinished,
+            Qt::QueuedConnection);
     m_packageImport->setTargetFolder(searchPath);
     const QString path = getIoddSearchPath();
     if (QFileInfo(path).isDir()) {
@@ -36,6 +47,18 @@ IODDListModel::IODDListModel(const QString &searchPath, QObject *parent)
         parseIODDs();
     });
     parseIODDs();
+}
+
+IODDListModel::~IODDListModel()
+{
+    m_scanner->stop();
+    QObject::disconnect(m_scanner, nullptr, this, nullptr);
+    // Entries already on their way are taken and go with the others.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    IoddScanner *scanner = m_scanner;
+    WorkerThreads::retire(m_scanThread, [scanner] { delete scanner; });
+    qDeleteAll(m_entries);
+    m_entries.clear();
 }
 
 int IODDListModel::rowCount(const QModelIndex &parent) const
@@ -135,18 +158,46 @@ void IODDListModel::parseIODDs()
     for (IODDEntry *entry : qAsConst(m_entries)) {
         entry->deleteLater();
     }
-    m_entries = readEntries(listIoddFiles(path), this, &m_reportedOtherDocuments);
-    m_searchPathCount = m_entries.size();
-    QFileInfoList files;
-    for (const QString &extra : extraSearchPaths()) {
-        if (QDir(extra) != QDir(path)) {
-            qCInfo(lcCatalogue) << "Parsing IODD files in:" << extra;
-            files << listIoddFiles(extra);
-        }
-    }
-    m_entries << readEntries(files, this, &m_reportedOtherDocuments);
+    m_entries.clear();
+    m_searchPathCount = 0;
     endResetModel();
     emit countChanged();
+    QStringList folders{path};
+    for (const QString &extra : extraSearchPaths()) {
+        if (QDir(extra) != QDir(path)) {
+            folders << extra;
+        }
+    }
+    m_scanner->requestScan(++m_generation, folders);
+    if (!m_scanning) {
+        m_scanning = true;
+        emit scanningChanged();
+    }
+}
+
+void IODDListModel::onEntryRead(quint64 generation, IODDEntry *entry, bool inSearchPath)
+{
+    if (generation != m_generation) {
+        delete entry;
+        return;
+    }
+    entry->setParent(this);
+    const int row = m_entries.size();
+    beginInsertRows(QModelIndex(), row, row);
+    m_entries.append(entry);
+    m_searchPathCount += inSearchPath ? 1 : 0;
+    endInsertRows();
+    emit countChanged();
+}
+
+void IODDListModel::onScanFinished(quint64 generation)
+{
+    if (generation != m_generation) {
+        return;
+    }
+    m_scanning = false;
+    emit countChanged();
+    emit scanningChanged();
     qCInfo(lcCatalogue) << "Parsing IODD files completed. IODDS found:" << m_entries.size();
 }
 
@@ -229,30 +280,39 @@ QList<IODDEntry *> IODDListModel::readEntries(const QFileInfoList &files, QObjec
     QString folder;
     QStringList folderFiles;
     for (const QFileInfo &file : files) {
-        if (lcCatalogue().isDebugEnabled()) {
-            qCDebug(lcCatalogue) << file;
-        }
         // The files come folder by folder.
         if (folder.isNull() || file.absolutePath() != folder) {
             folder = file.absolutePath();
             folderFiles = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
         }
-        auto *entry = new IODDEntry(file, folderFiles, parent);
-        entry->read();
-        if (!entry->isOtherDocument()) {
+        if (IODDEntry *entry = readCatalogueEntry(file, folderFiles, reported)) {
+            entry->setParent(parent);
             entries.append(entry);
-            continue;
         }
-        if (!reported || !reported->contains(entry->getIODDPath())) {
-            qCInfo(lcCatalogue) << "Not an IODD, left out of the list:" << entry->getIODDPath()
-                                << "root element:" << entry->getRootElement();
-            if (reported) {
-                reported->insert(entry->getIODDPath());
-            }
-        }
-        delete entry;
     }
     return entries;
+}
+
+IODDEntry *IODDListModel::readCatalogueEntry(const QFileInfo &file, const QStringList &folderFiles,
+                                             QSet<QString> *reported)
+{
+    if (lcCatalogue().isDebugEnabled()) {
+        qCDebug(lcCatalogue) << file;
+    }
+    auto *entry = new IODDEntry(file, folderFiles, nullptr);
+    entry->read();
+    if (!entry->isOtherDocument()) {
+        return entry;
+    }
+    if (!reported || !reported->contains(entry->getIODDPath())) {
+        qCInfo(lcCatalogue) << "Not an IODD, left out of the list:" << entry->getIODDPath()
+                            << "root element:" << entry->getRootElement();
+        if (reported) {
+            reported->insert(entry->getIODDPath());
+        }
+    }
+    delete entry;
+    return nullptr;
 }
 
 IODDEntry *IODDListModel::findBestEntry(const QList<IODDEntry *> &entries, const QString &productId,

@@ -10,10 +10,15 @@
 #include <QString>
 
 class IODDEntry;
+class IoddScanner;
+class QThread;
 
 // The catalogue of the IODD files in the search folder and its immediate subfolders, one
 // entry per XML file in scan order. It rescans when the folder itself changes and tells which
 // IODD describes a sensor with a given product ID.
+//
+// A scan runs on a worker thread of its own: it empties the list at once (a model reset) and
+// the entries arrive one by one as rows are inserted, until scanning turns false again.
 //
 // The folders in the environment variable PARVELLA_EXTRA_IODD_FOLDERS (colon-separated) are
 // scanned after the search folder in the same way, for this run only: the stored search folder
@@ -27,6 +32,7 @@ class IODDListModel : public QAbstractListModel
     // The entries from the search folder itself; the others come from the extra folders.
     Q_PROPERTY(int searchPathCount READ getSearchPathCount NOTIFY countChanged)
     Q_PROPERTY(QStringList extraFolders READ extraSearchPaths CONSTANT)
+    Q_PROPERTY(bool scanning READ isScanning NOTIFY scanningChanged)
     // Imports IODD packages into the search folder; the model rescans after each import.
     Q_PROPERTY(QObject *packageImport READ getPackageImport CONSTANT)
 
@@ -47,6 +53,8 @@ public:
     // Scans searchPath (none when empty) at once. Whoever keeps the user's choice of folder
     // listens to ioddSearchPathChanged.
     explicit IODDListModel(const QString &searchPath = QString(), QObject *parent = nullptr);
+    // Stops the scan after the file being read; does not wait for it.
+    ~IODDListModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -54,6 +62,7 @@ public:
 
     int getCount() const { return m_entries.size(); }
     int getSearchPathCount() const { return m_searchPathCount; }
+    bool isScanning() const { return m_scanning; }
     IoddPackageImport *getPackageImport() const { return m_packageImport; }
 
     Q_INVOKABLE QObject *getEntry(int index) const;
@@ -80,6 +89,10 @@ public:
     // is met while its path is not yet in *reported (without a set, at every scan).
     static QList<IODDEntry *> readEntries(const QFileInfoList &files, QObject *parent,
                                           QSet<QString> *reported = nullptr);
+    // One file of a folder whose files are folderFiles, as readEntries reads it: an entry
+    // without parent, or null for a document of another kind.
+    static IODDEntry *readCatalogueEntry(const QFileInfo &file, const QStringList &folderFiles,
+                                         QSet<QString> *reported);
     static IODDEntry *findBestEntry(const QList<IODDEntry *> &entries, const QString &productId,
                                     int *matchCount);
 
@@ -89,13 +102,20 @@ public slots:
 signals:
     void ioddSearchPathChanged();
     void countChanged();
+    void scanningChanged();
 
 private:
+    void onEntryRead(quint64 generation, IODDEntry *entry, bool inSearchPath);
+    void onScanFinished(quint64 generation);
+
     QString m_searchPath;
     QList<IODDEntry *> m_entries;
     int m_searchPathCount = 0;
     QFileSystemWatcher m_watcher;
-    // The files of other kinds already logged, so that rescans do not log them again.
-    QSet<QString> m_reportedOtherDocuments;
     IoddPackageImport *m_packageImport;
+    QThread *m_scanThread = nullptr;
+    IoddScanner *m_scanner = nullptr;
+    // The number of the latest scan; entries of an earlier one are dropped.
+    quint64 m_generation = 0;
+    bool m_scanning = false;
 };

@@ -1,5 +1,6 @@
 #include "communication/communicationhandler.h"
 
+#include "base/postbox.h"
 #include "communication/communicationmetatypes.h"
 #include "communication/communicationqueue.h"
 #include "communication/communicationtask.h"
@@ -68,6 +69,7 @@ QThread *uiThread()
 CommunicationHandler::CommunicationHandler(QObject *parent)
     : QObject(parent)
     , m_queue(new CommunicationQueue(this))
+    , m_postBox(std::make_shared<PostBox>(this))
 {
     registerCommunicationMetaTypes();
     if (lcComm().isDebugEnabled()) {
@@ -102,6 +104,7 @@ void CommunicationHandler::logExchange(const CommunicationTask *task,
 
 CommunicationHandler::~CommunicationHandler()
 {
+    m_postBox->close();
     deletePollTimer();
     // Nobody else deletes the tasks that never ran; they live on the UI thread.
     for (CommunicationTask *task : m_queue->getTasks()) {
@@ -355,30 +358,37 @@ void CommunicationHandler::onRequestUpload(VariableWrapper *var, uint subindex)
 void CommunicationHandler::addReadOnUiThread(const QPointer<VariableWrapper> &variable,
                                              quint32 subindex, bool isQualityRead)
 {
-    const QPointer<CommunicationHandler> self(this);
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [self, variable, subindex,
-                                                             isQualityRead] {
-        CommunicationTask *task =
-            variable ? new CommunicationTask(variable, subindex, CommunicationTask::Read) : nullptr;
-        if (!self) {
-            delete task;
-            return;
-        }
-        if (task) {
-            // Should the handler go before it takes the task, the task goes too.
-            connect(self, &QObject::destroyed, task, &QObject::deleteLater);
-        }
-        QMetaObject::invokeMethod(self, [self, task, isQualityRead] {
-            if (isQualityRead) {
-                self->m_qualityReadRequested = false;
-                self->m_qualityTask = task;
-            }
+    // The task is made where the variable lives. Whatever happens on the way back, the task is
+    // not left behind: the handler takes it, or it is deleted on its own thread.
+    struct HandOver
+    {
+        CommunicationTask *task = nullptr;
+        ~HandOver()
+        {
             if (task) {
-                disconnect(self, &QObject::destroyed, task, &QObject::deleteLater);
-                self->addTask(task);
+                task->deleteLater();
             }
+        }
+    };
+    const std::shared_ptr<PostBox> box = m_postBox;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [this, box, variable, subindex, isQualityRead] {
+            auto handOver = std::make_shared<HandOver>();
+            if (variable) {
+                handOver->task = new CommunicationTask(variable, subindex, CommunicationTask::Read);
+            }
+            // Runs on the handler's thread while the handler lives.
+            box->post([this, handOver, isQualityRead] {
+                CommunicationTask *task = std::exchange(handOver->task, nullptr);
+                if (isQualityRead) {
+                    m_qualityReadRequested = false;
+                    m_qualityTask = task;
+                }
+                if (task) {
+                    addTask(task);
+                }
+            });
         });
-    });
 }
 
 void CommunicationHandler::startPolling()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "communication/communicationlistmodel.h"
+#include "communication/librarycallwatch.h"
 
 #include <QByteArray>
 #include <QList>
@@ -8,8 +9,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class CommunicationQueue;
 class CommunicationTask;
+class PostBox;
 class QTimer;
 class VariableWrapper;
 
@@ -36,6 +40,8 @@ public:
 
     CommunicationQueue *getQueue() const { return m_queue; }
     bool isPolling() const { return m_pollTimer; }
+    // The library call under way, for any thread to see how long it has been held up.
+    const LibraryCallWatch &getCallWatch() const { return m_callWatch; }
 
 public slots:
     void startPolling();
@@ -81,6 +87,7 @@ signals:
 protected:
     // Ends the current task and every waiting one with failure: nothing will answer them.
     void abandonTasks(const QString &errorText);
+    LibraryCallWatch &callWatch() { return m_callWatch; }
 
 private slots:
     void onCurrentTaskFinished(bool success, uint index, uint subindex, QString errorText,
@@ -109,6 +116,9 @@ private:
                      const QByteArray &message, const QString &errorText = QString());
 
     CommunicationQueue *m_queue;
+    // The way back from the UI thread, closed when the handler goes.
+    std::shared_ptr<PostBox> m_postBox;
+    LibraryCallWatch m_callWatch;
     QPointer<CommunicationTask> m_currentTask;
     // The current task's address, to recognise its destruction once the guard is empty.
     const QObject *m_currentTaskAddress = nullptr;

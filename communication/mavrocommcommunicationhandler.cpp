@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int BufferSize = 1024;
-// A failed poll reports this ISDU code, so that it always counts as a lost connection.
+// A poll has no ISDU code; its failures are logged with this one.
 constexpr quint16 PollIsduError = 0xFFFF;
 // The sensor's data storage upload request.
 constexpr quint16 UploadRequestEvent = 0xFF91;
@@ -90,15 +90,21 @@ void MavroCommCommunicationHandler::setLink(qint16 link)
     }
     QMutexLocker locker(&m_mutex);
     m_link = link;
+    m_linkLost = false;
 }
 
 bool MavroCommCommunicationHandler::checkLink(const QString &notConnectedText)
 {
-    if (m_link >= 0) {
-        return true;
+    if (m_link < 0) {
+        emit errorOccurred(notConnectedText);
+        return false;
     }
-    emit errorOccurred(notConnectedText);
-    return false;
+    // Until the link is replaced, nothing more is sent to an adapter found gone.
+    if (m_linkLost) {
+        emit errorOccurred(tr("IOLink lost connection"));
+        return false;
+    }
+    return true;
 }
 
 QString MavroCommCommunicationHandler::errorText() const
@@ -119,12 +125,17 @@ void MavroCommCommunicationHandler::readEntryData(int index, int subIndex)
     // Stays 0 unless the sensor answered with an ISDU error: other failures are ordinary
     // communication errors as long as the adapter still answers.
     uint16_t isduError = 0;
-    const int16_t result = mst_ReadOD(uint16_t(m_link), uint16_t(index), uint8_t(subIndex),
-                                      bytes(buffer), BufferSize, &isduError, m_errorText);
+    int16_t result = 0;
+    {
+        const LibraryCallWatch::Call call(callWatch(), LibraryCallWatch::IsduBudgetMs);
+        result = mst_ReadOD(uint16_t(m_link), uint16_t(index), uint8_t(subIndex), bytes(buffer),
+                            BufferSize, &isduError, m_errorText);
+    }
     if (result < 0) {
-        reportError(result, isduError);
+        reportRequestError(result, isduError);
         return;
     }
+    m_unansweredRequests = 0;
     buffer.truncate(result);
     emit valueReceived(buffer);
 }
@@ -140,14 +151,18 @@ void MavroCommCommunicationHandler::writeEntryData(int index, int subIndex, QByt
                         << data.toHex();
     }
     uint16_t isduError = 0;
-    const int16_t result =
-        mst_WriteOD(uint16_t(m_link), uint16_t(index), uint8_t(subIndex), bytes(data),
-                    uint16_t(qMin(data.size(), 0xFFFF)), &isduError, m_errorText);
+    int16_t result = 0;
+    {
+        const LibraryCallWatch::Call call(callWatch(), LibraryCallWatch::IsduBudgetMs);
+        result = mst_WriteOD(uint16_t(m_link), uint16_t(index), uint8_t(subIndex), bytes(data),
+                             uint16_t(qMin(data.size(), 0xFFFF)), &isduError, m_errorText);
+    }
     if (result < 0) {
-        reportError(result, isduError, false);
+        reportRequestError(result, isduError, false);
         qCWarning(lcComm) << "Writing failed for index:" << index << subIndex;
         return;
     }
+    m_unansweredRequests = 0;
     startRecentWrite();
     emit writeFinished();
 }
@@ -160,20 +175,26 @@ void MavroCommCommunicationHandler::pollProcessData()
     }
     QByteArray buffer(BufferSize, '\0');
     uint8_t status = 0;
-    const int16_t count =
-        mst_GetStatus(uint16_t(m_link), &status, bytes(buffer), BufferSize, m_errorText);
+    int16_t count = 0;
+    {
+        const LibraryCallWatch::Call call(callWatch(), LibraryCallWatch::StatusBudgetMs);
+        count = mst_GetStatus(uint16_t(m_link), &status, bytes(buffer), BufferSize, m_errorText);
+    }
     const qint64 receivedNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
     if (count < 0) {
         qCInfo(lcComm) << "Poll Error: " << count << errorText();
-        reportError(count, PollIsduError);
+        reportPollError(count);
         return;
     }
+    m_failedPolls = 0;
     const bool eventPending = status & MST_STATUS_EVENT_PENDING;
     const bool inputInvalid = status & MST_STATUS_PD_IN_INVALID;
     if (inputInvalid || (status & PortStateMask) != OperatingPortState) {
         qCCritical(lcComm) << Q_FUNC_INFO << "Sensor inaccessible: status event" << eventPending
                            << "invalid" << inputInvalid << "state" << (status & PortStateMask)
                            << "bytes" << count;
+        m_failedPolls = 0;
+        m_linkLost = true;
         emit alertReceived(tr("IO-Link device inaccessible on %1.").arg(m_port.systemLocation));
         emit connectionError(tr("IOLink device disconnected"));
         abandonTasks(tr("IOLink lost connection"));
@@ -182,7 +203,11 @@ void MavroCommCommunicationHandler::pollProcessData()
     if (eventPending) {
         uint8_t qualifier = 0;
         uint16_t code = 0;
-        const int16_t result = mst_ReadEvent(uint16_t(m_link), &qualifier, &code, m_errorText);
+        int16_t result = 0;
+        {
+            const LibraryCallWatch::Call call(callWatch(), LibraryCallWatch::StatusBudgetMs);
+            result = mst_ReadEvent(uint16_t(m_link), &qualifier, &code, m_errorText);
+        }
         if (result < 0) {
             qCWarning(lcComm) << Q_FUNC_INFO << "EVENT: Ignoring ReadEvent error:" << result
                               << errorText();
@@ -219,24 +244,34 @@ void MavroCommCommunicationHandler::writeProcessData(QByteArray data)
         qCDebug(lcComm) << Q_FUNC_INFO << "Writing PD:"
                         << "len:" << data.size() << data.toHex();
     }
-    const int16_t result = mst_SetPDValue(uint16_t(m_link), bytes(data),
-                                          uint16_t(qMin(data.size(), 0xFFFF)), m_errorText);
+    int16_t result = 0;
+    {
+        const LibraryCallWatch::Call call(callWatch(), LibraryCallWatch::StatusBudgetMs);
+        result = mst_SetPDValue(uint16_t(m_link), bytes(data), uint16_t(qMin(data.size(), 0xFFFF)),
+                                m_errorText);
+    }
     if (result < 0) {
         qCWarning(lcComm) << "Writing PD failed:" << result << errorText();
     }
     emit writeFinished();
 }
 
-void MavroCommCommunicationHandler::reportError(int libraryError, quint16 isduError,
-                                                bool alertRefusal)
+void MavroCommCommunicationHandler::reportError(int libraryError, quint16 isduError)
 {
-    const QString text = errorText();
     qCCritical(lcComm) << "MavroComm error: " << m_port.systemLocation
                        << "mavroDll err:" << libraryError << libraryErrorText(libraryError)
-                       << "ISDU err:" << isduError << text;
+                       << "ISDU err:" << isduError << errorText();
+}
+
+void MavroCommCommunicationHandler::reportRequestError(int libraryError, quint16 isduError,
+                                                       bool alertRefusal)
+{
+    reportError(libraryError, isduError);
+    const QString text = errorText();
     // A sensor that refuses says why: the task's failure tells it (a write's alert names the
     // parameter), and reads are alerted here with the meaning.
     if (IsduError::isDeviceError(isduError)) {
+        m_unansweredRequests = 0;
         if (alertRefusal) {
             emit alertReceived(tr("IO-Link error on %1.\n\n%2.")
                                    .arg(m_port.systemLocation, IsduError::text(isduError)));
@@ -245,20 +280,64 @@ void MavroCommCommunicationHandler::reportError(int libraryError, quint16 isduEr
         emit errorOccurred(IsduError::text(isduError));
         return;
     }
-    emit alertReceived(tr("IO-Link error on %1.\n\nISDU error: %2, code: %3.")
-                           .arg(m_port.systemLocation, text)
-                           .arg(isduError));
     const QString detail = text + isduErrorSuffix(isduError);
     if (isLostConnection(libraryError, isduError) || (isduError == 0 && !linkAnswers())) {
-        qCCritical(lcComm) << "Serial device disconnected:" << libraryError << isduError;
-        emit connectionError(tr("IOLink lost connection") + QStringLiteral(":\n\n") + detail);
-        abandonTasks(tr("IOLink lost connection"));
-    } else {
-        if (isduError != 0) {
-            emit isduErrorReceived(isduError);
-        }
-        emit errorOccurred(tr("IOLink communication error") + QStringLiteral(":\n\n") + detail);
+        reportLostConnection(detail);
+        return;
     }
+    if (isduError != 0) {
+        // The adapter or the link answered with an ISDU error of its own.
+        emit isduErrorReceived(isduError);
+        m_unansweredRequests = 0;
+        emit alertReceived(tr("IO-Link error on %1.\n\nISDU error: %2, code: %3.")
+                               .arg(m_port.systemLocation, text)
+                               .arg(isduError));
+    } else if (++m_unansweredRequests >= MaxUnansweredRequests) {
+        reportLostConnection(
+            tr("The sensor did not answer %n requests in a row.", nullptr, m_unansweredRequests) +
+            QStringLiteral("\n") + detail);
+        return;
+    } else {
+        emit alertReceived(tr("IO-Link error on %1.").arg(m_port.systemLocation) +
+                           QStringLiteral("\n\n") + text);
+    }
+    emit errorOccurred(tr("IOLink communication error") + QStringLiteral(":\n\n") + detail);
+}
+
+void MavroCommCommunicationHandler::reportPollError(int libraryError)
+{
+    reportError(libraryError, PollIsduError);
+    if (m_failedPolls++ == 0) {
+        m_pollsFailingFor.start();
+    }
+    const QString text = errorText();
+    if (m_failedPolls >= MaxFailedPolls) {
+        reportLostConnection(tr("%n polls in a row failed.", nullptr, m_failedPolls) +
+                             QStringLiteral("\n") + text);
+    } else if (m_pollsFailingFor.elapsed() >= MaxFailingPollsMs) {
+        reportLostConnection(tr("Polls failed for %1 ms.").arg(m_pollsFailingFor.elapsed()) +
+                             QStringLiteral("\n") + text);
+    } else {
+        // Tried again with the next poll.
+        emit errorOccurred(tr("IOLink communication error") + QStringLiteral(":\n\n") + text);
+    }
+}
+
+void MavroCommCommunicationHandler::reportLostConnection(const QString &detail)
+{
+    qCCritical(lcComm) << "Serial device disconnected:" << m_port.systemLocation << detail;
+    m_linkLost = true;
+    m_failedPolls = 0;
+    m_unansweredRequests = 0;
+    emit alertReceived(connectionLostText(m_port.systemLocation, detail));
+    emit connectionError(tr("IOLink lost connection") + QStringLiteral(":\n\n") + detail);
+    abandonTasks(tr("IOLink lost connection"));
+}
+
+QString MavroCommCommunicationHandler::connectionLostText(const QString &devicePath,
+                                                          const QString &detail)
+{
+    return tr("Connection lost on %1.").arg(devicePath) + QStringLiteral("\n\n") + detail;
 }
 
 // A failure without an ISDU code is either a request the sensor did not serve or an adapter
@@ -267,6 +346,7 @@ bool MavroCommCommunicationHandler::linkAnswers()
 {
     QByteArray buffer(BufferSize, '\0');
     uint8_t status = 0;
+    const LibraryCallWatch::Call call(callWatch(), LibraryCallWatch::StatusBudgetMs);
     const int16_t count =
         mst_GetStatus(uint16_t(m_link), &status, bytes(buffer), BufferSize, m_errorText);
     const qint64 receivedNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();

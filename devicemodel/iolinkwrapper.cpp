@@ -1,5 +1,6 @@
 #include "devicemodel/iolinkwrapper.h"
 
+#include "base/eventloopturns.h"
 #include "base/programidentity.h"
 #include "communication/communicationtask.h"
 #include "devicemodel/commandconfirmation.h"
@@ -63,7 +64,7 @@ IOLinkWrapper::IOLinkWrapper(std::unique_ptr<IODeviceT> document, QObject *paren
 
 IOLinkWrapper::~IOLinkWrapper()
 {
-    const QList<QPointer<CommunicationTask>> pending = std::exchange(m_syncTasks, {});
+    const QList<QPointer<CommunicationTask>> pending = std::exchange(m_syncTasks, {}).values();
     qCInfo(lcDeviceModel) << "Removing sync tasks:" << pending.size();
     // A handed-out task may be on its way to the handler's thread or in use there: it is
     // cancelled, and the handler deletes it.
@@ -82,6 +83,7 @@ IOLinkWrapper::~IOLinkWrapper()
     qCInfo(lcDeviceModel) << "Removing variable wrappers:" << m_variableWrappers.size();
     qDeleteAll(m_variableWrappers);
     m_variableWrappers.clear();
+    m_variables = VariableLookup();
     qCInfo(lcDeviceModel) << "Removing menu wrappers:" << m_menuWrappers.size();
     qDeleteAll(m_menuWrappers);
     m_menuWrappers.clear();
@@ -106,20 +108,44 @@ std::unique_ptr<IODeviceT> IOLinkWrapper::loadDocument(const QString &ioddPath,
 }
 
 IOLinkWrapper *IOLinkWrapper::create(const QString &ioddPath, const QString &language,
-                                     QObject *owner, const std::function<bool()> &stillWanted)
+                                     QObject *owner, const std::function<bool()> &stillWanted,
+                                     QString *loadError)
 {
     const QPointer<QObject> guard(owner);
+    // Large IODDs take a while to load and to build: the UI goes on meanwhile.
+    const EventLoopTurns::Allowed turns;
     std::unique_ptr<IODeviceT> document = loadDocument(ioddPath, language);
-    if (owner && !guard) {
-        qCInfo(lcDeviceModel) << Q_FUNC_INFO
-                              << "The device went away while its IODD was loading:" << ioddPath;
+    if (!document->loadError.isEmpty()) {
+        qCWarning(lcDeviceModel) << Q_FUNC_INFO << "Cannot read" << ioddPath << document->loadError;
+        if (loadError) {
+            *loadError = document->loadError;
+        }
         return nullptr;
     }
-    if (stillWanted && !stillWanted()) {
-        qCInfo(lcDeviceModel) << Q_FUNC_INFO << "The device no longer needs its model:" << ioddPath;
+    const auto wanted = [&] {
+        if (owner && !guard) {
+            qCInfo(lcDeviceModel) << Q_FUNC_INFO
+                                  << "The device went away while its IODD loaded:" << ioddPath;
+            return false;
+        }
+        if (stillWanted && !stillWanted()) {
+            qCInfo(lcDeviceModel) << Q_FUNC_INFO
+                                  << "The device no longer needs its model:" << ioddPath;
+            return false;
+        }
+        return true;
+    };
+    if (!wanted()) {
         return nullptr;
     }
-    return new IOLinkWrapper(std::move(document), owner);
+    // Without a parent while it is built: the owner may go meanwhile.
+    auto *model = new IOLinkWrapper(std::move(document));
+    if (!wanted()) {
+        delete model;
+        return nullptr;
+    }
+    model->setParent(owner);
+    return model;
 }
 
 void IOLinkWrapper::build()
@@ -144,8 +170,9 @@ void IOLinkWrapper::initVariables()
     giveProcessDataLayout(m_document.get());
     for (Variable *variable : m_document->getVariables()) {
         m_variableWrappers.append(new VariableWrapper(variable, this));
+        EventLoopTurns::keepResponsive();
     }
-    m_variableLookup = VariableLookup(m_variableWrappers);
+    m_variables = VariableLookup(m_variableWrappers);
 }
 
 void IOLinkWrapper::initMenuWrappers()
@@ -162,8 +189,9 @@ void IOLinkWrapper::initMenuWrappers()
             ? m_document->unitDefinitions->unitCollection.last()->unit.items()
             : QList<UnitT *>();
     for (const MenuT *menu : menus) {
-        m_menuWrappers.append(new MenuWrapper(menu, m_variableLookup, menus, units, this));
+        m_menuWrappers.append(new MenuWrapper(menu, m_variables, menus, units, this));
         m_menus.append(menu);
+        EventLoopTurns::keepResponsive();
     }
 }
 
@@ -179,7 +207,7 @@ void IOLinkWrapper::initProcessData()
     for (const ProcessDataT *processData :
          function->processDataCollection.last()->processData.items()) {
         if (!processData->id.value.isEmpty()) {
-            m_processDataWrappers.append(new ProcessDataWrapper(processData, m_variableWrappers));
+            m_processDataWrappers.append(new ProcessDataWrapper(processData, m_variables));
         }
     }
     if (m_processDataWrappers.isEmpty()) {
@@ -388,7 +416,7 @@ QList<MenuEntry *> IOLinkWrapper::getMenuEntries() const
 
 VariableWrapper *IOLinkWrapper::findVariableWrapper(const QString &id) const
 {
-    return m_variableLookup.find(id);
+    return m_variables.find(id);
 }
 
 void IOLinkWrapper::syncReferencedVariables()
@@ -397,6 +425,7 @@ void IOLinkWrapper::syncReferencedVariables()
         qCDebug(lcDeviceModel) << Q_FUNC_INFO << m_variableWrappers.size() << "entries";
     }
     qCInfo(lcDeviceModel) << "Creating tasks to synchronise referenced variables.";
+    m_failedSyncReads.clear();
     for (VariableWrapper *variable : m_variableWrappers) {
         if (!variable->isReadable()) {
             qCInfo(lcDeviceModel) << "** NOT SYNCING non readable" << variable->getId();
@@ -415,9 +444,14 @@ void IOLinkWrapper::syncReferencedVariables()
         }
         // The whole variable in one read; it decodes every record from the one answer.
         auto *task = new CommunicationTask(variable, 0, CommunicationTask::Read);
-        m_syncTasks.append(task);
-        connect(task, &CommunicationTask::finished, this, &IOLinkWrapper::onSyncTaskFinished);
-        connect(task, &QObject::destroyed, this, &IOLinkWrapper::onSyncTaskDestroyed);
+        const QObject *address = task;
+        m_syncTasks.insert(address, task);
+        connect(task, &CommunicationTask::finished, this,
+                [this, address](bool success, uint index, uint subindex, QString errorText,
+                                VariableWrapper *var) {
+                    onSyncTaskFinished(address, success, index, subindex, errorText, var);
+                });
+        connect(task, &QObject::destroyed, this, [this, address] { onSyncTaskDestroyed(address); });
         emit newCommunicationTask(task);
     }
     m_syncTasksTotal = m_syncTasks.size();
@@ -439,10 +473,9 @@ void IOLinkWrapper::finishEmptySync()
     }
 }
 
-void IOLinkWrapper::onSyncTaskFinished(bool success, uint index, uint subindex, QString errorText,
-                                       VariableWrapper *var)
+void IOLinkWrapper::onSyncTaskFinished(const QObject *task, bool success, uint index, uint subindex,
+                                       QString errorText, VariableWrapper *var)
 {
-    Q_UNUSED(errorText)
     if (success && var) {
         for (quint32 referenced : var->getReferencedSubindexes()) {
             const QVariant value = var->getValue(referenced);
@@ -463,9 +496,12 @@ void IOLinkWrapper::onSyncTaskFinished(bool success, uint index, uint subindex, 
     }
     // The task itself belongs to the communication handler from here on. Only a pending task
     // moves the progress on, so that a stray result cannot announce a second end.
-    auto *task = qobject_cast<CommunicationTask *>(sender());
-    if (!task || m_syncTasks.removeAll(task) == 0) {
+    const QPointer<CommunicationTask> pending = m_syncTasks.take(task);
+    if (pending.isNull()) {
         return;
+    }
+    if (!success) {
+        m_failedSyncReads.append({pending->getVariableId(), index, errorText});
     }
     emit syncTasksRemainingChanged();
     endSyncIfDone();
@@ -473,9 +509,9 @@ void IOLinkWrapper::onSyncTaskFinished(bool success, uint index, uint subindex, 
 
 // A task that goes without finishing (refused, or dropped with its queue) counts as done;
 // otherwise the synchronisation would never end.
-void IOLinkWrapper::onSyncTaskDestroyed()
+void IOLinkWrapper::onSyncTaskDestroyed(const QObject *task)
 {
-    if (m_syncTasks.removeAll(nullptr) == 0) {
+    if (m_syncTasks.remove(task) == 0) {
         return;
     }
     emit syncTasksRemainingChanged();
@@ -502,12 +538,9 @@ void IOLinkWrapper::onUploadRequest()
 void IOLinkWrapper::onReadRequest(QList<uint> indexes)
 {
     bool created = false;
-    for (VariableWrapper *variable : m_variableWrappers) {
-        if (!variable->isReadable()) {
-            continue;
-        }
-        for (uint index : indexes) {
-            if (index != variable->getIndex()) {
+    for (uint index : indexes) {
+        for (VariableWrapper *variable : m_variables.withIndex(index)) {
+            if (!variable->isReadable()) {
                 continue;
             }
             qCInfo(lcDeviceModel) << "** SYNCING" << variable->getId() << index;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -7,7 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "menus/variablelookup.h"
+#include "variables/variablelookup.h"
 
 #include <functional>
 #include <memory>
@@ -33,8 +34,8 @@ class IOLinkWrapper : public QObject
     Q_PROPERTY(int syncTasksTotal READ getSyncTasksTotal NOTIFY syncTasksTotalChanged)
 
 public:
-    // Loads the IODD with texts in language and builds the model. Loading keeps the event loop
-    // turning; a caller that may be deleted or lose interest meanwhile uses create() instead.
+    // Loads the IODD with texts in language and builds the model; nothing here serves the
+    // event loop (create() does, for the UI).
     IOLinkWrapper(const QString &ioddPath, const QString &language, QObject *parent = nullptr);
     // Builds the model from a document that loadDocument() returned; nothing here re-enters
     // the event loop.
@@ -42,17 +43,21 @@ public:
     ~IOLinkWrapper() override;
 
     // The standard definitions with the device IODD read into them, texts in language ("en",
-    // "de" or "fr"). Processes pending events while it reads.
+    // "de" or "fr"). Serves pending events while it reads where EventLoopTurns allows it.
     static std::unique_ptr<IODeviceT> loadDocument(const QString &ioddPath,
                                                    const QString &language);
-    // Loads the IODD (texts in language) first and builds the model only if owner
-    // has survived the load and stillWanted() (asked only then; may be empty) agrees, so that
-    // a disconnect, an error or the owner's deletion delivered during the load leaves nothing
-    // behind. The model gets owner as its parent. Null when nothing was built. A caller that
-    // belongs to owner must hold owner in a QPointer too and touch nothing of it once owner
-    // is gone.
+    // Loads the IODD (texts in language) first and builds the model only if the load read the
+    // file, owner has survived the load and stillWanted() (asked only then; may be empty)
+    // agrees, so that a disconnect, an error or the owner's deletion delivered during the load
+    // leaves nothing behind. The build serves pending events too (a model of tens of thousands
+    // of variables takes a while), and its result is asked for the same way after it. The model
+    // gets owner as its parent. Null when nothing was built; *loadError (when given) then says why
+    // the IODD could not be read, and stays empty when the model was only no longer wanted. A
+    // caller that belongs to owner must hold owner in a QPointer too and touch nothing of it once
+    // owner is gone.
     static IOLinkWrapper *create(const QString &ioddPath, const QString &language, QObject *owner,
-                                 const std::function<bool()> &stillWanted = {});
+                                 const std::function<bool()> &stillWanted = {},
+                                 QString *loadError = nullptr);
 
     // The first input or output item with this id, in the order of the wrappers; or null.
     static ProcessDataItemWrapper *
@@ -111,13 +116,27 @@ public:
     int getSyncTasksRemaining() const { return m_syncTasks.size(); }
     int getSyncTasksTotal() const { return m_syncTasksTotal; }
 
+    // A read of the latest synchronisation that failed: the variable keeps no value from the
+    // sensor.
+    struct FailedRead
+    {
+        QString variableId;
+        uint index = 0;
+        QString errorText;
+    };
+    // The failed reads of the latest synchronisation, in the order they failed; emptied when
+    // a synchronisation begins.
+    const QList<FailedRead> &getFailedSyncReads() const { return m_failedSyncReads; }
+
     // Makes one of the program's languages current. An empty code or one the program does not
     // offer changes nothing.
     void setLanguage(const QString &language);
 
 public slots:
-    void onSyncTaskFinished(bool success, uint index, uint subindex, QString errorText,
-                            VariableWrapper *var);
+    // The outcome of one synchronisation read; task names the read (asking QObject::sender()
+    // would cost time in the number of reads, for each of them).
+    void onSyncTaskFinished(const QObject *task, bool success, uint index, uint subindex,
+                            QString errorText, VariableWrapper *var);
     // The sensor's parameters changed on its side: everything is read again.
     void onUploadRequest();
     // Reads the variables with these indexes; all of them when the model has none of these.
@@ -133,7 +152,7 @@ signals:
     void currentLanguageChanged(QString currentLanguage);
 
 private:
-    void onSyncTaskDestroyed();
+    void onSyncTaskDestroyed(const QObject *task);
     void finishEmptySync();
     void endSyncIfDone();
     void build();
@@ -146,18 +165,20 @@ private:
     void markCommandsToConfirm();
 
     std::unique_ptr<IODeviceT> m_document;
-    // Pending reads of the synchronisation. The communication handler deletes tasks once they
-    // have finished, and may drop one without an answer, so each is held weakly.
-    QList<QPointer<CommunicationTask>> m_syncTasks;
+    // Pending reads of the synchronisation, by address. The communication handler deletes
+    // tasks once they have finished, and may drop one without an answer, so each is held
+    // weakly.
+    QHash<const QObject *, QPointer<CommunicationTask>> m_syncTasks;
     // The reads of the latest menu refresh; the handler deletes each once it has finished.
     QList<QPointer<CommunicationTask>> m_refreshTasks;
     int m_syncTasksTotal = 0;
+    QList<FailedRead> m_failedSyncReads;
     QList<MenuWrapper *> m_menuWrappers;
     // The Menu element of each menu wrapper, at the same position.
     QList<const MenuT *> m_menus;
     QList<VariableWrapper *> m_variableWrappers;
-    // The wrappers above by id, once they are all made.
-    VariableLookup m_variableLookup;
+    // The wrappers above by id and index, once they are all made.
+    VariableLookup m_variables;
     QList<ProcessDataWrapper *> m_processDataWrappers;
     QList<ProcessDataRefWrapper *> m_processDataRefWrappers;
 };

@@ -32,6 +32,8 @@ void ConnectionHandler::initStateMachine()
     m_notConnected->addTransition(this, &ConnectionHandler::connecting, m_connecting);
     m_connecting->addTransition(this, &ConnectionHandler::connected, m_connected);
     m_connecting->addTransition(this, &ConnectionHandler::error, m_notConnected);
+    // A connect sequence that was called off goes back without an error.
+    m_connecting->addTransition(this, &ConnectionHandler::disconnecting, m_notConnected);
     m_connected->addTransition(this, &ConnectionHandler::disconnected, m_notConnected);
     m_connected->addTransition(this, &ConnectionHandler::disconnecting, m_notConnected);
 
@@ -50,22 +52,38 @@ void ConnectionHandler::initStateMachine()
 }
 
 // The machine takes signals only once it runs, and it starts from the event loop of the
-// handler's thread: the signals are emitted from there too, after the start and in call order.
+// handler's thread: the signals are emitted from there too, after the start. A request that
+// arrives after a newer one finds the newer wish and does nothing of its own.
 void ConnectionHandler::connectToDevice()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
-    QMetaObject::invokeMethod(this, &ConnectionHandler::connecting, Qt::QueuedConnection);
+    m_connectWanted = true;
+    QMetaObject::invokeMethod(this, &ConnectionHandler::followWish, Qt::QueuedConnection);
 }
 
 void ConnectionHandler::disconnectFromDevice()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
-    // The connect sequence blocks the handler's thread, so a request made meanwhile would only
-    // be seen once it has connected, and would then disconnect.
-    if (m_state == State::Connecting) {
-        return;
+    // Seen at once by a connect sequence that blocks the handler's thread.
+    m_connectWanted = false;
+    QMetaObject::invokeMethod(this, &ConnectionHandler::followWish, Qt::QueuedConnection);
+}
+
+void ConnectionHandler::followWish()
+{
+    if (m_connectWanted && m_state == State::NotConnected) {
+        emit connecting();
+    } else if (!m_connectWanted && m_state != State::NotConnected) {
+        emit disconnecting();
     }
-    QMetaObject::invokeMethod(this, &ConnectionHandler::disconnecting, Qt::QueuedConnection);
+}
+
+void ConnectionHandler::shutDown()
+{
+    m_connectWanted = false;
+    m_machine->stop();
+    onStateNotConnectedEntered();
+    m_state = State::NotConnected;
 }
 
 void ConnectionHandler::onStateConnectedEntered()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "communication/librarycallwatch.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -11,8 +13,9 @@ class QStateMachine;
 
 // The link between the program and one adapter, with its state machine: not connected,
 // connecting, connected. Lives on the device's worker thread; connectToDevice and
-// disconnectFromDevice may be called from any thread, since they only emit the signals that
-// drive the machine there. Subclasses connect and disconnect a concrete adapter.
+// disconnectFromDevice may be called from any thread: they record what is wanted and wake the
+// handler, which then goes where the latest wish says, so that a disconnect asked for while a
+// connect sequence runs wins over it. Subclasses connect and disconnect a concrete adapter.
 class ConnectionHandler : public QObject
 {
     Q_OBJECT
@@ -30,10 +33,19 @@ public:
 
     // Any thread may ask.
     State getState() const { return m_state; }
+    // The latest wish is a connection; a connect sequence asks between its steps.
+    bool isConnectWanted() const { return m_connectWanted; }
+    // The library call under way, for any thread to see how long it has been held up.
+    const LibraryCallWatch &getCallWatch() const { return m_callWatch; }
+
+    // Gives the link up at once, in whatever state: the last thing done on the handler's
+    // thread before the handler is deleted there. The machine stops.
+    void shutDown();
 
 public slots:
     void connectToDevice();
-    // Has no effect while connecting: the connect sequence runs to its end.
+    // Wins over a connect sequence under way: the sequence stops after the call it is in and
+    // closes what it opened.
     void disconnectFromDevice();
 
 signals:
@@ -50,6 +62,7 @@ signals:
 protected:
     // Builds and starts the state machine; subclasses call it at the end of their constructor.
     void init();
+    LibraryCallWatch &callWatch() { return m_callWatch; }
 
 protected slots:
     virtual void onStateConnectingEntered() = 0;
@@ -58,10 +71,14 @@ protected slots:
 
 private:
     void initStateMachine();
+    // Moves the machine toward the latest wish; on the handler's thread.
+    void followWish();
 
     QStateMachine *m_machine;
     QState *m_notConnected = nullptr;
     QState *m_connecting = nullptr;
     QState *m_connected = nullptr;
     std::atomic<State> m_state{State::NotConnected};
+    std::atomic<bool> m_connectWanted{false};
+    LibraryCallWatch m_callWatch;
 };

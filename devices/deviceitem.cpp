@@ -101,7 +101,25 @@ void DeviceItem::setIoddModel(IODDListModel *model)
     if (model) {
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &DeviceItem::clearIODDEntry);
         connect(model, &QAbstractItemModel::modelReset, this, &DeviceItem::refreshIODDEntry);
+        // A scan fills the catalogue entry by entry: a newer IODD may come after the one
+        // matched so far.
+        connect(model, &QAbstractItemModel::rowsInserted, this, &DeviceItem::onIoddsAdded);
     }
+}
+
+void DeviceItem::onIoddsAdded()
+{
+    const IODDEntry *before = m_ioddEntry;
+    const bool multipleBefore = m_multipleIODD;
+    m_ioddEntry = nullptr;
+    m_multipleIODD = false;
+    if (getIoddEntry() == before && m_multipleIODD == multipleBefore) {
+        return;
+    }
+    if (m_device) {
+        onIoddChanged();
+    }
+    emit attributeChanged();
 }
 
 void DeviceItem::setDevice(IOLinkDevice *device)

@@ -68,6 +68,7 @@ signals:
 
 private:
     QString iconUrl(const QString &path) const;
+    void onIoddsAdded();
 
     QString m_id;
     QString m_vendorName;

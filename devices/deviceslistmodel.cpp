@@ -1,5 +1,6 @@
 #include "devices/deviceslistmodel.h"
 
+#include "base/workerthreads.h"
 #include "devices/deviceitem.h"
 #include "devices/eventhistorymodel.h"
 #include "devices/iolinkdevice.h"
@@ -17,9 +18,7 @@ DevicesListModel::DevicesListModel(IODDListModel *ioddModel, QObject *parent)
     , m_ioddModel(ioddModel)
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
-    m_scanningThread = new QThread(this);
-    m_scanningThread->setObjectName(QStringLiteral("device scan"));
-    m_scanningThread->start(QThread::InheritPriority);
+    m_scanningThread = WorkerThreads::start(QStringLiteral("device scan"));
 
     m_discovery = new SerialDeviceDiscovery;
     m_discovery->moveToThread(m_scanningThread);
@@ -40,15 +39,18 @@ DevicesListModel::DevicesListModel(IODDListModel *ioddModel, QObject *parent)
 
 DevicesListModel::~DevicesListModel()
 {
+    // From here on the discovery reports no device: it deletes what it still finds.
     m_discovery->requestStop();
-    m_scanningThread->quit();
-    m_scanningThread->wait();
-    qCInfo(lcDevices) << "Scanning event thread finished.";
-    delete m_discovery;
-    m_discovery = nullptr;
-    // Devices reported before the scan stopped are still on their way: take them over, so
-    // that they go with the items below instead of being left running.
+    QObject::disconnect(m_discovery, nullptr, this, nullptr);
+    SerialDeviceDiscovery *discovery = std::exchange(m_discovery, nullptr);
+    // Devices reported before are still on their way: take them over, so that they go with
+    // the items below instead of being left running.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // An identification under way holds the scanning thread until the library gives up; the
+    // thread ends on its own after it.
+    WorkerThreads::retire(m_scanningThread, [discovery] { delete discovery; });
+    m_scanningThread = nullptr;
+    qCInfo(lcDevices) << "Scanning event thread retired.";
     delete m_rescanTimer;
     m_rescanTimer = nullptr;
     // A device still connected closes its link when its item deletes it.
@@ -305,23 +307,31 @@ void DevicesListModel::onDeviceStateChanged()
         return;
     }
     qCDebug(lcDevices) << Q_FUNC_INFO << "Device:" << device->identifier();
+    const bool notConnected = device->getState() == QLatin1String("notConnected");
+    if (notConnected) {
+        m_eventHistory->endActiveEvents(device->identifier());
+        if (device == m_currentDevice) {
+            disconnectCurrentDevice();
+        }
+    } else if (device != m_currentDevice) {
+        // Only the current device may use its link.
+        qCWarning(lcDevices) << "Disconnecting a device that is not the current one:"
+                             << device->identifier();
+        device->disconnectFromDevice();
+    }
     for (int row = 0; row < m_items.size(); ++row) {
-        if (m_items.at(row)->getDevice() != device) {
-            continue;
+        if (m_items.at(row)->getDevice() == device) {
+            emit dataChanged(index(row), index(row));
         }
-        if (device->getState() == QLatin1String("notConnected")) {
-            m_eventHistory->endActiveEvents(device->identifier());
-            if (device == m_currentDevice) {
-                disconnectCurrentDevice();
-            }
-        }
-        emit dataChanged(index(row), index(row));
     }
 }
 
 void DevicesListModel::connectToDevice(int row)
 {
     qCDebug(lcDevices) << Q_FUNC_INFO << row;
+    // At most one device is ever connected: the others are disconnected first, also one that
+    // is still connecting (its disconnect wins over its connect).
+    disconnectCurrentDevice();
     for (DeviceItem *item : qAsConst(m_items)) {
         if (IOLinkDevice *device = item->getDevice()) {
             device->disconnectFromDevice();
@@ -342,8 +352,13 @@ void DevicesListModel::connectToDevice(int row)
     m_lastDevice = device;
     connect(device, &IOLinkDevice::keepsProcessDataChanged, this,
             &DevicesListModel::processDataDeviceChanged, Qt::UniqueConnection);
-    device->connectToDevice();
+    // Current before it connects: its first state change finds it so.
     m_currentDevice = device;
+    if (!device->connectToDevice()) {
+        // It said why it cannot connect, and stays notConnected.
+        m_currentDevice = nullptr;
+        return;
+    }
     emit currentDeviceChanged();
     emit processDataDeviceChanged();
 }
@@ -364,11 +379,13 @@ bool DevicesListModel::isKept(const IOLinkDevice *device) const
 void DevicesListModel::disconnectCurrentDevice()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
-    if (!m_currentDevice) {
+    // Cleared first: the device's fall to notConnected comes back here.
+    IOLinkDevice *device = m_currentDevice;
+    if (!device) {
         return;
     }
-    m_currentDevice->disconnectFromDevice();
     m_currentDevice = nullptr;
+    device->disconnectFromDevice();
     emit currentDeviceChanged();
     emit processDataDeviceChanged();
 }

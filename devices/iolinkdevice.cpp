@@ -1,5 +1,6 @@
 #include "devices/iolinkdevice.h"
 
+#include "base/workerthreads.h"
 #include "communication/communicationhandler.h"
 #include "communication/communicationlistmodel.h"
 #include "communication/communicationtask.h"
@@ -14,8 +15,10 @@
 #include <QState>
 #include <QStateMachine>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -36,14 +39,14 @@ IOLinkDevice::IOLinkDevice(QObject *parent)
             &IOLinkDevice::writeOutputFrame);
     connect(m_processDataHandler, &ProcessDataHandler::cleared, this,
             &IOLinkDevice::releaseKeptProcessData);
+    connect(m_processDataHandler, &ProcessDataHandler::saveFailed, this,
+            &IOLinkDevice::alertTextChanged);
 }
 
 IOLinkDevice::~IOLinkDevice()
 {
-    shutDownLink();
+    retireLink();
     // Nothing may reach the model's wrappers or entries while it goes.
-    delete m_stateMachine;
-    m_stateMachine = nullptr;
     m_processDataHandler->stop();
     m_processDataHandler->setProcessDataRefs({});
     m_processDataHandler->setProcessDataWrappers({});
@@ -55,32 +58,40 @@ IOLinkDevice::~IOLinkDevice()
     qCInfo(lcDevices) << "IOLink device destroyed.";
 }
 
-void IOLinkDevice::shutDownLink(const std::function<void()> &linkClosed)
+void IOLinkDevice::retireLink(const std::function<void()> &linkClosed)
 {
-    if (!m_workerThread || m_workerThread->isFinished()) {
+    // The machine follows the handlers' signals: it goes first.
+    delete std::exchange(m_stateMachine, nullptr);
+    m_connectedState = nullptr;
+    QThread *worker = std::exchange(m_workerThread, nullptr);
+    CommunicationHandler *communication = std::exchange(m_communicationHandler, nullptr);
+    ConnectionHandler *connection = std::exchange(m_connectionHandler, nullptr);
+    if (!worker) {
+        delete communication;
+        delete connection;
         return;
     }
-    CommunicationHandler *communicationHandler = m_communicationHandler;
-    ConnectionHandler *connectionHandler = m_connectionHandler;
-    QThread *worker = m_workerThread;
-    m_communicationHandler = nullptr;
-    m_connectionHandler = nullptr;
-    // Queued behind whatever the worker is doing (a connect sequence runs to its end first).
-    // The disconnect runs here and now; the handlers go when the thread ends, on their thread.
-    QMetaObject::invokeMethod(
-        connectionHandler,
-        [=] {
-            emit connectionHandler->disconnecting();
-            if (linkClosed) {
-                linkClosed();
-            }
-            communicationHandler->deleteLater();
-            connectionHandler->deleteLater();
-            worker->quit();
-        },
-        Qt::QueuedConnection);
-    worker->wait();
-    qCInfo(lcDevices) << "Communication event thread finished.";
+    // Nothing crosses between the two sides any more, in either direction.
+    for (QObject *side : {static_cast<QObject *>(this), static_cast<QObject *>(m_menuEntryHandler),
+                          static_cast<QObject *>(m_processDataHandler),
+                          static_cast<QObject *>(m_ioLinkWrapper.data())}) {
+        if (side) {
+            QObject::disconnect(communication, nullptr, side, nullptr);
+            QObject::disconnect(connection, nullptr, side, nullptr);
+            QObject::disconnect(side, nullptr, communication, nullptr);
+            QObject::disconnect(side, nullptr, connection, nullptr);
+        }
+    }
+    // Queued behind whatever the worker is doing: a library call runs to its end first.
+    WorkerThreads::retire(worker, [communication, connection, linkClosed] {
+        connection->shutDown();
+        if (linkClosed) {
+            linkClosed();
+        }
+        delete communication;
+        delete connection;
+    });
+    qCInfo(lcDevices) << "Communication event thread retired.";
 }
 
 bool IOLinkDevice::hasIOLinkSensor() const
@@ -137,10 +148,12 @@ void IOLinkDevice::setIdentity(const QString &vendorName, const QString &product
 void IOLinkDevice::init()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
-    m_workerThread = new QThread(this);
+    m_workerThread = WorkerThreads::start(QStringLiteral("device ") + identifier());
     m_connectionHandler->moveToThread(m_workerThread);
     m_communicationHandler->moveToThread(m_workerThread);
-    m_workerThread->start(QThread::InheritPriority);
+    m_callWatchTimer = new QTimer(this);
+    m_callWatchTimer->setInterval(CallWatchIntervalMs);
+    connect(m_callWatchTimer, &QTimer::timeout, this, &IOLinkDevice::watchLibraryCalls);
 
     connect(m_menuEntryHandler, &MenuEntryHandler::newCommunicationTask, m_communicationHandler,
             &CommunicationHandler::addTask, Qt::QueuedConnection);
@@ -171,8 +184,8 @@ void IOLinkDevice::createConnectionHandlerSignalConnections()
     // machine handles the transition only after that).
     const auto linkGone = [this] { m_linkGoneWhileSyncing = true; };
     connect(m_connectionHandler, &ConnectionHandler::disconnected, this, linkGone);
-    connect(m_connectionHandler, &ConnectionHandler::disconnecting, this, linkGone);
     connect(m_connectionHandler, &ConnectionHandler::error, this, linkGone);
+    connect(this, &IOLinkDevice::disconnectRequested, this, linkGone);
 }
 
 void IOLinkDevice::initStateMachine()
@@ -184,19 +197,18 @@ void IOLinkDevice::initStateMachine()
     m_connectedState = new QState(m_stateMachine);
     ConnectionHandler *link = m_connectionHandler;
 
+    // The device's own requests move it at once; the link handler's signals follow from the
+    // worker. A disconnect of the link handler is always the device's own (or follows a
+    // newer connect), so the machine does not follow it.
+    notConnected->addTransition(this, &IOLinkDevice::connectRequested, connecting);
     notConnected->addTransition(link, &ConnectionHandler::connecting, connecting);
     connecting->addTransition(link, &ConnectionHandler::connected, syncing);
-    connecting->addTransition(link, &ConnectionHandler::disconnected, notConnected);
-    connecting->addTransition(link, &ConnectionHandler::error, notConnected);
     syncing->addTransition(this, &IOLinkDevice::syncTasksFinished, m_connectedState);
-    syncing->addTransition(link, &ConnectionHandler::disconnected, notConnected);
-    syncing->addTransition(link, &ConnectionHandler::error, notConnected);
-    // Without it a device disconnected while its model synchronises stays syncing on a link
-    // that is closed.
-    syncing->addTransition(link, &ConnectionHandler::disconnecting, notConnected);
-    m_connectedState->addTransition(link, &ConnectionHandler::disconnected, notConnected);
-    m_connectedState->addTransition(link, &ConnectionHandler::disconnecting, notConnected);
-    m_connectedState->addTransition(link, &ConnectionHandler::error, notConnected);
+    for (QState *linked : {connecting, syncing, m_connectedState}) {
+        linked->addTransition(this, &IOLinkDevice::disconnectRequested, notConnected);
+        linked->addTransition(link, &ConnectionHandler::disconnected, notConnected);
+        linked->addTransition(link, &ConnectionHandler::error, notConnected);
+    }
 
     // The state is written before the entry actions run, so they see it.
     const auto writeState = [this](QState *state, const QString &name) {
@@ -234,17 +246,22 @@ bool IOLinkDevice::deferConnectUntilStarted()
     return true;
 }
 
-void IOLinkDevice::connectToDevice()
+bool IOLinkDevice::connectToDevice()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
     if (deferConnectUntilStarted()) {
-        return;
+        return true;
     }
-    if (!m_connectionHandler) {
+    if (!prepareConnect()) {
+        return false;
+    }
+    emit connectRequested();
+    if (m_connectionHandler) {
+        m_connectionHandler->connectToDevice();
+    } else {
         qCCritical(lcDevices) << "no connection handler set";
-        return;
     }
-    m_connectionHandler->connectToDevice();
+    return true;
 }
 
 void IOLinkDevice::disconnectFromDevice()
@@ -254,9 +271,41 @@ void IOLinkDevice::disconnectFromDevice()
     if (m_state != notConnectedState) {
         m_disconnectAsked = true;
     }
+    closeLink();
+}
+
+void IOLinkDevice::closeLink()
+{
     if (m_connectionHandler) {
         m_connectionHandler->disconnectFromDevice();
     }
+    emit disconnectRequested();
+}
+
+void IOLinkDevice::abortConnection(const QString &message)
+{
+    qCWarning(lcDevices) << "Giving the connection up:" << identifier() << message;
+    emit alertTextChanged(message);
+    // A link given up counts as lost: the process data window stays.
+    closeLink();
+}
+
+void IOLinkDevice::watchLibraryCalls()
+{
+    if (!m_communicationHandler || !m_connectionHandler || m_state == notConnectedState) {
+        return;
+    }
+    const qint64 overdueMs = qMax(m_communicationHandler->getCallWatch().overdueMs(),
+                                  m_connectionHandler->getCallWatch().overdueMs());
+    if (overdueMs == 0) {
+        return;
+    }
+    const QString silence = tr("The adapter has stopped answering.");
+    abortConnection(m_state == connectingState
+                        ? tr("Cannot connect the adapter on %1.").arg(identifier()) +
+                              QStringLiteral("\n\n") + silence
+                        : tr("Connection lost on %1.").arg(identifier()) + QStringLiteral("\n\n") +
+                              silence);
 }
 
 void IOLinkDevice::onStateConnectingEntered()
@@ -265,6 +314,7 @@ void IOLinkDevice::onStateConnectingEntered()
     m_linkGoneWhileSyncing = false;
     m_linkInUse = true;
     m_disconnectAsked = false;
+    m_callWatchTimer->start();
 }
 
 void IOLinkDevice::onStateSyncingEntered()
@@ -285,17 +335,19 @@ void IOLinkDevice::buildDeviceModel()
     const QPointer<IOLinkDevice> self(this);
     const QString ioddPath = m_ioddPath;
     const QString language = m_language;
-    IOLinkWrapper *model = IOLinkWrapper::create(ioddPath, language, this, [self] {
-        return self && self->m_state == syncingState && !self->m_linkGoneWhileSyncing;
-    });
+    QString loadError;
+    IOLinkWrapper *model = IOLinkWrapper::create(
+        ioddPath, language, this,
+        [self] { return self && self->m_state == syncingState && !self->m_linkGoneWhileSyncing; },
+        &loadError);
     if (!self) {
         return;
     }
     if (!model) {
         if (m_state == syncingState && !m_linkGoneWhileSyncing) {
-            qCWarning(lcDevices) << "Can not build the device model from" << m_ioddPath;
-            emit alertTextChanged(tr("Can not read the IODD %1").arg(m_ioddPath));
-            disconnectFromDevice();
+            qCWarning(lcDevices) << "Can not build the device model from" << ioddPath << loadError;
+            abortConnection(tr("Can not read the IODD %1").arg(ioddPath) + QStringLiteral("\n\n") +
+                            loadError);
         }
         return;
     }
@@ -307,6 +359,20 @@ void IOLinkDevice::buildDeviceModel()
     connect(model, &IOLinkWrapper::varMeasQualitySynced, communication,
             &CommunicationHandler::onVarMeasQualitySynced);
     connect(model, &IOLinkWrapper::syncTasksFinished, this, &IOLinkDevice::syncTasksFinished);
+    connect(model, &IOLinkWrapper::syncTasksFinished, this, [this, model] {
+        // The values that the sensor did not give are not the sensor's: the user hears of them.
+        const QList<IOLinkWrapper::FailedRead> &failed = model->getFailedSyncReads();
+        if (failed.isEmpty()) {
+            return;
+        }
+        QStringList ids;
+        for (const IOLinkWrapper::FailedRead &read : failed) {
+            ids << QStringLiteral("%1 (%2)").arg(read.variableId).arg(read.index);
+        }
+        emit alertTextChanged(
+            tr("%n parameters could not be read from the sensor:", nullptr, failed.size()) +
+            QStringLiteral("\n") + ids.join(QStringLiteral(", ")));
+    });
     connect(communication, &CommunicationHandler::uploadRequestReceived, model,
             &IOLinkWrapper::onUploadRequest);
     connect(communication, &CommunicationHandler::readRequestReceived, model,
@@ -344,6 +410,7 @@ void IOLinkDevice::onStateNotConnectedEntered()
 {
     qCInfo(lcDevices) << "State not connected.";
     m_linkGoneWhileSyncing = true;
+    m_callWatchTimer->stop();
     // Ends a recording with its mark, whatever comes next.
     m_processDataHandler->stop();
     if (!m_disconnectAsked && m_ioLinkWrapper && m_processDataHandler->hasWindowRows()) {
@@ -355,17 +422,15 @@ void IOLinkDevice::onStateNotConnectedEntered()
     // Only after a connection attempt: the first entry, at the start, closes nothing. A
     // disconnect from there would reach the connection handler after a connect made before
     // the states had started, and undo it.
-    if (!m_linkInUse) {
+    if (!m_connectionHandler || !m_linkInUse) {
         return;
     }
     m_linkInUse = false;
     // A sensor lost while connected leaves the connection handler connected; the device does
     // not keep a link that nothing uses any more.
-    disconnectFromDevice();
-    if (m_connectionHandler) {
-        // Queued behind the disconnect sequence that the line above started on the worker.
-        QMetaObject::invokeMethod(m_connectionHandler, linkClosedAction(), Qt::QueuedConnection);
-    }
+    m_connectionHandler->disconnectFromDevice();
+    // Queued behind the disconnect sequence that the line above asks for on the worker.
+    QMetaObject::invokeMethod(m_connectionHandler, linkClosedAction(), Qt::QueuedConnection);
 }
 
 void IOLinkDevice::releaseDeviceModel()

@@ -19,6 +19,7 @@ class ProcessDataHandler;
 class QState;
 class QStateMachine;
 class QThread;
+class QTimer;
 
 // One sensor behind one adapter as the user sees it: its identity as read from the sensor,
 // its connection state and, from syncing until it is disconnected, its device model.
@@ -28,6 +29,11 @@ class QThread;
 // own, where every library call runs; everything between the two sides crosses as queued
 // signals. Its four states follow the connection handler and the synchronisation of the model:
 // notConnected, connecting, syncing, connected.
+//
+// Nothing on the UI side waits for the worker: a connect or disconnect changes the state at
+// once and the worker follows; a library call that is held up past its time gives the link up
+// (the worker finishes the call on its own); a deleted device leaves its worker to put the
+// link to rest, delete the link handlers and end, all on the worker.
 class IOLinkDevice : public QObject
 {
     Q_OBJECT
@@ -44,8 +50,11 @@ class IOLinkDevice : public QObject
     Q_PROPERTY(bool keepsProcessData READ keepsProcessData NOTIFY keepsProcessDataChanged)
 
 public:
+    // How often the UI side looks whether a library call on the worker is overdue.
+    static constexpr int CallWatchIntervalMs = 200;
+
     explicit IOLinkDevice(QObject *parent = nullptr);
-    // Runs the disconnect sequence on the worker thread, then ends the thread.
+    // Retires the worker thread (see retireLink); does not wait for it.
     ~IOLinkDevice() override;
 
     // Names the device in the device list; unique among the devices of one run.
@@ -72,7 +81,11 @@ public:
     QString getIoddPath() const { return m_ioddPath; }
     void setIoddPath(const QString &path) { m_ioddPath = path; }
 
-    virtual void connectToDevice();
+    // The state turns connecting at once; the worker connects when it is free. A device that
+    // cannot connect at all (see prepareConnect) says why, stays notConnected and returns false.
+    bool connectToDevice();
+    // The state turns notConnected at once, also while connecting or synchronising; the worker
+    // stops a connect sequence after the call it is in and closes the link.
     void disconnectFromDevice();
 
     Q_INVOKABLE void locate();
@@ -109,6 +122,9 @@ signals:
     void eventOccurred(const SensorEvent &event);
     void attributeChanged();
     void keepsProcessDataChanged();
+    // The requests of the device's own side, which move its state without the worker.
+    void connectRequested();
+    void disconnectRequested();
 
 protected:
     // Takes over the two link handlers (no parent) that the subclass made for its adapter.
@@ -119,7 +135,8 @@ protected:
     void initStateMachine();
     void createConnectionHandlerSignalConnections();
     ConnectionHandler *getConnectionHandler() const { return m_connectionHandler; }
-    QThread *getWorkerThread() const { return m_workerThread; }
+    // Whether a connect may go ahead; a device that refuses tells why with alertTextChanged.
+    virtual bool prepareConnect() { return true; }
     // What to run on the worker thread once the connection handler has closed the link of a
     // connection attempt; asked on the UI thread when the device falls back to notConnected.
     virtual std::function<void()> linkClosedAction()
@@ -129,10 +146,10 @@ protected:
     // True when the state machine has not entered its first state yet: it would miss the
     // connection handler's first signals, so connectToDevice() is called again once it has.
     bool deferConnectUntilStarted();
-    // Runs the disconnect sequence on the worker thread, deletes the link handlers there, runs
-    // linkClosed there and ends the thread; blocks until it has ended. The most derived
-    // destructor calls it, so that linkClosed still finds its object whole.
-    void shutDownLink(const std::function<void()> &linkClosed = {});
+    // Cuts every connection between the device's side and its link handlers, then leaves the
+    // worker thread to close the link, run linkClosed, delete the handlers and end; returns at
+    // once. The most derived destructor calls it, so that linkClosed is its own.
+    void retireLink(const std::function<void()> &linkClosed = {});
 
     void setAddress(const QString &address) { m_address = address; }
     QString getLanguage() const { return m_language; }
@@ -151,6 +168,11 @@ private:
     // Hands the output frame that the process data handler built for the last input frame to
     // the communication handler.
     void writeOutputFrame(const QByteArray &frame);
+    // Closes the link from the device's side; its state follows at once.
+    void closeLink();
+    // Gives the link up from the device's side with a message for the user.
+    void abortConnection(const QString &message);
+    void watchLibraryCalls();
 
     QPointer<IOLinkWrapper> m_ioLinkWrapper;
     // The model of a lost connection, kept for the process data window alone.
@@ -175,9 +197,11 @@ private:
     QThread *m_workerThread = nullptr;
     // Set when the link goes while the model is being built, so that the build is dropped.
     bool m_linkGoneWhileSyncing = false;
-    // A connection attempt was made since the device last entered notConnected.
+    // The device has been connecting since it last entered notConnected.
     bool m_linkInUse = false;
     // The user (or the program) asked for the disconnect; the link was not lost.
     bool m_disconnectAsked = false;
     QPointer<QObject> m_pendingOutput;
+    // Runs from connecting until notConnected.
+    QTimer *m_callWatchTimer = nullptr;
 };

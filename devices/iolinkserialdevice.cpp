@@ -12,7 +12,10 @@
 #include <QCoreApplication>
 #include <QDebug>
 
-IOLinkSerialDevice::IOLinkSerialDevice(const SerialPortDescription &port, QObject *parent)
+#include <utility>
+
+IOLinkSerialDevice::IOLinkSerialDevice(const SerialPortDescription &port, QObject *parent,
+                                       LibraryCallWatch *identificationWatch)
     : IOLinkDevice(parent)
     , m_port(port)
 {
@@ -32,7 +35,7 @@ IOLinkSerialDevice::IOLinkSerialDevice(const SerialPortDescription &port, QObjec
             &MavroCommCommunicationHandler::setLink, Qt::DirectConnection);
     setHandlers(communication, link);
     if (m_accessProblem.isEmpty()) {
-        identify();
+        identify(identificationWatch);
     } else {
         qCWarning(lcDevices) << "Serial port not usable:" << port.systemLocation << m_accessProblem;
     }
@@ -55,7 +58,7 @@ IOLinkSerialDevice::IOLinkSerialDevice(const SerialPortDescription &port, QObjec
 
 IOLinkSerialDevice::~IOLinkSerialDevice()
 {
-    shutDownLink(linkClosedAction());
+    retireLink(linkClosedAction());
 }
 
 QString IOLinkSerialDevice::nameOfPort(const SerialPortDescription &port)
@@ -70,42 +73,31 @@ QString IOLinkSerialDevice::nameOfPort(const SerialPortDescription &port)
     return parts.isEmpty() ? port.name : parts.join(QStringLiteral(" - "));
 }
 
-void IOLinkSerialDevice::identify()
+void IOLinkSerialDevice::identify(LibraryCallWatch *watch)
 {
     const SensorIdentity identity =
-        SensorIdentification::identify(m_portNumber, m_port.manufacturer);
+        SensorIdentification::identify(m_portNumber, m_port.manufacturer, watch);
     m_identified = identity.identified;
     setIdentity(identity.vendorName, identity.productId, identity.productName,
                 identity.serialNumber, identity.hardwareRevision, identity.firmwareRevision);
 }
 
-void IOLinkSerialDevice::connectToDevice()
+bool IOLinkSerialDevice::prepareConnect()
 {
-    qCDebug(lcDevices) << Q_FUNC_INFO;
-    if (deferConnectUntilStarted()) {
-        return;
-    }
-    ConnectionHandler *link = getConnectionHandler();
-    if (!link) {
-        qCCritical(lcDevices) << "no connection handler set";
-        return;
-    }
     if (m_portNumber < 0) {
         emit alertTextChanged(m_accessProblem);
-        return;
+        return false;
     }
+    // The worker waits for an identification that may still run on the scanning thread, and
+    // for earlier links of the port to be closed. A claim of this device's own that is still
+    // held (a connect asked for again) is replaced.
     SerialPortRegistry &registry = SerialPortRegistry::instance();
-    m_claim = registry.claim(m_portNumber);
-    const int port = m_portNumber;
-    // An identification of the port may still be running on the scanning thread; the worker,
-    // not the UI, waits for its end.
-    QMetaObject::invokeMethod(
-        link,
-        [link, port] {
-            SerialPortRegistry::instance().waitForProbe(port);
-            link->connectToDevice();
-        },
-        Qt::QueuedConnection);
+    const quint64 previous = std::exchange(m_claim, registry.claim(m_portNumber));
+    if (previous != 0) {
+        registry.release(m_portNumber, previous);
+    }
+    static_cast<MavroCommConnectionHandler *>(getConnectionHandler())->setClaim(m_claim);
+    return true;
 }
 
 std::function<void()> IOLinkSerialDevice::linkClosedAction()
@@ -120,21 +112,16 @@ std::function<void()> IOLinkSerialDevice::linkClosedAction()
     };
 }
 
+// The communication handler has the link already: the connection handler hands it over on the
+// worker (linkChanged), before it reports connected and before it closes the link.
 void IOLinkSerialDevice::onConnected()
 {
-    auto *communication = static_cast<MavroCommCommunicationHandler *>(getCommunicationHandler());
-    auto *link = static_cast<MavroCommConnectionHandler *>(getConnectionHandler());
-    if (communication && link) {
-        communication->setLink(link->getLink());
-    }
+    qCDebug(lcDevices) << Q_FUNC_INFO << identifier();
 }
 
 void IOLinkSerialDevice::onDisconnected()
 {
-    auto *communication = static_cast<MavroCommCommunicationHandler *>(getCommunicationHandler());
-    if (communication) {
-        communication->setLink(-1);
-    }
+    qCDebug(lcDevices) << Q_FUNC_INFO << identifier();
 }
 
 void IOLinkSerialDevice::onEventReceived(uint eventCode, ushort eventMode, ushort eventType)

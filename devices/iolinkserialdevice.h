@@ -3,6 +3,8 @@
 #include "communication/serialportdescription.h"
 #include "devices/iolinkdevice.h"
 
+class LibraryCallWatch;
+
 // A sensor behind a mavroInterface adapter on a serial port. The sensor is identified once,
 // when the device is created, on the creating thread (the caller keeps others off the port
 // meanwhile); the link handlers then run on the device's worker thread.
@@ -11,7 +13,10 @@ class IOLinkSerialDevice : public IOLinkDevice
     Q_OBJECT
 
 public:
-    explicit IOLinkSerialDevice(const SerialPortDescription &port, QObject *parent = nullptr);
+    // Every library call of the identification is marked in identificationWatch when one is
+    // given, for a caller on another thread that will not wait for a silent adapter.
+    explicit IOLinkSerialDevice(const SerialPortDescription &port, QObject *parent = nullptr,
+                                LibraryCallWatch *identificationWatch = nullptr);
     ~IOLinkSerialDevice() override;
 
     // The device path: port names repeat on Linux (pseudo-terminals, links in other folders).
@@ -23,8 +28,6 @@ public:
     // Why the port cannot be used (no permission, no port number); empty when it can.
     QString getAccessProblem() const override { return m_accessProblem; }
 
-    // Claims the port and connects from the worker thread once no identification runs on it.
-    void connectToDevice() override;
 
 public slots:
     void onConnected() override;
@@ -33,10 +36,12 @@ public slots:
     void onEventReceived(uint eventCode, ushort eventMode, ushort eventType = 0);
 
 protected:
+    // Claims the port; refuses a port without library number.
+    bool prepareConnect() override;
     std::function<void()> linkClosedAction() override;
 
 private:
-    void identify();
+    void identify(LibraryCallWatch *watch);
     static QString nameOfPort(const SerialPortDescription &port);
 
     const SerialPortDescription m_port;

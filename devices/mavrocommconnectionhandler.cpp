@@ -1,6 +1,7 @@
 #include "devices/mavrocommconnectionhandler.h"
 
 #include "devices/logcategory.h"
+#include "devices/serialportregistry.h"
 #include "mavrocomm.h"
 
 #include <QDebug>
@@ -26,7 +27,7 @@ MavroCommConnectionHandler::MavroCommConnectionHandler(const SerialPortDescripti
     if (mst_GetVersion(&major, &minor) == 0) {
         qCInfo(lcDevices, "IOLink mavroDLL version: %d.%d", major, minor);
     } else {
-        reportError();
+        reportError(QString::fromUtf8(m_errorText));
     }
     init();
 }
@@ -54,27 +55,45 @@ qint16 MavroCommConnectionHandler::portNumberFromLocation(const QString &locatio
 void MavroCommConnectionHandler::onStateConnectingEntered()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
-    QTimer::singleShot(ConnectDelayMs, this, &MavroCommConnectionHandler::mavroConnect);
+    // One timer: a connect that is called off and asked for again within the delay starts
+    // one sequence, not two.
+    if (!m_connectTimer) {
+        m_connectTimer = new QTimer(this);
+        m_connectTimer->setSingleShot(true);
+        m_connectTimer->setInterval(ConnectDelayMs);
+        connect(m_connectTimer, &QTimer::timeout, this, &MavroCommConnectionHandler::mavroConnect);
+    }
+    m_connectTimer->start();
 }
 
 void MavroCommConnectionHandler::onStateNotConnectedEntered()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
+    if (m_connectTimer) {
+        m_connectTimer->stop();
+    }
     mavroDisconnect();
 }
 
 void MavroCommConnectionHandler::mavroConnect()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
-    if (!connectAdapter()) {
+    switch (connectAdapter()) {
+    case Outcome::Failed:
         emit error();
         return;
+    case Outcome::CalledOff:
+        // Back to not connected, which closes what was opened.
+        emit disconnecting();
+        return;
+    case Outcome::Connected:
+        break;
     }
     emit linkChanged(m_link);
     emit connected();
 }
 
-bool MavroCommConnectionHandler::connectAdapter()
+MavroCommConnectionHandler::Outcome MavroCommConnectionHandler::connectAdapter()
 {
     QMutexLocker locker(&m_mutex);
     if (m_portNumber < 0) {
@@ -82,46 +101,68 @@ bool MavroCommConnectionHandler::connectAdapter()
             m_errorText,
             qPrintable(QStringLiteral("No COM port number in \"%1\".").arg(m_port.systemLocation)),
             sizeof m_errorText);
-        reportError();
-        return false;
+        reportError(QString::fromUtf8(m_errorText));
+        return Outcome::Failed;
+    }
+    // An identification of the port may still run on the scanning thread, or an earlier link
+    // of the port still be closing.
+    if (!SerialPortRegistry::instance().waitUntilFree(m_portNumber, m_claim,
+                                                      [this] { return isConnectWanted(); })) {
+        return Outcome::CalledOff;
     }
     const uint8_t port = uint8_t(m_portNumber);
     const QByteArray path = m_port.systemLocation.toLocal8Bit();
     if (comm_SetPortDevice(port, path.constData(), m_errorText) != 0) {
-        reportError();
-        return false;
+        return failConnect();
     }
-    // Exactly the one port: another number may belong to another adapter of this program.
-    const int16_t link = mst_Connect(port, port, m_errorText);
+    int16_t link = 0;
+    {
+        // Exactly the one port: another number may belong to another adapter of this program.
+        const LibraryCallWatch::Call call(callWatch(), LibraryCallWatch::SearchBudgetMs);
+        link = mst_Connect(port, port, m_errorText);
+    }
     if (link < 0) {
-        reportError();
-        return false;
+        // The library names the port by its number, which means nothing to the user.
+        return failConnect(link == MAVROCOMM_ERROR_NOT_FOUND ? tr("No adapter answered.")
+                                                             : QString::fromUtf8(m_errorText));
     }
     m_link = link;
     qCInfo(lcDevices) << "Connected IOLink: " << m_port.systemLocation;
+    if (!isConnectWanted()) {
+        return failConnect();
+    }
 
     MstConfig config = {};
-    if (mst_GetConfig(uint16_t(link), &config, m_errorText) < 0) {
+    int16_t result = 0;
+    {
+        const LibraryCallWatch::Call call(callWatch(), LibraryCallWatch::ConfigBudgetMs);
+        result = mst_GetConfig(uint16_t(link), &config, m_errorText);
+    }
+    if (result < 0) {
         qCCritical(lcDevices) << "GetConfig error:" << QString::fromUtf8(m_errorText);
-        reportError();
-        return false;
+        return failConnect();
     }
     qCInfo(lcDevices) << "- Config:"
                       << "vendor id" << config.vendorId << "device id" << config.deviceId
                       << "revision id" << int(config.revisionId) << "serial number"
                       << QString::fromLatin1(config.serialNumber);
     qCInfo(lcDevices) << "Config speed (0-2):" << int(config.realBaudrate);
+    if (!isConnectWanted()) {
+        return failConnect();
+    }
 
     uint8_t state = 0;
-    const int16_t result =
-        mst_SetOperatingMode(uint16_t(link), OperateMode, OperateMode, &state, m_errorText);
+    {
+        const LibraryCallWatch::Call call(callWatch(), LibraryCallWatch::OperatingModeBudgetMs);
+        result =
+            mst_SetOperatingMode(uint16_t(link), OperateMode, OperateMode, &state, m_errorText);
+    }
     if (result != 0) {
         qCCritical(lcDevices) << "SetOperatingMode error: " << result << ", "
                               << QString::fromUtf8(m_errorText);
-        reportError();
-        return false;
+        return failConnect();
     }
-    return true;
+    return isConnectWanted() ? Outcome::Connected : Outcome::CalledOff;
 }
 
 void MavroCommConnectionHandler::mavroDisconnect()
@@ -133,23 +174,38 @@ void MavroCommConnectionHandler::mavroDisconnect()
     }
     emit linkChanged(-1);
     qCInfo(lcDevices) << Q_FUNC_INFO << "Setting mode to inactive" << m_port.systemLocation;
+    // The user has nothing to do about a link that does not close cleanly (mostly one whose
+    // adapter has gone): the failures are logged only.
     uint8_t state = 0;
     if (mst_SetOperatingMode(uint16_t(link), InactiveMode, InactiveMode, &state, m_errorText) !=
         0) {
-        qCWarning(lcDevices) << "Ignoring SetOperatingMode error on disconnect.";
-        reportError();
+        qCWarning(lcDevices) << "Ignoring SetOperatingMode error on disconnect."
+                             << m_port.systemLocation << QString::fromUtf8(m_errorText);
     }
     qCInfo(lcDevices) << Q_FUNC_INFO << "Disconnecting" << m_port.systemLocation;
     const int16_t result = mst_Disconnect(uint16_t(link), m_errorText);
     m_link = -1;
     if (result < 0) {
-        reportError();
+        qCWarning(lcDevices) << "Disconnect error:" << m_port.systemLocation
+                             << QString::fromUtf8(m_errorText);
     }
 }
 
-void MavroCommConnectionHandler::reportError()
+MavroCommConnectionHandler::Outcome MavroCommConnectionHandler::failConnect(const QString &detail)
 {
-    const QString text = QString::fromUtf8(m_errorText);
+    const QString reason = detail.isNull() ? QString::fromUtf8(m_errorText) : detail;
+    if (!isConnectWanted()) {
+        // Nobody waits for this connection any more.
+        qCInfo(lcDevices) << "Connect called off:" << m_port.systemLocation << reason;
+        return Outcome::CalledOff;
+    }
+    reportError(tr("Cannot connect the adapter on %1.").arg(m_port.systemLocation) +
+                QStringLiteral("\n\n") + reason);
+    return Outcome::Failed;
+}
+
+void MavroCommConnectionHandler::reportError(const QString &text)
+{
     qCCritical(lcDevices) << "MavroComm error: " << m_port.systemLocation << text;
     emit errorReceived(text);
 }

@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+class QTimer;
+
 // The connection to an adapter on a serial port through the adapter library. The library
 // numbers its ports and Linux names them, so the handler is given the port's device path and
 // a library port number that must stay unique per path for the whole run; it registers the
@@ -29,6 +31,9 @@ public:
     static qint16 portNumberFromLocation(const QString &location);
 
     qint16 getLink() const { return m_link; }
+    // The claim on the port (SerialPortRegistry) that the next connect is made under: it waits
+    // for the holders of earlier claims to close their links. Any thread; 0: none.
+    void setClaim(quint64 generation) { m_claim = generation; }
     qint16 getPortNumber() const { return m_portNumber; }
     const SerialPortDescription &getPort() const { return m_port; }
 
@@ -47,13 +52,27 @@ private slots:
     void mavroDisconnect();
 
 private:
-    // Connects and configures under the mutex; false after a reported failure.
-    bool connectAdapter();
-    void reportError();
+    enum class Outcome
+    {
+        Connected,
+        Failed,
+        // The connect was no longer wanted: nothing is reported.
+        CalledOff
+    };
+
+    // Connects and configures under the mutex, asking between the steps whether the connect
+    // is still wanted.
+    Outcome connectAdapter();
+    // Reports a failed step unless the connect was called off meanwhile; detail is the
+    // library's message unless given.
+    Outcome failConnect(const QString &detail = QString());
+    void reportError(const QString &text);
 
     QMutex m_mutex;
     const SerialPortDescription m_port;
     const qint16 m_portNumber;
     std::atomic<qint16> m_link{-1};
+    std::atomic<quint64> m_claim{0};
     char m_errorText[512] = {};
+    QTimer *m_connectTimer = nullptr;
 };

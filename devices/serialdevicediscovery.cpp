@@ -19,6 +19,11 @@ SerialDeviceDiscovery::SerialDeviceDiscovery(QObject *parent)
             &SerialDeviceDiscovery::runSerialScan, Qt::QueuedConnection);
 }
 
+void SerialDeviceDiscovery::requestStop()
+{
+    m_handOver.stop();
+}
+
 void SerialDeviceDiscovery::startScan(IOLinkDevice *currentDevice)
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
@@ -68,7 +73,10 @@ void SerialDeviceDiscovery::setScanning(bool scanning)
 void SerialDeviceDiscovery::runSerialScan(QString currentDeviceId)
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
-    m_stopRequested = false;
+    // A stop stays: a scan queued behind it finds it.
+    if (m_handOver.isStopped()) {
+        return;
+    }
     setScanning(true);
     SerialPortRegistry &registry = SerialPortRegistry::instance();
     const QList<SerialPortDescription> ports = availablePorts();
@@ -78,15 +86,16 @@ void SerialDeviceDiscovery::runSerialScan(QString currentDeviceId)
     }
     emit portsListed(identifiers);
     for (const SerialPortDescription &port : ports) {
-        if (m_stopRequested) {
+        if (m_handOver.isStopped()) {
             break;
         }
         if (!currentDeviceId.isEmpty() && port.systemLocation == currentDeviceId) {
             continue;
         }
         const int number = registry.portNumber(port.systemLocation);
-        // Probing a port in use would close its live link.
-        if (number >= 0 && !registry.beginProbe(number)) {
+        // Probing a port in use would close its live link. A device that is still closing its
+        // link (just disconnected or deleted) gives the port up soon: the scan waits for that.
+        if (number >= 0 && !registry.beginProbe(number, ClosingLinkWaitMs)) {
             qCInfo(lcDevices) << "-- Serial device in use, not probed:" << port.systemLocation;
             continue;
         }
@@ -103,13 +112,14 @@ void SerialDeviceDiscovery::onDeviceDiscovered(SerialPortDescription info)
     qCInfo(lcDevices) << "-- Serial device:" << info.description << info.name << info.manufacturer
                       << "serial s/n:" << info.serialNumber;
     auto *device = new IOLinkSerialDevice(info);
-    if (m_stopRequested) {
+    const bool handedOver = m_handOver.pass([this, device] {
+        device->moveToThread(QCoreApplication::instance()->thread());
+        emit deviceDiscovered(device);
+    });
+    if (!handedOver) {
         // Nobody is left to take it over.
         delete device;
-        return;
     }
-    device->moveToThread(QCoreApplication::instance()->thread());
-    emit deviceDiscovered(device);
 }
 
 void SerialDeviceDiscovery::onDeviceScanFinished()

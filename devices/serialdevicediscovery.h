@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/handovergate.h"
 #include "communication/serialportdescription.h"
 
 #include <QList>
@@ -25,6 +26,10 @@ class SerialDeviceDiscovery : public QObject
     Q_PROPERTY(bool scanning READ isScanning NOTIFY scanningChanged)
 
 public:
+    // How long a scan waits for a port whose link is still being closed or that another scan
+    // probes.
+    static constexpr int ClosingLinkWaitMs = 5000;
+
     using PortLister = std::function<QList<SerialPortDescription>()>;
 
     explicit SerialDeviceDiscovery(QObject *parent = nullptr);
@@ -33,8 +38,10 @@ public:
     // Starts a scan on the discovery's thread; callable from any thread. The adapter of the
     // given (connected) device is left out.
     void startScan(IOLinkDevice *currentDevice);
-    // Ends a running scan after the port being identified; callable from any thread.
-    void requestStop() { m_stopRequested = true; }
+    // Ends a running scan after the port being identified, and every later one; callable from
+    // any thread. Once it has returned no device is reported any more: those still found are
+    // deleted here.
+    void requestStop();
 
     // The ports a scan visits, in this order, each device path once.
     static QList<SerialPortDescription> availablePorts();
@@ -57,5 +64,5 @@ private:
     void setScanning(bool scanning);
 
     std::atomic<bool> m_scanning{false};
-    std::atomic<bool> m_stopRequested{false};
+    HandOverGate m_handOver;
 };

@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QWaitCondition>
+
+#include <functional>
 
 // The library's COM port numbers of this run, one per device path, and who is talking to
 // each port. Every path gets its own number the first time it is asked for, registered with
@@ -22,23 +25,32 @@ public:
     static SerialPortRegistry &instance();
 
     // The port number of the device path; -1 with a reason in *error when every number is
-    // taken or the library refuses the path.
+    // taken or the library refuses the path. A device asked for by another path than before
+    // (a link made anew to a terminal whose number came back) keeps its number, and the
+    // library opens it by the new path.
     int portNumber(const QString &devicePath, QString *error = nullptr);
     // The device path that a number was given to; empty for a number not handed out.
     QString devicePath(int portNumber) const;
 
-    // Marks the port as being probed; false (nothing marked) while it is claimed or probed.
-    bool beginProbe(int portNumber);
+    // Marks the port as being probed; false (nothing marked) while it is claimed or probed,
+    // after waiting up to waitMs for it to be given up (a link still being closed, another
+    // scan's probe).
+    bool beginProbe(int portNumber, int waitMs = 0);
     void endProbe(int portNumber);
 
     // Claims the port for a connection and returns the claim's generation. A claim made while
-    // a probe runs is granted; its holder waits with waitForProbe() before it opens the link.
+    // a probe runs, or while an earlier claim's link is still being closed, is granted; its
+    // holder waits with waitUntilFree() before it opens the link.
     quint64 claim(int portNumber);
-    // Gives the claim up, unless the port has been claimed again since (a newer generation).
+    // Gives the claim of that generation up; the other claims stay.
     void release(int portNumber, quint64 generation);
     bool isClaimed(int portNumber) const;
-    // Blocks until no probe of the port runs.
-    void waitForProbe(int portNumber);
+    // Blocks until no probe of the port runs and no claim earlier than generation (0: none) is
+    // held, or until stillWanted() (asked every 100 ms) turns false; true when the port is
+    // free. The library numbers a link by its port, so that an earlier holder still closing
+    // its link would close the new one.
+    bool waitUntilFree(int portNumber, quint64 generation,
+                       const std::function<bool()> &stillWanted);
 
     // What names a device: symbolic links and the device they name give the same key.
     static QString deviceKey(const QString &devicePath);
@@ -50,11 +62,12 @@ private:
     {
         QString devicePath;
         bool probing = false;
-        quint64 claimGeneration = 0; // 0: not claimed
+        QSet<quint64> claims;
     };
 
     mutable QMutex m_mutex;
     QWaitCondition m_probeEnded;
+    QWaitCondition m_released;
     QHash<QString, int> m_numbers;
     QHash<int, Port> m_ports;
     quint64 m_lastGeneration = 0;

@@ -1,39 +1,18 @@
 #include "iodd/elementreader.h"
 
+#include "base/eventloopturns.h"
 #include "iodd/datatypes.h"
 #include "iodd/iolinkklasse.h"
 #include "iodd/logcategory.h"
 #include "iodd/xmlguard.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QVector>
 #include <QXmlStreamReader>
 
 namespace {
-
-// Large documents are read on the UI thread; it stays responsive if pending events are served
-// every few milliseconds (at every element they cost more than a tenth of a load).
-constexpr qint64 eventInterval = 5;
-thread_local QElapsedTimer sinceEvents;
-
-void serveEvents()
-{
-    if (QCoreApplication::instance()) {
-        QCoreApplication::processEvents();
-    }
-    sinceEvents.start();
-}
-
-void keepResponsive()
-{
-    if (!sinceEvents.isValid() || sinceEvents.elapsed() >= eventInterval) {
-        serveEvents();
-    }
-}
 
 // Attribute values seen in the document being read: ids, text ids, numbers and flags repeat
 // many times (a text id in each reference and in its text), and one copy of each is enough.
@@ -141,7 +120,7 @@ private:
     // entity references, not comments), which gives each element its position.
     void readChildren(IOLinkKlasse *object)
     {
-        keepResponsive();
+        EventLoopTurns::keepResponsive();
         const bool wasInRoot = m_inRoot;
         m_inRoot = true;
         // The slot list may grow by the typed objects' slots while the attributes are read;
@@ -221,7 +200,13 @@ private:
 bool readStream(const QByteArray &content, IOLinkKlasse *root, bool withAttributes, QString *error)
 {
     // What was posted before the pass is served at its start, whatever the pass's pace.
-    serveEvents();
+    EventLoopTurns::serve();
+    // Refused before the XML reader sees it: that reader's attribute handling is quadratic.
+    XmlAttributeGuard attributes;
+    if (!attributes.feed(content)) {
+        *error = attributes.error();
+        return false;
+    }
     QVector<int> sizes;
     sizes.reserve(root->childSlots.size());
     for (const ChildSlot *slot : root->childSlots) {

@@ -12,8 +12,58 @@
 
 namespace {
 
-// Arrays larger than this cannot travel in one ISDU (232 octets of single bits).
-constexpr quint32 maxArrayElements = 232 * 8;
+// The largest lengths a datatype may have: an ISDU carries 232 octets, a number 64 bits.
+// Whatever an IODD gives beyond is taken as these, so that nothing sized by a length (a value,
+// a payload) can exhaust memory.
+constexpr quint32 maxOctets = 232;
+constexpr quint32 maxBits = maxOctets * 8;
+constexpr quint32 maxNumberBits = 64;
+
+// A length attribute read within its limit; unreadable text gives 0, as before.
+quint32 limitedLength(const QString &text, quint32 limit, const char *what)
+{
+    bool ok = false;
+    const qulonglong length = text.toULongLong(&ok, 10);
+    if (!ok) {
+        return 0;
+    }
+    if (length > limit) {
+        qCWarning(lcIodd) << "IODD WARNING:" << what << text << "is beyond" << limit << "; taken as"
+                          << limit;
+        return limit;
+    }
+    return quint32(length);
+}
+
+// The bits one value of a simple datatype takes; 0 when its kind has no length.
+quint32 bitsOf(const SimpleDatatypeT *simple)
+{
+    switch (simple->kind) {
+    case DatatypeKind::Boolean:
+        return 1;
+    case DatatypeKind::Float32:
+        return 32;
+    case DatatypeKind::UInteger:
+        return simple->uintegerT
+                   ? limitedLength(simple->uintegerT->bitLength.value, maxNumberBits, "bitLength")
+                   : 0;
+    case DatatypeKind::Integer:
+        return simple->integerT
+                   ? limitedLength(simple->integerT->bitLength.value, maxNumberBits, "bitLength")
+                   : 0;
+    case DatatypeKind::String:
+        return simple->stringT
+                   ? limitedLength(simple->stringT->fixedLength.value, maxOctets, "fixedLength") * 8
+                   : 0;
+    case DatatypeKind::OctetString:
+        return simple->octetStringT ? limitedLength(simple->octetStringT->fixedLength.value,
+                                                    maxOctets, "fixedLength") *
+                                          8
+                                    : 0;
+    default:
+        return 0;
+    }
+}
 
 bool isTrue(const AttributeDescriptor &attribute)
 {
@@ -264,13 +314,15 @@ void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODev
         break;
     case DatatypeKind::UInteger:
         if (simple->uintegerT) {
-            target->bitLength = simple->uintegerT->bitLength.value.toUInt();
+            target->bitLength =
+                limitedLength(simple->uintegerT->bitLength.value, maxNumberBits, "bitLength");
             addNumber(simple->uintegerT.get(), UIntegerCode);
         }
         break;
     case DatatypeKind::Integer:
         if (simple->integerT) {
-            target->bitLength = simple->integerT->bitLength.value.toUInt();
+            target->bitLength =
+                limitedLength(simple->integerT->bitLength.value, maxNumberBits, "bitLength");
             addNumber(simple->integerT.get(), IntegerCode);
         }
         break;
@@ -282,13 +334,15 @@ void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODev
         break;
     case DatatypeKind::String:
         if (simple->stringT) {
-            target->fixedLength = simple->stringT->fixedLength.value.toUInt();
+            target->fixedLength =
+                limitedLength(simple->stringT->fixedLength.value, maxOctets, "fixedLength");
             target->encoding = simple->stringT->encoding.value;
         }
         break;
     case DatatypeKind::OctetString:
         if (simple->octetStringT) {
-            target->fixedLength = simple->octetStringT->fixedLength.value.toUInt();
+            target->fixedLength =
+                limitedLength(simple->octetStringT->fixedLength.value, maxOctets, "fixedLength");
         }
         break;
     default:
@@ -305,11 +359,13 @@ void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
             return;
         }
         const SimpleDatatypeT *element = array->simpleDatatype.last();
-        quint32 count = array->count.value.toUInt();
-        if (count > maxArrayElements) {
-            qCWarning(lcIodd) << "IODD WARNING: array of" << variable->id << "has" << count
-                              << "elements; only the first" << maxArrayElements << "are used.";
-            count = maxArrayElements;
+        // Counted against what the elements take of one ISDU before any is made.
+        const quint32 fitting = maxBits / qMax<quint32>(1, bitsOf(element));
+        const qulonglong given = array->count.value.toULongLong();
+        quint32 count = quint32(qMin<qulonglong>(given, fitting));
+        if (given > fitting) {
+            qCWarning(lcIodd) << "IODD WARNING: array of" << variable->id << "has" << given
+                              << "elements; only the first" << count << "are used.";
         }
         count = document->takeItemBudget(count);
         const bool bySubindex =
@@ -349,7 +405,7 @@ void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
     const RecordT *record = complex->recordT.get();
     variable->datatype.subindexAccessSupported =
         !record->subindexAccessSupported.value.contains(QLatin1String("false"));
-    variable->datatype.bitLength = record->bitLength.value.toUInt();
+    variable->datatype.bitLength = limitedLength(record->bitLength.value, maxBits, "bitLength");
     variable->datatype.typeName = complex->xsiType.value;
     variable->datatype.kind = complex->kind;
     for (const RecordItemT *recordItem : record->recordItem.items()) {
@@ -392,7 +448,7 @@ void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
         }
         QString bitLength;
         if (findBitLength(recordItem, &bitLength)) {
-            item->datatype.bitLength = bitLength.toUInt();
+            item->datatype.bitLength = limitedLength(bitLength, maxBits, "bitLength");
         }
     }
 }

@@ -4,6 +4,103 @@
 #include <QFile>
 #include <QString>
 
+// A tag ends with '>'; within a start tag an '=' outside a quoted value is one attribute.
+// Comments, CDATA and processing instructions end only with their own closing marks, so that
+// what they hold is never taken for tags.
+bool XmlAttributeGuard::feed(const QByteArray &octets)
+{
+    if (!m_error.isEmpty()) {
+        return false;
+    }
+    for (const char c : octets) {
+        if (c == '\0') {
+            // The other half of a UTF-16 code unit.
+            continue;
+        }
+        if (c == '\n') {
+            ++m_line;
+        }
+        const bool endsMarks = c == '>' && m_last[0] == m_last[1];
+        const char before = m_last[1];
+        m_last[0] = m_last[1];
+        m_last[1] = c;
+        switch (m_state) {
+        case State::Text:
+            if (c == '<') {
+                m_state = State::TagOpened;
+            }
+            break;
+        case State::TagOpened:
+            if (c == '!') {
+                m_bang.clear();
+                m_state = State::Bang;
+            } else if (c == '?') {
+                m_state = State::Instruction;
+            } else if (c == '/') {
+                m_state = State::Markup;
+            } else {
+                m_state = State::StartTag;
+                m_attributes = 0;
+            }
+            break;
+        case State::Bang:
+            m_bang.append(c);
+            if (m_bang == "--") {
+                m_state = State::Comment;
+                m_last[0] = m_last[1] = 0;
+            } else if (m_bang == "[CDATA[") {
+                m_state = State::CData;
+                m_last[0] = m_last[1] = 0;
+            } else if (!QByteArrayLiteral("--").startsWith(m_bang) &&
+                       !QByteArrayLiteral("[CDATA[").startsWith(m_bang)) {
+                m_state = c == '>' ? State::Text : State::Markup;
+            }
+            break;
+        case State::StartTag:
+            if (c == '"' || c == '\'') {
+                m_quote = c;
+                m_state = State::Quoted;
+            } else if (c == '=') {
+                if (++m_attributes > maxXmlAttributes) {
+                    m_error = QStringLiteral("an element with more than %1 attributes at line %2")
+                                  .arg(maxXmlAttributes)
+                                  .arg(m_line);
+                    return false;
+                }
+            } else if (c == '>') {
+                m_state = State::Text;
+            }
+            break;
+        case State::Quoted:
+            if (c == m_quote) {
+                m_state = State::StartTag;
+            }
+            break;
+        case State::Comment:
+            if (endsMarks && before == '-') {
+                m_state = State::Text;
+            }
+            break;
+        case State::CData:
+            if (endsMarks && before == ']') {
+                m_state = State::Text;
+            }
+            break;
+        case State::Instruction:
+            if (c == '>' && before == '?') {
+                m_state = State::Text;
+            }
+            break;
+        case State::Markup:
+            if (c == '>') {
+                m_state = State::Text;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
 bool readBounded(QFile &file, QByteArray *content, QString *error)
 {
     const QString tooLarge = QStringLiteral("file larger than %1 octets").arg(maxXmlFileSize);

@@ -15,7 +15,7 @@
 #include "menus/menuentrytextedit.h"
 #include "menus/menuentryundefined.h"
 #include "menus/menuentryvariableselection.h"
-#include "menus/variablelookup.h"
+#include "variables/variablelookup.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>

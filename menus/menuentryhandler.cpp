@@ -1,5 +1,6 @@
 #include "menus/menuentryhandler.h"
 
+#include "base/nullguards.h"
 #include "communication/communicationtask.h"
 #include "menus/logcategory.h"
 #include "menus/menuentry.h"
@@ -101,7 +102,10 @@ void MenuEntryHandler::reset()
 // An entry deleted with its menu wrapper (without reset) leaves the list at once.
 void MenuEntryHandler::onEntryDestroyed()
 {
-    m_entries.removeAll(QPointer<MenuEntry>());
+    const int position = firstNullGuard(m_entries, &m_removedAt);
+    if (position >= 0) {
+        m_entries.removeAt(position);
+    }
 }
 
 QObject *MenuEntryHandler::getProductNameEntry() const

@@ -68,6 +68,8 @@ private:
 
     // Guarded: an entry deleted with its menu wrapper (without reset) is null from then on.
     QList<QPointer<MenuEntry>> m_entries;
+    // Where the latest destroyed entry was found.
+    int m_removedAt = 0;
     QPointer<MenuEntry> m_productNameEntry;
     QPointer<MenuEntry> m_productIdEntry;
     QPointer<MenuEntry> m_generalInformationEntry;

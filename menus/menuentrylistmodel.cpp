@@ -1,5 +1,6 @@
 #include "menus/menuentrylistmodel.h"
 
+#include "base/nullguards.h"
 #include "menus/menuentry.h"
 
 MenuEntryListModel::MenuEntryListModel(QObject *parent)
@@ -40,12 +41,11 @@ QList<MenuEntry *> MenuEntryListModel::getEntries() const
 // Deleting the entries (the handler's reset) must not leave rows that reach freed objects.
 void MenuEntryListModel::onEntryDestroyed()
 {
-    for (int row = m_entries.size() - 1; row >= 0; --row) {
-        if (m_entries.at(row).isNull()) {
-            beginRemoveRows(QModelIndex(), row, row);
-            m_entries.removeAt(row);
-            endRemoveRows();
-        }
+    const int row = firstNullGuard(m_entries, &m_removedAt);
+    if (row >= 0) {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_entries.removeAt(row);
+        endRemoveRows();
     }
 }
 

@@ -37,4 +37,6 @@ private:
 
     // Guarded: an entry is already null here when its destroyed signal arrives.
     QList<QPointer<MenuEntry>> m_entries;
+    // Where the latest destroyed entry was found.
+    int m_removedAt = 0;
 };

@@ -2,8 +2,8 @@
 
 #include "iodd/userinterfaceelements.h"
 #include "menus/logcategory.h"
-#include "menus/variablelookup.h"
 #include "variables/conditionwrapper.h"
+#include "variables/variablelookup.h"
 
 #include <QDebug>
 
@@ -16,7 +16,7 @@ MenuEntrySubMenu::MenuEntrySubMenu(const UIMenuRefT *ref, const VariableLookup &
         if (lcMenus().isDebugEnabled()) {
             qCDebug(lcMenus) << getId() << "has condition";
         }
-        m_condition = new ConditionWrapper(ref->condition.last(), variables.all(), this);
+        m_condition = new ConditionWrapper(ref->condition.last(), variables, this);
         connect(m_condition, &ConditionWrapper::conditionChanged, this, &MenuEntry::visibleChanged);
     }
 }

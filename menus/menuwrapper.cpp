@@ -1,11 +1,13 @@
 #include "menus/menuwrapper.h"
 
+#include "base/eventloopturns.h"
+#include "base/nullguards.h"
 #include "iodd/userinterfaceelements.h"
 #include "menus/logcategory.h"
 #include "menus/menuentryfactory.h"
 #include "menus/menuentrylistmodel.h"
 #include "menus/menuentrysubmenu.h"
-#include "menus/variablelookup.h"
+#include "variables/variablelookup.h"
 
 #include <QDebug>
 
@@ -28,6 +30,8 @@ MenuWrapper::MenuWrapper(const MenuT *menu, const VariableLookup &variables,
     for (const UIVariableRefT *ref : menu->variableRef.items()) {
         addEntries(MenuEntryFactory::makeMenuEntries(ref, variables, units, this),
                    int(ref->position));
+        // A menu may have tens of thousands of entries.
+        EventLoopTurns::keepResponsive();
     }
     for (const UIRecordItemRefT *ref : menu->recordItemRef.items()) {
         if (MenuEntry *entry = MenuEntryFactory::makeMenuEntry(ref, variables, units, this)) {
@@ -73,7 +77,10 @@ void MenuWrapper::addEntries(const QList<MenuEntry *> &entries, int position)
 // Entries may be deleted before the wrapper (the menu entry handler's reset).
 void MenuWrapper::onEntryDestroyed()
 {
-    m_entries.removeAll(QPointer<MenuEntry>());
+    const int position = firstNullGuard(m_entries, &m_removedAt);
+    if (position >= 0) {
+        m_entries.removeAt(position);
+    }
 }
 
 QList<MenuEntry *> MenuWrapper::getEntries() const

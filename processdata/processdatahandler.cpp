@@ -1,5 +1,6 @@
 #include "processdata/processdatahandler.h"
 
+#include "base/wholefile.h"
 #include "processdata/logcategory.h"
 #include "processdata/processdatarecorditeminfowrapper.h"
 #include "processdata/processdatarefwrapper.h"
@@ -14,8 +15,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTextStream>
 
 namespace {
 
@@ -436,16 +435,14 @@ void ProcessDataHandler::saveToFile(QUrl path)
     putOnClipboard(text);
     // Written beside the target and renamed over it at the end: a failed save leaves an
     // earlier file whole.
-    QSaveFile file(csvPath(path));
-    // Unbuffered, so that a write the system cuts short shows in its count: a buffered save
-    // file commits without noticing.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        qCWarning(lcProcessData) << "can not open" << path << file.errorString();
-        return;
-    }
-    const QByteArray octets = text.toUtf8();
-    if (file.write(octets) != octets.size() || !file.commit()) {
-        qCWarning(lcProcessData) << "can not write" << path << file.errorString();
+    const QString file = csvPath(path);
+    QString error;
+    const WholeFile::Result result = WholeFile::write(file, text.toUtf8(), &error);
+    if (result != WholeFile::Written) {
+        qCWarning(lcProcessData) << (result == WholeFile::NotOpened ? "can not open"
+                                                                    : "can not write")
+                                 << path << error;
+        emit saveFailed(tr("Cannot save %1: %2").arg(file, error));
     }
 }
 

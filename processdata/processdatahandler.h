@@ -118,6 +118,8 @@ signals:
     void recordingProgressChanged();
     // The recording could not be started or has ended because its file cannot be written.
     void recordingFailed(QString reason);
+    // A save that failed, in words for the user; the file that was there is kept.
+    void saveFailed(QString message);
 
 private:
     // One row of the chart window: its time and the text after the time cells.

@@ -15,7 +15,9 @@ ProcessDataItemWrapper::ProcessDataItemWrapper(const ProcessDataItemT *item,
     : QObject(parent)
     , m_item(item)
     , m_condition(condition)
-    , m_bitLength(item->bitLength.value.toUInt())
+    // Process data has at most 32 octets: a longer item of a broken IODD would size every
+    // output frame by it.
+    , m_bitLength(qMin(item->bitLength.value.toUInt(), MaxBitLength))
     , m_isOutput(isOutput)
 {
     if (lcProcessData().isDebugEnabled()) {

@@ -14,6 +14,9 @@ class ProcessDataItemWrapper : public QObject
     Q_OBJECT
 
 public:
+    // The longest process data, 32 octets.
+    static constexpr quint32 MaxBitLength = 256;
+
     ProcessDataItemWrapper(const ProcessDataItemT *item, ConditionWrapper *condition, bool isOutput,
                            QObject *parent = nullptr);
 

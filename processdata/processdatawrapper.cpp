@@ -8,7 +8,7 @@
 #include <QDebug>
 
 ProcessDataWrapper::ProcessDataWrapper(const ProcessDataT *processData,
-                                       const QList<VariableWrapper *> &variables, QObject *parent)
+                                       const VariableLookup &variables, QObject *parent)
     : QObject(parent)
     , m_processData(processData)
 {

@@ -7,7 +7,7 @@
 class ConditionWrapper;
 class ProcessDataItemWrapper;
 class ProcessDataT;
-class VariableWrapper;
+class VariableLookup;
 
 // One ProcessData definition of the IODD: decodes received input frames while its condition
 // applies (always without one) and builds the output frame.
@@ -18,7 +18,7 @@ class ProcessDataWrapper : public QObject
 public:
     // The element belongs to the IODD document, the variables to the device model; both must
     // outlive the wrapper.
-    ProcessDataWrapper(const ProcessDataT *processData, const QList<VariableWrapper *> &variables,
+    ProcessDataWrapper(const ProcessDataT *processData, const VariableLookup &variables,
                        QObject *parent = nullptr);
 
     void setData(const QByteArray &frame, qint64 interval);

@@ -2,24 +2,20 @@
 
 #include "iodd/userinterfaceelements.h"
 #include "variables/logcategory.h"
+#include "variables/variablelookup.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
 
-ConditionWrapper::ConditionWrapper(const ConditionT *condition,
-                                   const QList<VariableWrapper *> &variables, QObject *parent)
+ConditionWrapper::ConditionWrapper(const ConditionT *condition, const VariableLookup &variables,
+                                   QObject *parent)
     : QObject(parent)
     , m_condition(condition)
     , m_subindex(condition->subindex.value.toUInt())
     , m_value(condition->value.value.toInt())
 {
     const QString &id = condition->variableId.value;
-    for (VariableWrapper *variable : variables) {
-        if (variable->getId() == id) {
-            m_variable = variable;
-            break;
-        }
-    }
+    m_variable = variables.find(id);
     if (!m_variable) {
         qCCritical(lcVariables) << Q_FUNC_INFO << "no such variable" << id;
         return;

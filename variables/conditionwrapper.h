@@ -4,6 +4,7 @@
 #include <QObject>
 
 class ConditionT;
+class VariableLookup;
 class VariableWrapper;
 
 // An IODD Condition at run time: applies while the named variable's subindex holds the value.
@@ -13,7 +14,7 @@ class ConditionWrapper : public QObject
     Q_OBJECT
 
 public:
-    ConditionWrapper(const ConditionT *condition, const QList<VariableWrapper *> &variables,
+    ConditionWrapper(const ConditionT *condition, const VariableLookup &variables,
                      QObject *parent = nullptr);
 
     bool applies() const { return m_applies; }

@@ -29,9 +29,10 @@ bool digitsFromFormat(const QString &displayFormat, int *digits)
         return false;
     }
     bool ok = false;
-    const int value = parts.last().toInt(&ok, 10);
+    // Read wide, so that a number beyond int is capped rather than refused.
+    const qlonglong value = parts.last().toLongLong(&ok, 10);
     if (ok) {
-        *digits = value;
+        *digits = int(qBound<qlonglong>(0, value, MaxDigits));
     }
     return ok;
 }
@@ -45,7 +46,7 @@ int digitsIn(Number gradient)
     if (!std::isfinite(magnitude) || magnitude == Number(0) || magnitude >= Number(1)) {
         return 0;
     }
-    return int(std::ceil(-std::log10(magnitude)));
+    return qMin(MaxDigits, int(std::ceil(-std::log10(magnitude))));
 }
 
 } // namespace

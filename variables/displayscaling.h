@@ -20,13 +20,17 @@ struct Gradient
 };
 Gradient readGradient(const QString &text);
 
-// The decimals a display format gives ("Dec.3" gives 3, in any letter case); false for any
-// other format ("Dec", "Hex", "Bin", "Event").
+// The most decimals a shown number has: a double carries no more significant digits, and an
+// IODD that asks for more ("Dec.100000") would have every value formatted with all of them.
+constexpr int MaxDigits = 17;
+
+// The decimals a display format gives ("Dec.3" gives 3, in any letter case), at most
+// MaxDigits and at least 0; false for any other format ("Dec", "Hex", "Bin", "Event").
 bool digitsFromFormat(const QString &displayFormat, int *digits);
 
 // The decimals that show one step of gradient: from its magnitude when below 1 (0.1 gives 1,
-// 0.05 and 0.01 give 2), otherwise 0. Menus take the gradient in single precision, the process
-// data values in double precision.
+// 0.05 and 0.01 give 2, at most MaxDigits), otherwise 0. Menus take the gradient in single
+// precision, the process data values in double precision.
 int digitsFromGradient(float gradient);
 int digitsFromGradient(double gradient);
 

@@ -1,7 +1,9 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 
-// Progress while a sensor is connected and its parameters are read.
+// Progress while a sensor is connected and its parameters are read. Cancel gives the connection
+// up at once, also while the adapter is still busy with a call: the back end finishes it on
+// its own.
 Dialog {
     id: root
 
@@ -53,6 +55,12 @@ Dialog {
             from: 0
             to: Math.max(1, root.total)
             value: root.done
+        }
+        Button {
+            objectName: "connectionCancel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Cancel")
+            onClicked: devicesModel.disconnectCurrentDevice()
         }
     }
 }

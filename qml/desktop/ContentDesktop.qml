@@ -132,8 +132,24 @@ ApplicationWindow {
 
     Component.onCompleted: {
         openAtComfortableSize()
-        if (ioddModel.rowCount() === 0) {
+        offerIoddsIfNone()
+    }
+
+    // A start without IODDs shows where they come from, once the first scan of the folder
+    // (which runs in the background) has found none.
+    function offerIoddsIfNone() {
+        if (!ioddModel.scanning && ioddModel.count === 0) {
             ioddDialog.open()
+        }
+    }
+    Connections {
+        id: firstIoddScan
+        target: ioddModel
+        function onScanningChanged() {
+            if (!ioddModel.scanning) {
+                firstIoddScan.enabled = false
+                window.offerIoddsIfNone()
+            }
         }
     }
 

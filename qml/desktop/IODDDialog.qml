@@ -124,9 +124,13 @@ Dialog {
                 policy: ScrollBar.AsNeeded
             }
             onCurrentIndexChanged: dialog.showCurrentEntry()
-            // A list that fills after being empty may have no current row, or one the details
-            // were cleared for; the highlight and the details then show the current (first) row.
-            onCountChanged: {
+            // A list that fills after being empty (a scan brings its rows one by one) may have no
+            // current row, or one the details were cleared for; the highlight and the details
+            // then show the current (first) row. Taken once the view has placed the new rows:
+            // a row made current while they come in would be moved by their insertion.
+            onCountChanged: Qt.callLater(takeFirstRowIfNone)
+
+            function takeFirstRowIfNone() {
                 if (count > 0 && currentIndex < 0) {
                     currentIndex = 0
                 } else if (count > 0 && !detailsPane.hasEntry) {

@@ -8,7 +8,7 @@ import "fileurl.js" as FileUrl
 // The user's settings: language, device filter, verbose logging, the IODD folder, the
 // telegram trace and the folder of recordings. Every change is stored at once, so there is no
 // OK or Cancel; all but the trace take effect at once too (the adapter library learns where to
-// trace at the start).
+// trace at the start). A store that cannot be written is told below the rows.
 Dialog {
     id: dialog
 
@@ -17,6 +17,7 @@ Dialog {
     modal: true
     width: 640
     height: rowCount * (64 + 16) + dialogHeader.height + 32
+            + (storeError.visible ? storeError.implicitHeight + 16 : 0)
     parent: Overlay.overlay
     x: Math.round((parent.width - width) / 2)
     y: Math.round((parent.height - height) / 2)
@@ -136,6 +137,15 @@ Dialog {
                     }
                 }
             }
+        }
+        Label {
+            id: storeError
+            objectName: "settingsStoreError"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: settings.storeError
+            wrapMode: Text.Wrap
+            color: Material.color(Material.Red)
         }
         Item {
             Layout.fillHeight: true

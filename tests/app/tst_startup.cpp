@@ -107,13 +107,13 @@ private slots:
         QCOMPARE(QFileInfo(match.captured(1)), QFileInfo(logPath()));
         QVERIFY(lines.filter("left over").isEmpty());
         // After the exit line only the tear-down of the application object logs: the device
-        // list ending its scanning thread.
+        // list leaving its scanning thread to end.
         const QStringList exitLines = lines.filter("INF: Application exited with code: ");
         QCOMPARE(exitLines.size(), 1);
         QVERIFY2(exitLines.first().endsWith("INF: Application exited with code: 0"),
                  qPrintable(exitLines.first()));
         for (const QString &line : lines.mid(lines.indexOf(exitLines.first()) + 1)) {
-            QVERIFY2(line.endsWith("INF: Scanning event thread finished."), qPrintable(line));
+            QVERIFY2(line.endsWith("INF: Scanning event thread retired."), qPrintable(line));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "base/applicationsettings.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
+#include "tests/catalogue/cataloguescan.h"
 
 #include <QDirIterator>
 #include <QDomDocument>
@@ -87,6 +88,7 @@ private slots:
         QVERIFY(expectedPaths.size() > 30);
 
         IODDListModel model(corpus);
+        QVERIFY(::scanned(model));
         QStringList listedPaths;
         int iodds = 0;
         for (int row = 0; row < model.rowCount(); ++row) {

@@ -1,6 +1,7 @@
 #include "base/applicationsettings.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
+#include "tests/catalogue/cataloguescan.h"
 #include "tests/catalogue/ioddfixture.h"
 #include "tests/variables/logcapture.h"
 
@@ -41,9 +42,14 @@ class TestIODDListModel : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
 
+    // A catalogue of path whose first scan has ended.
     std::unique_ptr<IODDListModel> modelOver(const QString &path)
     {
-        return std::make_unique<IODDListModel>(path);
+        auto model = std::make_unique<IODDListModel>(path);
+        if (!scanned(*model)) {
+            qWarning("the scan of %s did not end", qPrintable(path));
+        }
+        return model;
     }
 
 private slots:
@@ -114,7 +120,9 @@ private slots:
         LogCapture log;
         const auto model = modelOver(root);
         model->parseIODDs();
+        QVERIFY(scanned(*model));
         model->setIoddSearchPath(root);
+        QVERIFY(scanned(*model));
 
         QCOMPARE(model->rowCount(), 2);
         QCOMPARE(model->getCount(), 2);
@@ -198,13 +206,23 @@ private slots:
         QSignalSpy aboutToReset(model.get(), &QAbstractItemModel::modelAboutToBeReset);
         QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
         QSignalSpy count(model.get(), &IODDListModel::countChanged);
+        QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy scanning(model.get(), &IODDListModel::scanningChanged);
         model->parseIODDs();
+        // The list empties at once; the scan fills it from its worker.
         QCOMPARE(aboutToReset.count(), 1);
         QCOMPARE(reset.count(), 1);
+        QCOMPARE(model->getCount(), 0);
         QCOMPARE(count.count(), 1);
-        QCOMPARE(model->getCount(), 1);
+        QVERIFY(model->isScanning());
         // The old entry survives until the event loop runs, for holders that see the reset.
         QVERIFY(old);
+        QVERIFY(scanned(*model));
+        QCOMPARE(model->getCount(), 1);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(scanning.count(), 2);
+        // Announced as the entry came and as the scan ended.
+        QCOMPARE(count.count(), 3);
         QVERIFY(old != model->getEntry(0));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!old);
@@ -287,6 +305,7 @@ private slots:
             startFolder.isEmpty() ? m_dir->path() : m_dir->filePath(startFolder);
         QCOMPARE(model->getExistingSearchFolder(), expected);
         model->setIoddSearchPath(QString());
+        QVERIFY(scanned(*model));
         QCOMPARE(model->getExistingSearchFolder(), QString());
     }
 
@@ -302,15 +321,19 @@ private slots:
         QSignalSpy count(model.get(), &IODDListModel::countChanged);
 
         model->setProperty("ioddSearchPath", second);
+        QVERIFY(scanned(*model));
         QCOMPARE(model->getIoddSearchPath(), second);
         QCOMPARE(model->getCount(), 2);
         QCOMPARE(pathChanged.count(), 1);
-        QCOMPARE(count.count(), 1);
+        QVERIFY(count.count() >= 2);
 
+        count.clear();
         model->setIoddSearchPath(second);
+        QVERIFY(scanned(*model));
         QCOMPARE(pathChanged.count(), 2);
-        QCOMPARE(count.count(), 2);
+        QVERIFY(count.count() >= 2);
         QCOMPARE(model->getCount(), 2);
+        count.clear();
 
         // Only the new folder is watched now.
         QVERIFY(writeFile(first + "/late.xml", iodd("late")));
@@ -366,6 +389,7 @@ private slots:
         QVERIFY(!count.wait(1500));
         QCOMPARE(model->getCount(), 1);
         model->parseIODDs();
+        QVERIFY(scanned(*model));
         QCOMPARE(model->getCount(), 2);
     }
 };

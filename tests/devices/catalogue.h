@@ -2,6 +2,8 @@
 
 // IODD folders made from the demo IODD, for matching devices against a catalogue.
 
+#include "tests/catalogue/cataloguescan.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>

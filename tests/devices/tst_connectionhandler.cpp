@@ -171,7 +171,7 @@ private slots:
     void connectRunDisconnect();
     void noPortNumberEndsInError();
     void portThatNeverOperates();
-    void disconnectWhileConnectingChangesNothing();
+    void theLatestWishWins();
     void neverConnectedDisconnectCallsNothing();
     void twoAdaptersWhosePathsEndAlike();
 };
@@ -301,7 +301,8 @@ void TestConnectionHandler::portThatNeverOperates()
     QTRY_COMPARE_WITH_TIMEOUT(device.connection->getLink(), qint16(-1), 10000);
 
     QCOMPARE(device.log.entries("errorReceived").first().arguments.at(0).toString(),
-             QStringLiteral("The state hasn't changed during timeout (10 sec)."));
+             "Cannot connect the adapter on " + adapter.path() +
+                 ".\n\nThe state hasn't changed during timeout (10 sec).");
     QCOMPARE(device.log.count("connected"), 0);
     QCOMPARE(device.states(), (QStringList{"notConnected", "connecting", "notConnected"}));
     // Back in not connected, the link that was opened is closed again.
@@ -310,7 +311,7 @@ void TestConnectionHandler::portThatNeverOperates()
     QVERIFY(device.firstLog("^SetOperatingMode error:  -5 ,  \"The state") > 0);
 }
 
-void TestConnectionHandler::disconnectWhileConnectingChangesNothing()
+void TestConnectionHandler::theLatestWishWins()
 {
     mavrosim::Options options = sensorOptions();
     options.adapter.portDelayMs = 300;
@@ -318,6 +319,8 @@ void TestConnectionHandler::disconnectWhileConnectingChangesNothing()
     QVERIFY(adapter.started);
     Device device(adapter.path(), 72);
     listen(device);
+
+    // A disconnect and a connect while the sequence runs: it goes on to connected.
     device.connection->connectToDevice();
     QTRY_COMPARE(device.log.count("state connecting"), 1);
     device.connection->disconnectFromDevice();
@@ -328,6 +331,33 @@ void TestConnectionHandler::disconnectWhileConnectingChangesNothing()
     QCOMPARE(device.connection->getState(), ConnectionHandler::State::Connected);
     device.connection->disconnectFromDevice();
     QTRY_COMPARE_WITH_TIMEOUT(device.connection->getLink(), qint16(-1), 10000);
+
+    // A disconnect while the sequence waits for the port wins: the sequence stops after the
+    // call it is in, closes what it opened and reports nothing.
+    device.log.clear();
+    device.connection->connectToDevice();
+    QTRY_VERIFY_WITH_TIMEOUT(device.firstLog("^Connected IOLink: ") >= 0, 10000);
+    device.connection->disconnectFromDevice();
+    QTRY_COMPARE_WITH_TIMEOUT(device.connection->getState(), ConnectionHandler::State::NotConnected,
+                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(device.connection->getLink(), qint16(-1), 10000);
+    QTest::qWait(400);
+    QCOMPARE(device.log.count("connected"), 0);
+    QCOMPARE(device.log.count("connectError"), 0);
+    QCOMPARE(device.log.count("errorReceived"), 0);
+    QCOMPARE(device.states(), (QStringList{"connecting", "notConnected"}));
+    QCOMPARE(device.communication->getLink(), qint16(-1));
+    QCOMPARE(adapter.mode(), 0);
+
+    // A connect and a disconnect before the sequence begins: nothing is opened at all.
+    device.log.clear();
+    const uint64_t requests = adapter.simulator.getRequestCount();
+    device.connection->connectToDevice();
+    device.connection->disconnectFromDevice();
+    QTest::qWait(300);
+    QCOMPARE(device.connection->getState(), ConnectionHandler::State::NotConnected);
+    QCOMPARE(adapter.simulator.getRequestCount(), requests);
+    QCOMPARE(device.log.count("errorReceived"), 0);
 }
 
 void TestConnectionHandler::neverConnectedDisconnectCallsNothing()

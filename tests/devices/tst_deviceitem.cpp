@@ -74,6 +74,7 @@ void TestDeviceItem::namesComeFromDeviceOrIodd()
 
     IODDListModel catalogue;
     catalogue.setIoddSearchPath(m_dir.filePath("demo #1 folder"));
+    QVERIFY(scanned(catalogue));
     DeviceItem item;
     item.setId("/dev/ttyUSB0");
     item.setIoddModel(&catalogue);
@@ -96,6 +97,7 @@ void TestDeviceItem::iconIsALocalFileUrl()
 {
     IODDListModel catalogue;
     catalogue.setIoddSearchPath(m_dir.filePath("demo #1 folder"));
+    QVERIFY(scanned(catalogue));
     DeviceItem item;
     item.setIoddModel(&catalogue);
     item.setDevice(new TestDevice("/dev/ttyUSB0", true, {"", demoProductId(), "", ""}));
@@ -123,6 +125,7 @@ void TestDeviceItem::newestOfSeveralIoddsIsShown()
     QVERIFY(copyDemoIodd(dir.filePath("b-newer"), "2027-01-01", "newer-icon.png"));
     IODDListModel catalogue;
     catalogue.setIoddSearchPath(dir.path());
+    QVERIFY(scanned(catalogue));
     QCOMPARE(catalogue.getCount(), 2);
 
     DeviceItem item;
@@ -138,6 +141,7 @@ void TestDeviceItem::rescanToFolderWithoutIoddFallsBack()
     QTemporaryDir empty;
     IODDListModel catalogue;
     catalogue.setIoddSearchPath(m_dir.filePath("demo #1 folder"));
+    QVERIFY(scanned(catalogue));
     DeviceItem item;
     item.setIoddModel(&catalogue);
     auto *device = new TestDevice("/dev/ttyUSB0", true, {"", demoProductId(), "Device name", ""});
@@ -147,6 +151,7 @@ void TestDeviceItem::rescanToFolderWithoutIoddFallsBack()
 
     QSignalSpy announced(&item, &DeviceItem::attributeChanged);
     catalogue.setIoddSearchPath(empty.path());
+    QVERIFY(scanned(catalogue));
     QVERIFY(announced.count() >= 1);
     QCOMPARE(item.getIoddEntry(), nullptr);
     QCOMPARE(item.getVendorName(), QString());
@@ -157,6 +162,7 @@ void TestDeviceItem::rescanToFolderWithoutIoddFallsBack()
 
     // And back: the names now come from the IODD.
     catalogue.setIoddSearchPath(m_dir.filePath("demo #1 folder"));
+    QVERIFY(scanned(catalogue));
     QCOMPARE(item.getProductName(), QStringLiteral("SmartSensor NV-SS24"));
     QVERIFY(!device->getIoddPath().isEmpty());
 }
@@ -165,6 +171,7 @@ void TestDeviceItem::entryLookupAnnouncesQueued()
 {
     IODDListModel catalogue;
     catalogue.setIoddSearchPath(m_dir.filePath("demo #1 folder"));
+    QVERIFY(scanned(catalogue));
     DeviceItem item;
     QVERIFY(item.fromJsonString("k", R"({"id":"k","productId":"NV-SS24-M12"})"));
     item.setIoddModel(&catalogue);

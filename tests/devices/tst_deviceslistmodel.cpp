@@ -24,6 +24,7 @@ private slots:
     void sameIdReplacesTheDeviceOnce();
     void connectingDisconnectsTheOthers();
     void aScanUpdatesTheRowsInPlace();
+    void disconnectDuringConnectWins();
     void lostCurrentDeviceIsReleased();
     void selectionIsAnnouncedWhenItsItemChanges();
     void removeRefusesAndDisconnects();
@@ -50,6 +51,7 @@ void TestDevicesListModel::initTestCase()
 void TestDevicesListModel::emptyScanTogglesScanningAndArmsTheTimer()
 {
     IODDListModel catalogue(m_catalogueFolder);
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     QSignalSpy scanning(&model, &DevicesListModel::scanningChanged);
     model.startScan();
@@ -62,6 +64,7 @@ void TestDevicesListModel::emptyScanTogglesScanningAndArmsTheTimer()
 void TestDevicesListModel::rowsShowTheirItems()
 {
     IODDListModel catalogue(m_catalogueFolder);
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     model.addDevice(new TestDevice("/dev/ttyUSB0", true, {"", demoProductId(), "", "SN-7"}));
     QCOMPARE(model.rowCount(), 1);
@@ -87,6 +90,7 @@ void TestDevicesListModel::rowsShowTheirItems()
 void TestDevicesListModel::sameIdReplacesTheDeviceOnce()
 {
     IODDListModel catalogue(m_catalogueFolder);
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     QPointer<TestDevice> first = new TestDevice("/dev/ttyUSB0", true);
     model.addDevice(first);
@@ -98,13 +102,15 @@ void TestDevicesListModel::sameIdReplacesTheDeviceOnce()
 
     // One change of the new device is one refresh of its row, not two.
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    second->setState("connecting");
+    model.connectToDevice(0);
+    QCOMPARE(second->getState(), QStringLiteral("connecting"));
     QCOMPARE(changed.count(), 1);
 }
 
 void TestDevicesListModel::connectingDisconnectsTheOthers()
 {
     IODDListModel catalogue(m_catalogueFolder);
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     auto *first = new TestDevice("/dev/ttyUSB0", true);
     auto *second = new TestDevice("/dev/ttyUSB1", true);
@@ -120,9 +126,43 @@ void TestDevicesListModel::connectingDisconnectsTheOthers()
     QVERIFY(!model.isRescanTimerActive());
     QVERIFY(model.index(1).data(DevicesListModel::ConnectingRole).toBool());
 
+    // Connecting another row while one connects: the first gives up at once, whatever its
+    // worker is doing, and only the second is current.
+    model.connectToDevice(0);
+    QCOMPARE(second->getState(), QStringLiteral("notConnected"));
+    QCOMPARE(first->getState(), QStringLiteral("connecting"));
+    QCOMPARE(model.getCurrentDevice(), first);
+    QCOMPARE(current.count(), 3);
+    QVERIFY(!model.index(1).data(DevicesListModel::ConnectingRole).toBool());
+
+    // A device that is not the current one never keeps a link: the list disconnects it.
+    second->setState("connected");
+    QCOMPARE(second->getState(), QStringLiteral("notConnected"));
+    QCOMPARE(model.getCurrentDevice(), first);
+
+    // A row outside the list connects nothing, and disconnects the others as any connect does.
     model.connectToDevice(5);
-    QCOMPARE(current.count(), 1);
-    QCOMPARE(model.getCurrentDevice(), second);
+    QCOMPARE(model.getCurrentDevice(), nullptr);
+    QCOMPARE(first->getState(), QStringLiteral("notConnected"));
+}
+
+void TestDevicesListModel::disconnectDuringConnectWins()
+{
+    IODDListModel catalogue(m_catalogueFolder);
+    QVERIFY(scanned(catalogue));
+    DevicesListModel model(&catalogue);
+    auto *device = new TestDevice("/dev/ttyUSB0", true);
+    model.addDevice(device);
+    QSignalSpy current(&model, &DevicesListModel::currentDeviceChanged);
+    model.connectToDevice(0);
+    model.disconnectCurrentDevice();
+    QCOMPARE(device->getState(), QStringLiteral("notConnected"));
+    QCOMPARE(model.getCurrentDevice(), nullptr);
+    QCOMPARE(current.count(), 2);
+    // The worker's late report of its connect finds no current device to take it.
+    device->setState("connected");
+    QCOMPARE(device->getState(), QStringLiteral("notConnected"));
+    QCOMPARE(model.getCurrentDevice(), nullptr);
 }
 
 void TestDevicesListModel::aScanUpdatesTheRowsInPlace()
@@ -133,6 +173,7 @@ void TestDevicesListModel::aScanUpdatesTheRowsInPlace()
     qputenv("PARVELLA_EXTRA_PORTS", port.path.toLocal8Bit());
     const auto cleanUp = qScopeGuard([] { qunsetenv("PARVELLA_EXTRA_PORTS"); });
     IODDListModel catalogue(m_catalogueFolder);
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     QPointer<TestDevice> gone = new TestDevice("/dev/ttyUSB9", true);
     QPointer<TestDevice> stale = new TestDevice(port.path, true);
@@ -184,6 +225,7 @@ void TestDevicesListModel::aScanUpdatesTheRowsInPlace()
 void TestDevicesListModel::lostCurrentDeviceIsReleased()
 {
     IODDListModel catalogue(m_catalogueFolder);
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     auto *device = new TestDevice("/dev/ttyUSB0", true);
     model.addDevice(device);
@@ -198,6 +240,7 @@ void TestDevicesListModel::lostCurrentDeviceIsReleased()
 void TestDevicesListModel::selectionIsAnnouncedWhenItsItemChanges()
 {
     IODDListModel catalogue(m_catalogueFolder);
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     QSignalSpy index(&model, &DevicesListModel::currentIndexChanged);
     // An index set before its row is there: the row before it changes nothing, the row that
@@ -226,6 +269,7 @@ void TestDevicesListModel::selectionIsAnnouncedWhenItsItemChanges()
 void TestDevicesListModel::removeRefusesAndDisconnects()
 {
     IODDListModel catalogue(m_catalogueFolder);
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     auto *device = new TestDevice("/dev/ttyUSB0", true);
     model.addDevice(device);
@@ -249,6 +293,7 @@ void TestDevicesListModel::removeRefusesAndDisconnects()
 void TestDevicesListModel::filterHidesWhatIsNoIOLinkDevice()
 {
     IODDListModel catalogue(m_catalogueFolder);
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     DevicesFilterModel filter;
     filter.setSourceModel(&model);
@@ -280,6 +325,7 @@ void TestDevicesListModel::filterHidesWhatIsNoIOLinkDevice()
 void TestDevicesListModel::sortingOrdersByFlagsNameAndId()
 {
     IODDListModel catalogue(m_catalogueFolder);
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     DevicesFilterModel filter(false);
     filter.setSourceModel(&model);
@@ -291,6 +337,7 @@ void TestDevicesListModel::sortingOrdersByFlagsNameAndId()
     auto *connected = new TestDevice("c", true, {"", "", "gamma", ""});
     model.addDevice(connected);
     model.addDeviceItem(saved);
+    model.connectToDevice(3);
     connected->setState("connected");
 
     filter.sortListView();

@@ -1,4 +1,5 @@
 #include "base/applicationsettings.h"
+#include "base/workerthreads.h"
 #include "catalogue.h"
 #include "catalogue/ioddlistmodel.h"
 #include "communication/communicationhandler.h"
@@ -21,13 +22,46 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
+
+// Keeps every core busy while it lives, as other builds and tests do on a shared machine.
+class CpuLoad
+{
+public:
+    CpuLoad()
+    {
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+            m_threads.emplace_back([this] {
+                volatile quint64 spin = 0;
+                while (!m_stop) {
+                    ++spin;
+                }
+            });
+        }
+    }
+    ~CpuLoad()
+    {
+        m_stop = true;
+        for (std::thread &thread : m_threads) {
+            thread.join();
+        }
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
 
 void offerPorts(const QStringList &paths)
 {
@@ -72,6 +106,7 @@ private slots:
     void deviceDeletedWhileConnecting();
     void deviceDeletedWhileItsModelLoads();
     void portInUseIsNotProbed();
+    void teardownRepeatedUnderLoad();
     void eventTexts_data();
     void eventTexts();
     void eventTextsAreTranslated();
@@ -96,6 +131,7 @@ void TestIOLinkDevice::connectSyncPollAndDisconnect()
     QVERIFY(port.isStarted());
     offerPorts({port.path});
     IODDListModel catalogue(m_dir.filePath("catalogue"));
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
 
     QVERIFY(scan(model));
@@ -235,6 +271,7 @@ void TestIOLinkDevice::linkLostOnTheWay()
     QVERIFY(port.isStarted());
     offerPorts({port.path});
     IODDListModel catalogue(m_dir.filePath("catalogue"));
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     QVERIFY(scan(model));
     IOLinkDevice *device = model.itemAt(0)->getDevice();
@@ -346,6 +383,7 @@ void TestIOLinkDevice::portWithoutSensorIsNamedAfterThePort()
     QVERIFY(port.isStarted());
     offerPorts({port.path});
     IODDListModel catalogue(m_dir.filePath("catalogue"));
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     // The identification waits the library's ten seconds for the port state.
     QVERIFY(scan(model));
@@ -372,6 +410,7 @@ void TestIOLinkDevice::deviceDeletedWhileConnecting()
     QVERIFY(port.isStarted());
     offerPorts({port.path});
     IODDListModel catalogue(m_dir.filePath("catalogue"));
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     QVERIFY(scan(model));
     QPointer<IOLinkDevice> device = model.itemAt(0)->getDevice();
@@ -400,6 +439,7 @@ void TestIOLinkDevice::deviceDeletedWhileItsModelLoads()
     QVERIFY(port.isStarted());
     offerPorts({port.path});
     IODDListModel catalogue(m_dir.filePath("catalogue"));
+    QVERIFY(scanned(catalogue));
     DevicesListModel model(&catalogue);
     QVERIFY(scan(model));
     QPointer<IOLinkDevice> device = model.itemAt(0)->getDevice();
@@ -467,6 +507,48 @@ void TestIOLinkDevice::portInUseIsNotProbed()
     QCOMPARE(device.getState(), QStringLiteral("connected"));
     const uint64_t requests = first.sim().getRequestCount();
     QTRY_VERIFY(first.sim().getRequestCount() > requests + 5);
+}
+
+// Devices deleted, and whole device lists deleted with their scanning thread, at every moment
+// of a connection, again and again while every core is busy: nothing waits for a worker, no
+// worker posts to one that is going away, and every worker ends with its port released.
+void TestIOLinkDevice::teardownRepeatedUnderLoad()
+{
+    SimulatedPort port(demoSensorOptions());
+    QVERIFY(port.isStarted());
+    offerPorts({port.path});
+    QElapsedTimer longestTeardown;
+    qint64 longestMs = 0;
+    {
+        IODDListModel catalogue(m_dir.filePath("catalogue"));
+        QVERIFY(scanned(catalogue));
+        const CpuLoad load;
+        for (int round = 0; round < 24; ++round) {
+            auto model = std::make_unique<DevicesListModel>(&catalogue);
+            QVERIFY(scan(*model));
+            QCOMPARE(model->rowCount(), 1);
+            model->connectToDevice(0);
+            // A moment of the connect, the synchronisation or the polling.
+            QTest::qWait(int(QRandomGenerator::global()->bounded(1500)));
+            longestTeardown.start();
+            if (round % 2 == 0) {
+                // The device goes with its row; the list scans on.
+                model->disconnectCurrentDevice();
+                model->startScan();
+                longestMs = qMax(longestMs, longestTeardown.elapsed());
+                QTest::qWait(int(QRandomGenerator::global()->bounded(300)));
+            }
+            longestTeardown.start();
+            model.reset();
+            longestMs = qMax(longestMs, longestTeardown.elapsed());
+        }
+    }
+    qInfo() << "longest teardown on the UI thread:" << longestMs << "ms";
+    // Every worker of the devices, the lists and the catalogue ends by itself.
+    QVERIFY(WorkerThreads::waitForAll(60000));
+    QCOMPARE(WorkerThreads::runningCount(), 0);
+    QVERIFY(!SerialPortRegistry::instance().isClaimed(port.number));
+    QCOMPARE(port.operatingMode(), 0);
 }
 
 void TestIOLinkDevice::eventTexts_data()

@@ -19,6 +19,7 @@ private slots:
     void theLibraryOpensTheRegisteredPath();
     void probeAndClaimExcludeEachOther();
     void claimWaitsForARunningProbe();
+    void aConnectWaitsForEarlierLinksToClose();
     void unopenablePortSaysWhy();
 };
 
@@ -79,6 +80,30 @@ void TestSerialPortRegistry::probeAndClaimExcludeEachOther()
     registry.endProbe(port);
 }
 
+// The library numbers a link by its port: a new connect waits until an earlier holder of the
+// port has closed its link, and its own later claims do not hold it up.
+void TestSerialPortRegistry::aConnectWaitsForEarlierLinksToClose()
+{
+    SerialPortRegistry &registry = SerialPortRegistry::instance();
+    const int port = registry.portNumber("/dev/pts/96");
+    const quint64 closing = registry.claim(port);
+    const quint64 connecting = registry.claim(port);
+    const quint64 later = registry.claim(port);
+    std::atomic<bool> free{false};
+    QThread *connector = QThread::create(
+        [&] { free = registry.waitUntilFree(port, connecting, [] { return true; }); });
+    connector->start();
+    QTest::qWait(150);
+    QVERIFY(!free);
+    registry.release(port, closing);
+    QVERIFY(connector->wait(5000));
+    QVERIFY(free);
+    delete connector;
+    registry.release(port, connecting);
+    registry.release(port, later);
+    QVERIFY(!registry.isClaimed(port));
+}
+
 void TestSerialPortRegistry::claimWaitsForARunningProbe()
 {
     SerialPortRegistry &registry = SerialPortRegistry::instance();
@@ -87,10 +112,8 @@ void TestSerialPortRegistry::claimWaitsForARunningProbe()
     const quint64 generation = registry.claim(port);
 
     std::atomic<bool> waited{false};
-    QThread *connector = QThread::create([&] {
-        registry.waitForProbe(port);
-        waited = true;
-    });
+    QThread *connector =
+        QThread::create([&] { waited = registry.waitUntilFree(port, 0, [] { return true; }); });
     connector->start();
     QTest::qWait(100);
     QVERIFY(!waited);
@@ -99,6 +122,21 @@ void TestSerialPortRegistry::claimWaitsForARunningProbe()
     QVERIFY(waited);
     delete connector;
     registry.release(port, generation);
+
+    // A connect called off while it waits stops waiting.
+    QVERIFY(registry.beginProbe(port));
+    std::atomic<bool> wanted{true};
+    std::atomic<int> outcome{-1};
+    QThread *calledOff = QThread::create(
+        [&] { outcome = registry.waitUntilFree(port, 0, [&] { return wanted.load(); }) ? 1 : 0; });
+    calledOff->start();
+    QTest::qWait(100);
+    QCOMPARE(outcome.load(), -1);
+    wanted = false;
+    QVERIFY(calledOff->wait(5000));
+    QCOMPARE(outcome.load(), 0);
+    delete calledOff;
+    registry.endProbe(port);
 }
 
 void TestSerialPortRegistry::unopenablePortSaysWhy()

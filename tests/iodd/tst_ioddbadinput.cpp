@@ -42,6 +42,10 @@ private slots:
     void referenceCyclesEnd();
     void hugeArraysAndSharedRecordsAreBounded();
     void sharedValuesAndProcessDataAreBounded();
+    void attributeGuardCountsAttributesOnly_data();
+    void attributeGuardCountsAttributesOnly();
+    void lengthsBeyondTheirDatatypeAreCapped_data();
+    void lengthsBeyondTheirDatatypeAreCapped();
 
 private:
     QTemporaryDir m_dir;
@@ -79,6 +83,15 @@ void TestIoddBadInput::unreadableFilesLeaveTheDocument_data()
         nested("<Menu id=\"m\">", "</Menu>", 100000) +
         "</MenuCollection></UserInterface></DeviceFunction></ProfileBody></IODevice>");
     QTest::newRow("too many nodes") << deviceXml(variable + repeated("<x/>", maxXmlNodes));
+    // The XML reader compares each attribute with all before it: 200 000 of them hold it for
+    // minutes.
+    QTest::newRow("200000 attributes") << deviceXml("<VariableCollection><Variable id=\"V\" " + [] {
+        QByteArray many;
+        for (int i = 0; i < 200000; ++i) {
+            many += "a" + QByteArray::number(i) + "=\"x\" ";
+        }
+        return many;
+    }() + "index=\"64\"/></VariableCollection>");
     QTest::newRow("unclosed 100000 deep") << QByteArray("<IODevice>" + repeated("<a>", 100000));
     QTest::newRow("entity expansion")
         << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE IODevice [<!ENTITY a \"aaaaaaaaaa\">"
@@ -236,6 +249,110 @@ void TestIoddBadInput::referenceCyclesEnd()
     QCOMPARE(findVariable(*document, "A")->recordItems.size(), 1);
     QCOMPARE(findVariable(*document, "A")->recordItems.first()->value->code, 8u);
     QVERIFY(findVariable(*document, "B")->recordItems.isEmpty());
+}
+
+void TestIoddBadInput::attributeGuardCountsAttributesOnly_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("accepted");
+    const auto attributes = [](int count, const QByteArray &value = "x") {
+        QByteArray result;
+        for (int i = 0; i < count; ++i) {
+            result += " a" + QByteArray::number(i) + "=\"" + value + "\"";
+        }
+        return result;
+    };
+    const QByteArray equals = repeated("x=y ", maxXmlAttributes + 50);
+    QTest::newRow("as many as allowed") << "<e" + attributes(maxXmlAttributes) + "/>" << true;
+    QTest::newRow("one more") << "<r><e" + attributes(maxXmlAttributes + 1) + "/></r>" << false;
+    QTest::newRow("many elements with a few each")
+        << "<r>" + repeated("<e" + attributes(20) + "/>", 1000) + "</r>" << true;
+    QTest::newRow("values with tag marks")
+        << "<e" + attributes(maxXmlAttributes, "a>b=c'd") + "/>" << true;
+    QTest::newRow("too many, values with tag marks")
+        << "<e" + attributes(maxXmlAttributes + 1, "a>b=c'd") + "/>" << false;
+    QTest::newRow("equal signs in a comment") << "<!-- <e " + equals + "> -->\n<e/>" << true;
+    QTest::newRow("equal signs in CDATA") << "<r><![CDATA[<e " + equals + ">]]></r>" << true;
+    QTest::newRow("equal signs in an instruction")
+        << "<?xml version=\"1.0\" " + equals + "?><e/>" << true;
+    QTest::newRow("equal signs in text") << "<r>" + equals + "</r>" << true;
+    QTest::newRow("end tag") << QByteArray("<r></r>") << true;
+}
+
+// The guard sees the octets as they are read, in pieces of any size, in UTF-8 or UTF-16.
+void TestIoddBadInput::attributeGuardCountsAttributesOnly()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, accepted);
+    XmlAttributeGuard whole;
+    QCOMPARE(whole.feed(document), accepted);
+    QCOMPARE(whole.error().isEmpty(), accepted);
+    if (!accepted) {
+        QVERIFY2(whole.error().startsWith(
+                     QStringLiteral("an element with more than %1 attributes at line ")
+                         .arg(maxXmlAttributes)),
+                 qPrintable(whole.error()));
+    }
+    XmlAttributeGuard pieces;
+    bool fed = true;
+    for (int i = 0; i < document.size() && fed; i += 7) {
+        fed = pieces.feed(document.mid(i, 7));
+    }
+    QCOMPARE(fed, accepted);
+    XmlAttributeGuard utf16;
+    const QString text = QString::fromUtf8(document);
+    QCOMPARE(utf16.feed(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)),
+             accepted);
+}
+
+void TestIoddBadInput::lengthsBeyondTheirDatatypeAreCapped_data()
+{
+    QTest::addColumn<QByteArray>("datatype");
+    QTest::addColumn<int>("bitLength");
+    QTest::addColumn<int>("fixedLength");
+    QTest::addColumn<int>("items");
+    QTest::newRow("record of 2^31 bits")
+        << QByteArray("<Datatype xsi:type=\"RecordT\" bitLength=\"2147483648\"><RecordItem "
+                      "subindex=\"1\" bitOffset=\"0\"><SimpleDatatype xsi:type=\"UIntegerT\" "
+                      "bitLength=\"8\"/></RecordItem></Datatype>")
+        << 232 * 8 << 0 << 1;
+    QTest::newRow("number of 2^32 bits")
+        << QByteArray("<Datatype xsi:type=\"UIntegerT\" bitLength=\"4294967296\"/>") << 64 << 0
+        << 0;
+    QTest::newRow("integer of 1000 bits")
+        << QByteArray("<Datatype xsi:type=\"IntegerT\" bitLength=\"1000\"/>") << 64 << 0 << 0;
+    QTest::newRow("string of 2^31 - 1 characters")
+        << QByteArray("<Datatype xsi:type=\"StringT\" fixedLength=\"2147483647\"/>") << 0 << 232
+        << 0;
+    QTest::newRow("octets beyond an ISDU")
+        << QByteArray("<Datatype xsi:type=\"OctetStringT\" fixedLength=\"233\"/>") << 0 << 232 << 0;
+    QTest::newRow("4 000 000 000 strings of 232 characters")
+        << QByteArray("<Datatype xsi:type=\"ArrayT\" count=\"4000000000\"><SimpleDatatype "
+                      "xsi:type=\"StringT\" fixedLength=\"232\"/></Datatype>")
+        << 0 << 232 << 1;
+    QTest::newRow("4 000 000 000 numbers of 2^32 bits")
+        << QByteArray("<Datatype xsi:type=\"ArrayT\" count=\"4000000000\"><SimpleDatatype "
+                      "xsi:type=\"UIntegerT\" bitLength=\"4294967296\"/></Datatype>")
+        << 232 * 8 << 0 << 232 * 8 / 64;
+    QTest::newRow("within the limits")
+        << QByteArray("<Datatype xsi:type=\"StringT\" fixedLength=\"232\"/>") << 0 << 232 << 0;
+}
+
+// Lengths and counts are held to what the datatype can have before anything is sized by them.
+void TestIoddBadInput::lengthsBeyondTheirDatatypeAreCapped()
+{
+    QFETCH(QByteArray, datatype);
+    QFETCH(int, bitLength);
+    QFETCH(int, fixedLength);
+    QFETCH(int, items);
+    auto document = loadXml(deviceXml("<VariableCollection><Variable id=\"V\" index=\"64\">" +
+                                      datatype + "</Variable></VariableCollection>"));
+    QVERIFY2(document->loadError.isEmpty(), qPrintable(document->loadError));
+    const Variable *variable = findVariable(*document, "V");
+    QVERIFY(variable);
+    QCOMPARE(int(variable->datatype.bitLength), bitLength);
+    QCOMPARE(int(variable->datatype.fixedLength), fixedLength);
+    QCOMPARE(variable->recordItems.size(), items);
 }
 
 void TestIoddBadInput::hugeArraysAndSharedRecordsAreBounded()

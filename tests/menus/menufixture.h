@@ -3,7 +3,7 @@
 #include "../variables/wrapperfixture.h"
 
 #include "iodd/documentelements.h"
-#include "menus/variablelookup.h"
+#include "variables/variablelookup.h"
 
 // The menu tests' IODD with its variable wrappers and the standard units, as the device model
 // hands them to the menus.

@@ -100,6 +100,15 @@ void TestMenuEntry::gradientAndDigits_data()
                            << "Dec.x" << 1.0f << 0;
     QTest::newRow("Dec.1.2") << ""
                              << "Dec.1.2" << 1.0f << 0;
+    // What an IODD may ask for beyond reason is capped at the digits a double has.
+    QTest::newRow("Dec.100000") << ""
+                                << "Dec.100000" << 1.0f << DisplayScaling::MaxDigits;
+    QTest::newRow("Dec beyond int") << ""
+                                    << "Dec.2147483648" << 1.0f << DisplayScaling::MaxDigits;
+    QTest::newRow("Dec.-3") << ""
+                            << "Dec.-3" << 1.0f << 0;
+    QTest::newRow("tiny gradient") << "1e-30"
+                                   << "" << 1e-30f << DisplayScaling::MaxDigits;
 }
 
 void TestMenuEntry::gradientAndDigits()

@@ -2,6 +2,7 @@
 #include "base/applicationsettings.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
+#include "tests/catalogue/cataloguescan.h"
 #include "tests/catalogue/ioddfixture.h"
 #include "tests/qml/viewtestsupport.h"
 
@@ -289,13 +290,14 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(m_app->getIoddModel()->getCount(), 0);
         QVERIFY(QMetaObject::invokeMethod(find("refreshButton"), "clicked"));
+        QVERIFY(scanned(*m_app->getIoddModel()));
         QCOMPARE(m_app->getIoddModel()->getCount(), 1);
         QCOMPARE(textOf("ioddDialogFooter"), "Found 1 IODDs in " + m_emptyFolder);
         QTRY_VERIFY(find("ioddDetails")->property("visible").toBool());
         // The list that filled has its first row current, and the details show it.
-        QCOMPARE(find("ioddList")->property("currentIndex").toInt(), 0);
-        QCOMPARE(find("detailsProductName")->property("value").toString(),
-                 QStringLiteral("FX 100 Distance"));
+        QTRY_COMPARE(find("ioddList")->property("currentIndex").toInt(), 0);
+        QTRY_COMPARE(find("detailsProductName")->property("value").toString(),
+                     QStringLiteral("FX 100 Distance"));
 
         QTemporaryDir other;
         QFileDialog *chooser = openFolderChooser("chooseFolderButton");
@@ -389,19 +391,23 @@ private slots:
 
         QTemporaryDir empty;
         m_app->getIoddModel()->setIoddSearchPath(empty.path());
+        QVERIFY(scanned(*m_app->getIoddModel()));
         setDialogOpen(true);
         m_app->getIoddModel()->setIoddSearchPath(first.path());
-        QCOMPARE(find("ioddList")->property("currentIndex").toInt(), 0);
-        QCOMPARE(find("detailsProductName")->property("value").toString(),
-                 QStringLiteral("FX 100 Distance"));
+        QVERIFY(scanned(*m_app->getIoddModel()));
+        QTRY_COMPARE(find("ioddList")->property("currentIndex").toInt(), 0);
+        QTRY_COMPARE(find("detailsProductName")->property("value").toString(),
+                     QStringLiteral("FX 100 Distance"));
 
         m_app->getIoddModel()->setIoddSearchPath(second.path());
-        QCOMPARE(find("ioddList")->property("currentIndex").toInt(), 0);
-        QCOMPARE(find("detailsProductName")->property("value").toString(),
-                 QStringLiteral("Second Sensor"));
+        QVERIFY(scanned(*m_app->getIoddModel()));
+        QTRY_COMPARE(find("ioddList")->property("currentIndex").toInt(), 0);
+        QTRY_COMPARE(find("detailsProductName")->property("value").toString(),
+                     QStringLiteral("Second Sensor"));
         QCOMPARE(find("detailsFiles")->property("count").toInt(), 1);
 
         m_app->getIoddModel()->setIoddSearchPath(empty.path());
+        QVERIFY(scanned(*m_app->getIoddModel()));
         for (const char *value : {"detailsProductName", "detailsVendorName", "detailsIoddVersion",
                                   "detailsDeviceId", "detailsVendorId"}) {
             QCOMPARE(find(value)->property("value").toString(), QStringLiteral("Undefined"));
@@ -416,9 +422,10 @@ private slots:
         // An IODD copied into the empty folder and a refresh: its row is current and shown.
         QVERIFY(writeFile(empty.path() + "/sub/copied.xml", IoddFixture().toXml()));
         QVERIFY(QMetaObject::invokeMethod(find("refreshButton"), "clicked"));
-        QCOMPARE(find("ioddList")->property("currentIndex").toInt(), 0);
-        QCOMPARE(find("detailsProductName")->property("value").toString(),
-                 QStringLiteral("FX 100 Distance"));
+        QVERIFY(scanned(*m_app->getIoddModel()));
+        QTRY_COMPARE(find("ioddList")->property("currentIndex").toInt(), 0);
+        QTRY_COMPARE(find("detailsProductName")->property("value").toString(),
+                     QStringLiteral("FX 100 Distance"));
         setDialogOpen(false);
     }
 
@@ -430,6 +437,7 @@ private slots:
         }
         m_app->getIoddModel()->setIoddSearchPath(QFileInfo(corpus).absoluteFilePath());
         IODDListModel *model = m_app->getIoddModel();
+        QVERIFY(scanned(*model));
         int row = -1;
         for (int i = 0; i < model->rowCount(); ++i) {
             auto *entry = qobject_cast<IODDEntry *>(model->getEntry(i));
@@ -494,6 +502,7 @@ private slots:
         model->parseIODDs();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(find("detailsProductName")->property("value").toString(), shown);
+        QVERIFY(scanned(*model));
         setDialogOpen(false);
     }
 

@@ -2,6 +2,7 @@
 #include "base/applicationsettings.h"
 #include "catalogue/ioddlistmodel.h"
 #include "catalogue/ioddpackageimport.h"
+#include "tests/catalogue/cataloguescan.h"
 #include "tests/catalogue/ioddfixture.h"
 #include "tests/catalogue/zipbuilder.h"
 #include "tests/qml/viewtestsupport.h"
@@ -225,6 +226,7 @@ private slots:
         if (m_app->getIoddModel()->getIoddSearchPath() != folder) {
             m_app->getIoddModel()->setIoddSearchPath(folder);
         }
+        QVERIFY(scanned(*m_app->getIoddModel()));
         QCOMPARE(m_app->getIoddModel()->getCount(), 4);
         setDialogOpen(true);
         showProduct(product);

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,6 +91,10 @@ private slots:
     void recordWritesTheExportText();
     void recordStreamsUntilInterrupted();
     void recordEndsWithAMarkWhenTheSensorGoes();
+    void exitCodesTellWhatHappened_data();
+    void exitCodesTellWhatHappened();
+    void verboseWhateverTheProgramStored_data();
+    void verboseWhateverTheProgramStored();
 
 private:
     QString iodd() const { return m_dir.filePath("catalogue/" + demoIoddName()); }
@@ -350,6 +355,176 @@ void TestParvellaDevice::recordEndsWithAMarkWhenTheSensorGoes()
     QVERIFY2(lines.at(lines.size() - 2).endsWith("Connection ended; "),
              lines.at(lines.size() - 2).constData());
     QVERIFY(dataRows(out) > 50);
+}
+
+// The exit code of every command when the sensor or the adapter fails it: 0 only for a
+// command that did all it says, 2 with the reason otherwise, each within a bounded time (the
+// library's own time limits run to minutes for an adapter that stops answering).
+void TestParvellaDevice::exitCodesTellWhatHappened_data()
+{
+    QTest::addColumn<QStringList>("args");
+    // What the simulated adapter or sensor does: a fault from the start, or one that comes
+    // after the given time.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("faultAfterMs");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told");
+
+    const QStringList identify{"identify", "@"};
+    const QStringList sync{"sync", "@", "@iodd"};
+    const QStringList read{"read", "@", "18"};
+    const QStringList write{"write", "@", "215", "0", "2a2a2a"};
+    const QStringList events{"events", "@", "--seconds", "3"};
+    const QStringList pd{"pd", "@", "@iodd", "--frames", "5"};
+    const QStringList record{"record", "@", "@iodd", "--seconds", "3", "--out", "@out"};
+    QTest::newRow("identify") << identify << "" << 0 << 0 << "";
+    QTest::newRow("identify, no sensor")
+        << identify << "no sensor" << 0 << 2 << "no IO-Link sensor answered";
+    QTest::newRow("identify, every read silent")
+        << identify << "silent reads" << 0 << 2 << "stopped answering";
+    QTest::newRow("identify, adapter gone midway")
+        << identify << "hang-up" << 0 << 2 << "is incomplete";
+    QTest::newRow("sync") << sync << "" << 0 << 0 << "";
+    QTest::newRow("sync, no sensor") << sync << "no sensor" << 0 << 2 << "no IO-Link sensor";
+    QTest::newRow("sync, one read refused")
+        << sync << "refused 211" << 0 << 2 << "1 of the parameters could not be read";
+    QTest::newRow("sync, every read refused by the adapter")
+        << sync << "error-channel reads" << 0 << 2 << "did not answer 3 requests in a row";
+    QTest::newRow("sync, sensor silent")
+        << sync << "sensor silent" << 0 << 2 << "did not answer 3 requests in a row";
+    QTest::newRow("sync, adapter silent")
+        << sync << "silent reads" << 0 << 2 << "stopped answering";
+    QTest::newRow("sync, an IODD that cannot be read")
+        << QStringList{"sync", "@", "@broken"} << "" << 0 << 2 << "Can not read the IODD";
+    QTest::newRow("read") << read << "" << 0 << 0 << "";
+    QTest::newRow("read, an answer cut to its status")
+        << read << "cut result" << 0 << 2 << "the answer carried no octets";
+    QTest::newRow("read, adapter silent")
+        << read << "silent reads" << 0 << 2 << "stopped answering";
+    QTest::newRow("write, adapter silent")
+        << write << "silent writes" << 0 << 2 << "stopped answering";
+    QTest::newRow("events") << events << "" << 0 << 0 << "";
+    QTest::newRow("events, adapter gone midway")
+        << events << "hang-up" << 1000 << 2 << "lost connection";
+    QTest::newRow("events, adapter silent midway")
+        << events << "silent" << 1000 << 2 << "stopped answering";
+    QTest::newRow("pd") << pd << "" << 0 << 0 << "";
+    QTest::newRow("pd, no process data")
+        << pd << "no process data" << 0 << 2 << "0 of 5 process data frames";
+    QTest::newRow("pd, adapter gone midway") << QStringList{"pd", "@", "@iodd", "--frames", "500"}
+                                             << "hang-up" << 2500 << 2 << "Connection lost on";
+    QTest::newRow("record") << record << "" << 0 << 0 << "";
+    QTest::newRow("record, adapter gone midway")
+        << record << "hang-up" << 1000 << 2 << "Connection lost on";
+}
+
+void TestParvellaDevice::exitCodesTellWhatHappened()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, fault);
+    QFETCH(int, faultAfterMs);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    using mavrosim::Faults;
+    mavrosim::Options options = demoSensorOptions();
+    if (fault == "no sensor") {
+        options.hasSensor = false;
+    } else if (fault == "refused 211") {
+        removeSensorEntry(options, 211);
+    } else if (fault == "no process data") {
+        options.sensor.pdIn.clear();
+    }
+    SimulatedPort port(options);
+    QVERIFY(port.isStarted());
+    const auto applyFault = [&] {
+        port.setFaults([&](Faults &faults) {
+            if (fault == "silent reads" || fault == "silent writes") {
+                faults.silent = Faults::always;
+                faults.onlyCommand = fault == "silent reads" ? 0x26 : 0x24;
+            } else if (fault == "error-channel reads") {
+                faults.errorChannel = Faults::always;
+                faults.onlyCommand = 0x26;
+            } else if (fault == "cut result") {
+                faults.cutPayload = Faults::always;
+                faults.cutPayloadTo = 1;
+                faults.onlyCommand = 0x27;
+            } else if (fault == "sensor silent") {
+                faults.sensorSilent = true;
+            } else if (fault == "silent") {
+                faults.silent = Faults::always;
+            } else if (fault == "hang-up") {
+                // Midway: after the connect and a few requests of the command.
+                faults.disconnectAfter = int(port.sim().getRequestCount()) + 40;
+            }
+        });
+    };
+    QTemporaryDir scratch;
+    const QString broken = scratch.filePath("broken.xml");
+    {
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<IODevice><ProfileBody></IODevice>");
+    }
+    args.replaceInStrings(QRegularExpression("^@iodd$"), iodd());
+    args.replaceInStrings(QRegularExpression("^@broken$"), broken);
+    args.replaceInStrings(QRegularExpression("^@out$"), scratch.filePath("record.txt"));
+    args.replaceInStrings(QRegularExpression("^@$"), port.path);
+    if (faultAfterMs == 0) {
+        applyFault();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    start(process, args);
+    QVERIFY(process.waitForStarted());
+    if (faultAfterMs > 0) {
+        QTest::qWait(faultAfterMs);
+        applyFault();
+    }
+    const DeviceRun run = finish(process);
+    const qint64 ms = clock.elapsed();
+    qInfo() << args.first() << fault << "exit" << run.exitCode << "in" << ms << "ms:" << run.err;
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(told.toUtf8()), run.err.constData());
+    // Bounded by the program's own deadlines, not the library's (with room for a loaded
+    // machine).
+    QVERIFY2(ms < 40000, qPrintable(QString::number(ms)));
+}
+
+void TestParvellaDevice::verboseWhateverTheProgramStored_data()
+{
+    QTest::addColumn<bool>("storedDebug");
+    QTest::addColumn<bool>("verbose");
+    QTest::newRow("stored off, --verbose") << false << true;
+    QTest::newRow("stored on, quiet") << true << false;
+}
+
+// The tools read the program's settings (the IODD folder, the language), and with them its
+// verbose-logging switch: only --verbose decides what a tool shows.
+void TestParvellaDevice::verboseWhateverTheProgramStored()
+{
+    QFETCH(bool, storedDebug);
+    QFETCH(bool, verbose);
+    QTemporaryDir config;
+    {
+        QSettings store(config.filePath("Norvane Messtechnik GmbH/parvellaapp.conf"),
+                        QSettings::IniFormat);
+        store.setValue("app/debugEnabled", storedDebug);
+    }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.path());
+    process.setProcessEnvironment(env);
+    QStringList args{"sync", m_sensor->path, iodd()};
+    if (verbose) {
+        args << "--verbose";
+    }
+    start(process, args);
+    const DeviceRun run = finish(process);
+    QCOMPARE(run.exitCode, 0);
+    // A debug line of the device, logged once it connects.
+    QCOMPARE(run.err.contains("IOLinkDevice::connectToDevice()"), verbose);
+    QCOMPARE(run.err.isEmpty(), !verbose);
 }
 
 QTEST_GUILESS_MAIN(TestParvellaDevice)

@@ -1,5 +1,6 @@
 #include "tests/catalogue/ioddfixture.h"
 #include "tests/catalogue/zipbuilder.h"
+#include "tests/tools/hostileiodds.h"
 #include "tests/tools/toolrun.h"
 
 #include <QJsonArray>
@@ -206,6 +207,69 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(reason.toUtf8()), run.err);
+    }
+
+    // What an IODD asks for beyond reason is capped or refused, with a reason; the commands
+    // end quickly with little memory (bench_hostileiodd has the figures).
+    void hostileIoddsAreBounded()
+    {
+        if (demoIoddText().isEmpty()) {
+            QSKIP("the demo IODD folder is not built");
+        }
+        QTemporaryDir dir;
+        const QString digits = dir.filePath("digits/iodd.xml");
+        const QString lengths = dir.filePath("lengths/iodd.xml");
+        const QString counts = dir.filePath("counts/iodd.xml");
+        const QString attributes = dir.filePath("attributes/iodd.xml");
+        QVERIFY(writeFile(digits, hugeDigitsIodd()));
+        QVERIFY(writeFile(lengths, hugeLengthsIodd()));
+        QVERIFY(writeFile(counts, hugeCountsIodd()));
+        QVERIFY(writeFile(attributes, hugeAttributesIodd()));
+
+        // Display digits: at most what a double holds.
+        ToolRun run = runTool({"menus", digits});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains("\"digits\": 17"));
+        QVERIFY(!run.out.contains("\"digits\": 100000"));
+
+        // Lengths: as far as one ISDU and a 64-bit number go.
+        run = runTool({"show", lengths});
+        QCOMPARE(run.exitCode, 0);
+        QHash<QString, QJsonObject> variables;
+        for (const QJsonValue &variable :
+             QJsonDocument::fromJson(run.out).object().value("variables").toArray()) {
+            variables.insert(variable.toObject().value("id").toString(), variable.toObject());
+        }
+        QCOMPARE(variables.value("V_SwitchPoints").value("bitLength").toInt(), 232 * 8);
+        QCOMPARE(variables.value("V_OperatingHours").value("bitLength").toInt(), 64);
+        run = runTool({"sensorfile", lengths});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.size() < 64 * 1024, qPrintable(QString::number(run.out.size())));
+
+        // Counts: every one of 30 000 variables has its entry; the array fits one ISDU.
+        run = runTool({"menus", counts});
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray numberEntry = "\"kind\": \"MenuEntryNumberEdit\"";
+        QCOMPARE(run.out.count(numberEntry),
+                 30000 + runTool({"menus", digits}).out.count(numberEntry));
+        run = runTool({"show", counts});
+        QCOMPARE(run.exitCode, 0);
+        for (const QJsonValue &variable :
+             QJsonDocument::fromJson(run.out).object().value("variables").toArray()) {
+            if (variable.toObject().value("id").toString() == "V_HugeArray") {
+                QCOMPARE(variable.toObject().value("recordItems").toArray().size(), 1);
+            }
+        }
+
+        // Attributes: refused before the XML reader compares them pair by pair.
+        for (const char *command : {"show", "menus", "sensorfile"}) {
+            run = runTool({command, attributes});
+            QCOMPARE(run.exitCode, 2);
+            QVERIFY2(run.err.contains("an element with more than 256 attributes at line"), run.err);
+        }
+        run = runTool({"scan", dir.filePath("attributes")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(jsonLines(run.out).value(0).value("valid").toBool(true), false);
     }
 
     void helpExplainsBothCommands()

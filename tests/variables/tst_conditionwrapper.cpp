@@ -4,6 +4,7 @@
 #include "tests/variables/logcapture.h"
 #include "tests/variables/wrapperfixture.h"
 #include "variables/conditionwrapper.h"
+#include "variables/variablelookup.h"
 #include "variables/variablewrapper.h"
 
 #include <QSignalSpy>
@@ -49,7 +50,7 @@ void TestConditionWrapper::followsItsSubindex()
     VariableWrapper *variable = m_fixture->variable("V_SettingsBySubindex");
     const auto element = condition("V_SettingsBySubindex", "2", "1");
     LogCapture log;
-    ConditionWrapper wrapper(element.get(), m_fixture->variables);
+    ConditionWrapper wrapper(element.get(), VariableLookup(m_fixture->variables));
     QCOMPARE(log.count(QtInfoMsg,
                        "^Condition VAR \"V_SettingsBySubindex\" index: 121 subindex: 2 value: 1$"),
              1);
@@ -84,7 +85,7 @@ void TestConditionWrapper::simpleVariable()
     VariableWrapper *variable = m_fixture->variable("V_I8");
     variable->setDataFromDevice(0, QByteArray::fromHex("fe"));
     const auto element = condition("V_I8", "", "-2");
-    ConditionWrapper wrapper(element.get(), m_fixture->variables);
+    ConditionWrapper wrapper(element.get(), VariableLookup(m_fixture->variables));
     QCOMPARE(wrapper.getSubindex(), 0u);
     // Evaluated once at construction with the value already there.
     QVERIFY(wrapper.applies());
@@ -96,7 +97,7 @@ void TestConditionWrapper::notReadYet()
 {
     // A condition on the value 0 does not hold before the variable has any value.
     const auto element = condition("V_U16", "0", "0");
-    ConditionWrapper wrapper(element.get(), m_fixture->variables);
+    ConditionWrapper wrapper(element.get(), VariableLookup(m_fixture->variables));
     QVERIFY(!wrapper.applies());
     m_fixture->variable("V_U16")->setDataFromDevice(0, QByteArray::fromHex("0000"));
     QVERIFY(wrapper.applies());
@@ -106,7 +107,7 @@ void TestConditionWrapper::missingVariable()
 {
     const auto element = condition("V_NotThere", "0", "1");
     LogCapture log;
-    ConditionWrapper wrapper(element.get(), m_fixture->variables);
+    ConditionWrapper wrapper(element.get(), VariableLookup(m_fixture->variables));
     QCOMPARE(log.count(QtCriticalMsg, "no such variable \"V_NotThere\"$"), 1);
     QVERIFY(!wrapper.applies());
     QCOMPARE(wrapper.getVariable(), nullptr);

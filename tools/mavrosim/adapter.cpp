@@ -1,5 +1,7 @@
 #include "mavrosim/adapter.h"
 
+#include <limits>
+
 namespace mavrosim {
 
 namespace {
@@ -354,7 +356,7 @@ Reply Adapter::startIsdu(const Request &request, bool isWrite, int64_t nowMs)
     }
     isdu = result;
     hasIsduResult = true;
-    isduReadyAt = nowMs + options.isduBusyMs;
+    isduReadyAt = sensorSilent ? std::numeric_limits<int64_t>::max() : nowMs + options.isduBusyMs;
     return confirm(request.command);
 }
 
@@ -379,6 +381,15 @@ Reply Adapter::isduResult(const Request &request, bool isWrite, int64_t nowMs)
     Bytes payload{0x00};
     payload.insert(payload.end(), isdu.data.begin(), isdu.data.end());
     return confirm(request.command, payload);
+}
+
+void Adapter::setSensorSilent(bool silent)
+{
+    sensorSilent = silent;
+    if (!silent && isduReadyAt == std::numeric_limits<int64_t>::max()) {
+        isduReadyAt = 0;
+        hasIsduResult = false;
+    }
 }
 
 void Adapter::reboot()

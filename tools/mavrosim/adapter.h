@@ -74,6 +74,9 @@ public:
             sensor->setFaults(faults);
         }
     }
+    // The sensor leaves every ISDU request unanswered: the adapter reports it busy for ever.
+    // Once it answers again, a request it left unanswered is given up.
+    void setSensorSilent(bool silent);
 
     uint8_t getStatus(int64_t nowMs);
     Bytes getParameter(uint8_t id) const;
@@ -125,6 +128,7 @@ private:
     std::unique_ptr<Sensor> sensor;
     std::map<uint8_t, Parameter> parameters;
     bool neverOperate = false;
+    bool sensorSilent = false;
 
     int mode = 0;
     int portState = 0;

@@ -195,6 +195,7 @@ Faults on demand (N is a count of confirmations, or 'all'):
   --split MS           send confirmations byte by byte, MS apart
   --disconnect-after N hang up the terminal after answering N requests
   --never-operate      the port never reaches state 5
+  --sensor-silent      the sensor answers no ISDU request: the adapter keeps reporting it busy
   --fault-command CODE     counted faults only for requests with this command code
   --fault-parameter ID     ... and for parameter reads and writes only this parameter
 
@@ -231,7 +232,7 @@ std::string helpText()
 
 bool isFlagFault(const std::string &name)
 {
-    return name == "never-operate" || name == "refuse-set";
+    return name == "never-operate" || name == "refuse-set" || name == "sensor-silent";
 }
 
 bool applyFaultOption(Faults &faults, const std::string &name, const std::string &value,
@@ -290,6 +291,8 @@ bool applyFaultOption(Faults &faults, const std::string &name, const std::string
                   parseUnsigned(value.substr(colon + 1), 0xFFFF, code));
             faults.sensor.refusedIndexError = static_cast<uint16_t>(code);
         }
+    } else if (name == "sensor-silent") {
+        faults.sensorSilent = value != "off";
     } else if (name == "fault-command") {
         ok = parseInt(value, 0xFF, faults.onlyCommand);
     } else if (name == "fault-parameter") {

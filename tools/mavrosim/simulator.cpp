@@ -60,6 +60,7 @@ Simulator::Simulator(Options options)
 {
     adapter.setNeverOperate(this->options.faults.neverOperate);
     adapter.setSensorFaults(this->options.faults.sensor);
+    adapter.setSensorSilent(this->options.faults.sensorSilent);
 }
 
 Simulator::~Simulator()
@@ -672,6 +673,7 @@ void Simulator::setFaults(const Faults &faults)
     options.faults = faults;
     adapter.setNeverOperate(faults.neverOperate);
     adapter.setSensorFaults(faults.sensor);
+    adapter.setSensorSilent(faults.sensorSilent);
 }
 
 Faults Simulator::getFaults() const

@@ -44,6 +44,7 @@ struct Faults
     int disconnectAfter = -1;  // hang up after answering this many requests
     bool neverOperate = false; // the port never reaches state 5
     SensorFaults sensor;       // what the sensor itself refuses
+    bool sensorSilent = false; // the sensor answers no ISDU request: it stays busy
 
     int onlyCommand = -1;   // counted faults only for this command code
     int onlyParameter = -1; // ... and for parameter commands only this parameter id

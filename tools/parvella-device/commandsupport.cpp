@@ -1,6 +1,8 @@
 #include "commandsupport.h"
 
 #include "base/applicationsettings.h"
+#include "base/workerthreads.h"
+#include "communication/librarycallwatch.h"
 #include "devices/iolinkserialdevice.h"
 #include "devices/serialdevicediscovery.h"
 #include "devices/serialportaccess.h"
@@ -10,9 +12,12 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace DeviceCommand {
@@ -109,7 +114,7 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs)
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
+        if (timeoutMs != NoDeadline && clock.elapsed() > timeoutMs) {
             return false;
         }
         QEventLoop loop;
@@ -145,9 +150,34 @@ bool takeIodd(QStringList &args, QString *path, Failure *failure)
     return true;
 }
 
-ConnectedDevice::ConnectedDevice(const SerialPortDescription &port, const QString &ioddPath)
-    : device(std::make_unique<IOLinkSerialDevice>(port))
+namespace {
+
+// A device made and identified on a worker thread, then handed to the main thread.
+struct DeviceIdentification
 {
+    LibraryCallWatch watch;
+    std::atomic<IOLinkSerialDevice *> device{nullptr};
+};
+
+} // namespace
+
+ConnectedDevice::ConnectedDevice(const SerialPortDescription &port, const QString &ioddPath)
+{
+    const auto identification = std::make_shared<DeviceIdentification>();
+    QThread *main = QThread::currentThread();
+    WorkerThreads::retire(
+        WorkerThreads::start(QStringLiteral("identify")), [identification, port, main] {
+            auto *made = new IOLinkSerialDevice(port, nullptr, &identification->watch);
+            made->moveToThread(main);
+            identification->device = made;
+        });
+    waitUntil([&] { return identification->device || identification->watch.overdueMs() > 0; },
+              NoDeadline);
+    if (!identification->device) {
+        identificationError = "the adapter on " + port.systemLocation + " stopped answering";
+        return;
+    }
+    device.reset(identification->device);
     device->setIoddPath(ioddPath);
     // The texts in the program's language, as the program would show them.
     device->setLanguage(ApplicationSettings::instance()->getLanguage());
@@ -155,14 +185,20 @@ ConnectedDevice::ConnectedDevice(const SerialPortDescription &port, const QStrin
                      [this](const QString &text) { lastAlert = text; });
 }
 
+// The device leaves its worker to close the link; the end of the tool waits for that a while.
 ConnectedDevice::~ConnectedDevice()
 {
-    device->disconnectFromDevice();
-    waitUntil([this] { return device->getState() == "notConnected"; }, 15000);
+    if (device) {
+        device->disconnectFromDevice();
+    }
 }
 
 bool ConnectedDevice::connect(QString *error)
 {
+    if (!device) {
+        *error = identificationError;
+        return false;
+    }
     if (!device->isIdentified()) {
         *error = "no IO-Link sensor answered on " + device->identifier();
         return false;
@@ -182,6 +218,15 @@ bool ConnectedDevice::connect(QString *error)
     *error = !done                 ? QStringLiteral("the sensor did not synchronise in time")
              : lastAlert.isEmpty() ? QStringLiteral("the connection failed")
                                    : lastAlert;
+    return false;
+}
+
+bool ConnectedDevice::isConnected(QString *error) const
+{
+    if (device && device->getState() == "connected") {
+        return true;
+    }
+    *error = lastAlert.isEmpty() ? QStringLiteral("the sensor went away") : lastAlert;
     return false;
 }
 

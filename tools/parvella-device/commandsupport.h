@@ -19,8 +19,14 @@ namespace DeviceCommand {
 
 using CommandLine::Failure;
 
-// Connecting waits up to ten seconds for the port, then reads every parameter.
+// Connecting waits up to ten seconds for the port, then reads every parameter: the ceiling
+// for a sensor with very many parameters on a slow line. A link that fails or an adapter that
+// stops answering ends the connect long before (the device gives up on its own).
 constexpr int ConnectTimeoutMs = 120000;
+// For waitUntil: wait for done() alone.
+constexpr int NoDeadline = -1;
+// How long the end of the tool waits for its worker threads to put the port to rest.
+constexpr int WorkerWaitAtExitMs = 2000;
 
 int fail(Failure *failure, CommandLine::ExitCode code, const QString &reason);
 void printLineJson(const QJsonObject &object);
@@ -36,7 +42,8 @@ QJsonObject identificationJson(const QString &path, bool identified, const QStri
                                const QString &serial, const QString &hardware,
                                const QString &firmware);
 QJsonObject identificationJson(const IOLinkSerialDevice &device);
-// Turns the event loop until done() or timeoutMs; false on the time-out.
+// Turns the event loop until done() or timeoutMs (NoDeadline: no limit); false on the
+// time-out.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs);
 // Prints "COMMAND: STEP DONE/TOTAL" on standard error while a job runs, when that is a
 // terminal.
@@ -61,13 +68,19 @@ void runToEnd(Job &job, const QString &command)
 class ConnectedDevice
 {
 public:
+    // Identifies the sensor on a worker thread, as the program's discovery does, without
+    // waiting for an adapter that stops answering.
     ConnectedDevice(const SerialPortDescription &port, const QString &ioddPath);
     ~ConnectedDevice();
 
     // Connects and synchronises; false with the reason in error.
     bool connect(QString *error);
+    // Whether the device is still connected; when not, error says why.
+    bool isConnected(QString *error) const;
 
     std::unique_ptr<IOLinkSerialDevice> device;
+    // Why there is no device: the identification did not end in time.
+    QString identificationError;
     QString lastAlert;
     // The device has left notConnected since connect() began.
     bool left = false;

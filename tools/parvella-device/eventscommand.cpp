@@ -40,12 +40,15 @@ int runEvents(QStringList args, Failure *failure)
         return fail(failure, CommandLine::UnreadableInput, error);
     }
     const IODeviceT *document = model ? model->getDocument() : nullptr;
-    link.watchEvents(seconds, [&](uint code, ushort mode, ushort type) {
-        const SensorEvent event = SensorEvent::describe(document, quint16(code), mode, type);
-        printLineJson({{"code", qint64(code)},
-                       {"mode", SensorEvent::modeText(event.mode)},
-                       {"severity", SensorEvent::severityKey(event.severity)},
-                       {"text", event.text(language)}});
-    });
-    return CommandLine::Success;
+    const bool watched = link.watchEvents(
+        seconds,
+        [&](uint code, ushort mode, ushort type) {
+            const SensorEvent event = SensorEvent::describe(document, quint16(code), mode, type);
+            printLineJson({{"code", qint64(code)},
+                           {"mode", SensorEvent::modeText(event.mode)},
+                           {"severity", SensorEvent::severityKey(event.severity)},
+                           {"text", event.text(language)}});
+        },
+        &error);
+    return watched ? CommandLine::Success : fail(failure, CommandLine::UnreadableInput, error);
 }

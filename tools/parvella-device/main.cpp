@@ -1,6 +1,8 @@
+#include "commandsupport.h"
 #include "devicecommands.h"
 
 #include "base/programidentity.h"
+#include "base/workerthreads.h"
 #include "communication/communicationmetatypes.h"
 
 #include <QCoreApplication>
@@ -105,8 +107,14 @@ int main(int argc, char *argv[])
         "Parvella program. A PORT is a device path (a pseudo-terminal too). The catalogue for\n"
         "matching is the program's stored IODD folder unless --iodd-folder DIR names another;\n"
         "the stored settings are never changed.",
-        "Exit codes: 0 success, 1 usage error, 2 a device or file error (the reason is\n"
-        "printed on standard error).",
+        "Exit codes: 0 success (the command did all it says), 1 usage error, 2 a device or\n"
+        "file error (the reason is printed on standard error): no sensor, a link lost or an\n"
+        "adapter that stopped answering, a read that failed, an IODD that cannot be read, a\n"
+        "file that cannot be written (an existing file is then kept as it was).",
         commands, std::size(commands)};
-    return CommandLine::runTool(tool, QCoreApplication::arguments().mid(1));
+    const int exitCode = CommandLine::runTool(tool, QCoreApplication::arguments().mid(1));
+    // A port whose adapter stopped answering keeps its worker in a library call; the tool
+    // does not wait for the library to give up.
+    WorkerThreads::endProcessWhenDone(exitCode, DeviceCommand::WorkerWaitAtExitMs);
+    return exitCode;
 }

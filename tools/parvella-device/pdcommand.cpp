@@ -14,6 +14,17 @@
 
 using namespace DeviceCommand;
 
+namespace {
+
+// Frames come with every poll, every 20 ms; a sensor that sends them at a fifth of that pace
+// (or not at all) ends the command.
+int framesDeadlineMs(int frames)
+{
+    return 2000 + frames * CommunicationHandler::PollIntervalMs * 5;
+}
+
+} // namespace
+
 int runProcessData(QStringList args, Failure *failure)
 {
     SerialPortDescription port;
@@ -54,12 +65,17 @@ int runProcessData(QStringList args, Failure *failure)
         });
     // The frames still on their way while the device disconnects find nothing to print to.
     const auto stopPrinting = qScopeGuard([&printing] { QObject::disconnect(printing); });
-    if (!waitUntil([&] { return printed >= frames || device->getState() != "connected"; },
-                   ConnectTimeoutMs) ||
-        printed < frames) {
-        return fail(failure, CommandLine::UnreadableInput,
-                    connected.lastAlert.isEmpty() ? QStringLiteral("the sensor went away")
-                                                  : connected.lastAlert);
+    const int deadlineMs = framesDeadlineMs(frames);
+    waitUntil([&] { return printed >= frames || device->getState() != "connected"; }, deadlineMs);
+    if (printed >= frames) {
+        return CommandLine::Success;
     }
-    return CommandLine::Success;
+    if (!connected.isConnected(&error)) {
+        return fail(failure, CommandLine::UnreadableInput, error);
+    }
+    return fail(failure, CommandLine::UnreadableInput,
+                QStringLiteral("%1 of %2 process data frames came within %3 ms")
+                    .arg(printed)
+                    .arg(frames)
+                    .arg(deadlineMs));
 }

@@ -26,5 +26,10 @@ int runRead(QStringList args, Failure *failure)
         return fail(failure, CommandLine::UnreadableInput, error);
     }
     printLineJson({{"index", index}, {"subindex", subindex}, {"hex", QString(data.toHex())}});
+    // A parameter has at least one octet; an answer without any was cut on its way.
+    if (data.isEmpty()) {
+        return fail(failure, CommandLine::UnreadableInput,
+                    QStringLiteral("the answer carried no octets"));
+    }
     return CommandLine::Success;
 }

@@ -7,6 +7,7 @@
 #include "devicemodel/iolinkwrapper.h"
 #include "devices/iolinkserialdevice.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 using namespace DeviceCommand;
@@ -25,9 +26,22 @@ int runSync(QStringList args, Failure *failure)
         return fail(failure, CommandLine::UnreadableInput, error);
     }
     const IOLinkSerialDevice &device = *connected.device;
-    CommandLine::printJson(
-        QJsonDocument(QJsonObject{{"identification", identificationJson(device)},
-                                  {"menus", menusJson(*device.getIOLinkWrapper())}}),
-        QJsonDocument::Indented);
+    const IOLinkWrapper &model = *device.getIOLinkWrapper();
+    QJsonArray failedReads;
+    for (const IOLinkWrapper::FailedRead &read : model.getFailedSyncReads()) {
+        failedReads.append(QJsonObject{{"variableId", read.variableId},
+                                       {"index", int(read.index)},
+                                       {"error", read.errorText}});
+    }
+    QJsonObject result{{"identification", identificationJson(device)}, {"menus", menusJson(model)}};
+    if (!failedReads.isEmpty()) {
+        result.insert("failedReads", failedReads);
+    }
+    CommandLine::printJson(QJsonDocument(result), QJsonDocument::Indented);
+    if (!failedReads.isEmpty()) {
+        return fail(failure, CommandLine::UnreadableInput,
+                    QStringLiteral("%1 of the parameters could not be read (failedReads)")
+                        .arg(failedReads.size()));
+    }
     return CommandLine::Success;
 }

@@ -1,3 +1,4 @@
+#include "base/wholefile.h"
 #include "commands.h"
 #include "devicemodelloading.h"
 
@@ -12,7 +13,6 @@
 
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -504,10 +504,9 @@ int runSensorFile(QStringList args, CommandLine::Failure *failure)
         CommandLine::printLine(text.chopped(1));
         return CommandLine::Success;
     }
-    QSaveFile file(outPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    if (WholeFile::write(outPath, text.toUtf8(), &error) != WholeFile::Written) {
         *failure = {CommandLine::UnreadableInput,
-                    outPath + QStringLiteral(": cannot be written: ") + file.errorString()};
+                    outPath + QStringLiteral(": cannot be written: ") + error};
         return failure->code;
     }
     return CommandLine::Success;

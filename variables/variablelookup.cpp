@@ -1,4 +1,4 @@
-#include "menus/variablelookup.h"
+#include "variables/variablelookup.h"
 
 #include "iodd/standardvariableids.h"
 #include "variables/variablewrapper.h"
@@ -12,6 +12,7 @@ VariableLookup::VariableLookup(const QList<VariableWrapper *> &variables)
         if (!m_byId.contains(id)) {
             m_byId.insert(id, variable);
         }
+        m_byIndex[variable->getIndex()].append(variable);
     }
 }
 
@@ -21,4 +22,9 @@ VariableWrapper *VariableLookup::find(const QString &id) const
         return variable;
     }
     return m_byId.value(currentStandardVariableId(id));
+}
+
+QList<VariableWrapper *> VariableLookup::withIndex(quint32 index) const
+{
+    return m_byIndex.value(index);
 }
