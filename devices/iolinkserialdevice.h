@@ -28,7 +28,6 @@ public:
     // Why the port cannot be used (no permission, no port number); empty when it can.
     QString getAccessProblem() const override { return m_accessProblem; }
 
-
 public slots:
     void onConnected() override;
     void onDisconnected();

@@ -1,10 +1,11 @@
 #include "parametersets/parameterset.h"
 
+#include "base/wholefile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -213,11 +214,11 @@ bool ParameterSet::fromJson(const QJsonObject &object, ParameterSet *set, QStrin
 
 bool ParameterSet::save(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
     const QByteArray text = QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    QString reason;
+    if (WholeFile::write(path, text, &reason) != WholeFile::Written) {
         if (error) {
-            *error = tr("%1 cannot be written: %2").arg(path, file.errorString());
+            *error = tr("%1 cannot be written: %2").arg(path, reason);
         }
         return false;
     }

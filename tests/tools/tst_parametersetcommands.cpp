@@ -254,7 +254,8 @@ void TestParameterSetCommands::refusals()
     QVERIFY2(sensor.failure.isEmpty(), sensor.failure.constData());
     qputenv("PARVELLA_EXTRA_PORTS", sensor.path().toLocal8Bit());
     const QString file = folder.filePath("set.json");
-    QCOMPARE(runDevice({"backup", sensor.path(), iodd, "--out", file}).exitCode, 0);
+    const DeviceRun backup = runDevice({"backup", sensor.path(), iodd, "--out", file});
+    QVERIFY2(backup.exitCode == 0, backup.err.constData());
 
     QJsonObject set = readJson(file);
     if (fault == "vendor id") {

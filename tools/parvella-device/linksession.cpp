@@ -122,8 +122,7 @@ bool LinkSession::write(int index, int subindex, const QByteArray &data, QString
     return exchange([=] { communication->writeEntryData(index, subindex, data); }, nullptr, error);
 }
 
-bool LinkSession::watchEvents(int seconds,
-                              const std::function<void(uint, ushort, ushort)> &onEvent,
+bool LinkSession::watchEvents(int seconds, const std::function<void(uint, ushort, ushort)> &onEvent,
                               QString *error)
 {
     QString lost;
