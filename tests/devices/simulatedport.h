@@ -92,25 +92,24 @@ public:
         });
         return error;
     }
-    // ISDU write requests for an index that the simulated adapter took since the exchanges
-    // were last cleared (a start refused as busy and sent again is not a second write), and
-    // the first written octet of the last of them.
-    int isduWrites(uint16_t index, uint8_t *firstOctet = nullptr) const
+    // The ISDU write or read starts the adapter took since the exchanges were last cleared, for
+    // index or (without one) for every index but the direct parameter page's 0. A start refused
+    // as busy and sent again is not a second one. firstOctet gets the first written octet of
+    // the last write.
+    int isduWrites(int index = -1, uint8_t *firstOctet = nullptr) const
     {
-        int count = 0;
-        for (const mavrosim::Exchange &exchange : simulator->getExchanges()) {
-            const mavrosim::Bytes &request = exchange.request;
-            const mavrosim::Bytes &confirmation = exchange.confirmation;
-            if (request.size() >= 6 && request[2] == 0x24 &&
-                (request[3] | request[4] << 8) == index && confirmation.size() >= 3 &&
-                (confirmation[1] & 0xC0) == 0x40) {
-                ++count;
-                if (firstOctet && request.size() >= 7) {
-                    *firstOctet = request[6];
-                }
-            }
+        const QList<QByteArray> writes = isduStarts(isduWriteStart, index);
+        if (firstOctet && !writes.isEmpty() && !writes.last().isEmpty()) {
+            *firstOctet = uint8_t(writes.last().at(0));
         }
-        return count;
+        return writes.size();
+    }
+    int isduReads(int index = -1) const { return isduStarts(isduReadStart, index).size(); }
+    // The octets of each ISDU write of index the adapter took since then, in order: what was
+    // sent also where the sensor does not give it back (a write-only variable).
+    QList<QByteArray> isduWritten(uint16_t index) const
+    {
+        return isduStarts(isduWriteStart, index);
     }
     int operatingMode()
     {
@@ -124,5 +123,27 @@ public:
     int number = -1;
 
 private:
+    static constexpr uint8_t isduWriteStart = 0x24;
+    static constexpr uint8_t isduReadStart = 0x26;
+
+    // The data of each ISDU start of command for index (every index but 0 for -1), in order.
+    QList<QByteArray> isduStarts(uint8_t command, int index) const
+    {
+        QList<QByteArray> starts;
+        for (const mavrosim::Exchange &exchange : simulator->getExchanges()) {
+            const mavrosim::Bytes &request = exchange.request;
+            if (request.size() < 6 || request[2] != command || exchange.confirmation.size() < 3 ||
+                (exchange.confirmation[1] & 0xC0) != 0x40) {
+                continue;
+            }
+            const int requested = request[3] | request[4] << 8;
+            if (index < 0 ? requested != 0 : requested == index) {
+                starts << QByteArray(reinterpret_cast<const char *>(request.data()) + 6,
+                                     int(request.size()) - 6);
+            }
+        }
+        return starts;
+    }
+
     std::unique_ptr<mavrosim::Simulator> simulator;
 };

@@ -1,0 +1,121 @@
+#include "simulatedioddsensor.h"
+
+#include "communication/communicationmetatypes.h"
+#include "devicemodel/iolinkwrapper.h"
+#include "menus/menuentry.h"
+#include "menus/menuentrysystemcommand.h"
+
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+// What the menu entries of a connected device send to sensors that parvella-iodd sensorfile
+// makes from corpus IODDs: each input exactly one write of what it shows, and nothing read that
+// the sensor cannot give.
+class TestMenuEntryWrites : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void writeOnlyEntriesWriteOnceAndNeverRead_data();
+    void writeOnlyEntriesWriteOnceAndNeverRead();
+};
+
+namespace {
+
+QString corpusIodd(const QString &relative)
+{
+    return QStringLiteral(PARVELLA_SHARED_DIR "/iodd-corpus/") + relative;
+}
+
+// The device's entries of a variable that match.
+QList<MenuEntry *> entriesOf(IOLinkDevice *device, const QString &id,
+                             const std::function<bool(MenuEntry *)> &matches = {})
+{
+    QList<MenuEntry *> found;
+    for (MenuEntry *entry : device->getIOLinkWrapper()->getMenuEntries()) {
+        if (entry->getId() == id && (!matches || matches(entry))) {
+            found << entry;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+void TestMenuEntryWrites::initTestCase()
+{
+    QLoggingCategory::setFilterRules("parvella.*.info=false");
+    registerCommunicationMetaTypes();
+}
+
+void TestMenuEntryWrites::writeOnlyEntriesWriteOnceAndNeverRead_data()
+{
+    QTest::addColumn<QString>("iodd");
+    QTest::addColumn<QString>("id");
+    // The button value of the command button to press; -1: the entry takes input.
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QVariant>("input");
+    QTest::addColumn<QByteArray>("payload");
+
+    const QString stego = QStringLiteral("stego/STEGO-SmartSensor-CSS014-08-20190726-IODD1.1.xml");
+    QTest::newRow("button of a write-only command")
+        << stego << "V_Production_Command" << 4 << QVariant() << QByteArray::fromHex("04");
+    // A string of fixed length goes out filled up with zero octets.
+    QTest::newRow("write-only string")
+        << stego << "V_Production_Password" << -1 << QVariant("s3cret")
+        << QByteArray("s3cret").append(10, '\0');
+    QTest::newRow("write-only selection")
+        << QStringLiteral("keyence/KEYENCE-MP-F10-20230410-IODD1.1.xml") << "V_Tuning" << -1
+        << QVariant(2) << QByteArray::fromHex("02");
+}
+
+// Nothing reads a write-only variable, neither the synchronisation nor the write: its entry is
+// not readable, sends exactly one write of the chosen value, and the sensor holds that value.
+void TestMenuEntryWrites::writeOnlyEntriesWriteOnceAndNeverRead()
+{
+    QFETCH(QString, iodd);
+    QFETCH(QString, id);
+    QFETCH(int, button);
+    QFETCH(QVariant, input);
+    QFETCH(QByteArray, payload);
+    const QString path = corpusIodd(iodd);
+    if (!QFile::exists(path)) {
+        QSKIP(qPrintable("not here: " + path + " (the shared folder is missing)"));
+    }
+    QTemporaryDir folder;
+    SimulatedIoddSensor sensor(path, folder.path());
+    QVERIFY2(sensor.failure.isEmpty(), sensor.failure.constData());
+    QString error;
+    const std::unique_ptr<IOLinkSerialDevice> device = connectedDevice(sensor.path(), path, &error);
+    QVERIFY2(device, qPrintable(error));
+
+    const QList<MenuEntry *> entries = entriesOf(device.get(), id, [button](MenuEntry *entry) {
+        auto *command = qobject_cast<MenuEntrySystemCommand *>(entry);
+        return button < 0 ? !command : command && int(command->getButtonValue()) == button;
+    });
+    QVERIFY2(!entries.isEmpty(), qPrintable("no input for " + id));
+    MenuEntry *entry = entries.first();
+    QVERIFY(!entry->isReadable());
+    const quint16 index = quint16(entry->getIndex());
+    QCOMPARE(sensor.isduReads(index), 0);
+
+    sensor.sim().clearExchanges();
+    if (button >= 0) {
+        QMetaObject::invokeMethod(entry, "onButtonClicked");
+    } else {
+        entry->setDataFromUserInput(input);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(sensor.isduWrites(index), 1, 10000);
+    // A second write or a read would follow at once.
+    QTest::qWait(500);
+    QCOMPARE(sensor.isduWrites(index), 1);
+    QCOMPARE(sensor.isduReads(index), 0);
+    QCOMPARE(sensor.isduWritten(index).first().toHex(), payload.toHex());
+}
+
+QTEST_MAIN(TestMenuEntryWrites)
+#include "tst_menuentrywrites.moc"
