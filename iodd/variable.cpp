@@ -116,10 +116,10 @@ void convertText(const QString &text, DatatypeValue *holder, TextForm form)
         holder->value.boolean = toBool(text, QString()) ? 1 : 0;
         break;
     case UIntegerCode:
-        holder->value.uinteger = text.toUInt(nullptr, 10);
+        holder->value.uinteger = text.toULongLong(nullptr, 10);
         break;
     case IntegerCode:
-        holder->value.integer = text.toInt(nullptr, 10);
+        holder->value.integer = text.toLongLong(nullptr, 10);
         break;
     case Float32Code:
         holder->value.float32 = float(text.toDouble());

@@ -14,11 +14,12 @@ struct DatatypeValue
     quint32 fixedLength = 0;
     quint32 code = OtherCode;
     // Strings are UTF-8 ended by a zero octet; an octet-string default holds raw octets.
+    // Integers are held in 64 bits, so that every UInteger64 and Integer64 keeps its value.
     union {
         quint8 octets[capacity];
         quint8 boolean;
-        quint32 uinteger;
-        qint32 integer;
+        quint64 uinteger;
+        qint64 integer;
         float float32;
         char text[capacity];
     } value{};

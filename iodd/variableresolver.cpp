@@ -70,9 +70,18 @@ bool isTrue(const AttributeDescriptor &attribute)
     return attribute.value == QLatin1String("true");
 }
 
-quint32 toUInt32(const QString &text)
+// An integer as written in decimal, exactly in 64 bits: signed for Integer, unsigned for
+// UInteger (where a negative text keeps its bits, as the IODD's author meant them).
+void readInteger(const QString &text, quint32 code, DatatypeValue *holder)
 {
-    return quint32(text.toLongLong(nullptr, 10));
+    bool ok = false;
+    if (code == UIntegerCode) {
+        holder->value.uinteger = text.trimmed().toULongLong(&ok, 10);
+        if (ok) {
+            return;
+        }
+    }
+    holder->value.integer = text.trimmed().toLongLong(nullptr, 10);
 }
 
 QString textIdOf(const Slot<TextRefT> &slot)
@@ -86,15 +95,15 @@ void setTexts(const Slot<TextRefT> &slot, IODeviceT *document, QString *text, QS
     *text = document->translate(*textId);
 }
 
-// Reads a bound or a value as the datatype's kind: UInteger and Integer as 64-bit decimals cut
-// to 32 bits, Float32 as float, Boolean by toBool; anything else leaves the holder fresh.
+// Reads a bound or a value as the datatype's kind: UInteger and Integer as 64-bit decimals,
+// Float32 as float, Boolean by toBool; anything else leaves the holder fresh.
 void readByKind(const QString &text, DatatypeKind kind, DatatypeValue *holder)
 {
     switch (kind) {
     case DatatypeKind::UInteger:
     case DatatypeKind::Integer:
         holder->code = datatypeCode(kind);
-        holder->value.uinteger = toUInt32(text);
+        readInteger(text, holder->code, holder);
         break;
     case DatatypeKind::Float32:
         holder->code = Float32Code;
@@ -266,8 +275,7 @@ void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODev
         } else if (code == Float32Code) {
             entry->value.value.float32 = float(value->value.value.toDouble());
         } else {
-            // Read wide, so that unsigned values of the upper half keep their bits.
-            entry->value.value.uinteger = toUInt32(value->value.value);
+            readInteger(value->value.value, code, &entry->value);
         }
         if (defaultHolder && code != BooleanCode) {
             defaultHolder->value.uinteger = entry->value.value.uinteger;
@@ -286,8 +294,8 @@ void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODev
             entry->lower.value.float32 = float(range->lowerValue.value.toDouble());
             entry->upper.value.float32 = float(range->upperValue.value.toDouble());
         } else {
-            entry->lower.value.uinteger = toUInt32(range->lowerValue.value);
-            entry->upper.value.uinteger = toUInt32(range->upperValue.value);
+            readInteger(range->lowerValue.value, code, &entry->lower);
+            readInteger(range->upperValue.value, code, &entry->upper);
         }
         if (defaultHolder) {
             defaultHolder->value.uinteger = entry->lower.value.uinteger;

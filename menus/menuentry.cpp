@@ -4,37 +4,24 @@
 #include "iodd/userinterfaceelements.h"
 #include "iodd/variable.h"
 #include "menus/logcategory.h"
-#include "variables/bitfieldcodec.h"
 #include "variables/displayscaling.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
-// The nearest integer of the datatype's signedness, held within 64 bits; the variable cuts it
-// to its own bit length.
-QVariant roundedInteger(double raw, quint32 type)
+bool isInteger(const QVariant &value)
 {
-    if (std::isnan(raw)) {
-        return type == UIntegerCode ? QVariant(0ull) : QVariant(0ll);
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
     }
-    const double nearest = std::round(raw);
-    if (type == UIntegerCode) {
-        if (nearest <= 0.0) {
-            return 0ull;
-        }
-        return nearest >= 18446744073709551615.0 ? std::numeric_limits<qulonglong>::max()
-                                                 : qulonglong(nearest);
-    }
-    if (nearest <= -9223372036854775808.0) {
-        return std::numeric_limits<qlonglong>::min();
-    }
-    return nearest >= 9223372036854775807.0 ? std::numeric_limits<qlonglong>::max()
-                                            : qlonglong(nearest);
 }
 
 } // namespace
@@ -64,7 +51,8 @@ QVariant MenuEntry::getValue() const
 
 QVariant MenuEntry::scaled(const QVariant &value) const
 {
-    if (!isScaledNumber(value)) {
+    // Without a gradient an integer stays exact, also beyond the 53 bits of a double.
+    if (!isScaledNumber(value) || (m_scale == 1.0 && isInteger(value))) {
         return value;
     }
     const double scaled = value.toDouble() * m_scale;
@@ -121,10 +109,13 @@ void MenuEntry::setValue(const QVariant &value)
         if (lcMenus().isDebugEnabled()) {
             qCDebug(lcMenus) << "Apply gradient:" << getGradient() << "/" << value;
         }
-        const double raw = value.toDouble() / m_scale;
-        // 42.5 / 0.1 is 424.99999... in binary: integers are rounded to the nearest, not cut.
-        const quint32 type = m_variable->getType(m_subindex);
-        stored = type == UIntegerCode || type == IntegerCode ? roundedInteger(raw, type) : raw;
+        // 42.5 / 0.1 is 424.99999... in binary: integers are rounded to the nearest, not cut,
+        // and kept within what the datatype holds; without a gradient they stay exact.
+        stored = RawNumberLimits(m_variable, m_subindex).nearestRawOf(value, m_scale);
+        if (!stored.isValid()) {
+            qCWarning(lcMenus) << Q_FUNC_INFO << "** WARNING: not a value for" << getId() << value;
+            return;
+        }
     }
     m_variable->setValue(stored, m_subindex);
 }
@@ -220,34 +211,47 @@ void MenuEntry::storeAndWrite(const QVariant &value)
     requestWrite();
 }
 
-void MenuEntry::writeNumberWithin(const QVariant &data, double lower, double upper)
+void MenuEntry::takeNumberLimits(const QList<ValueRangeEntry *> &ranges)
 {
-    bool ok = false;
-    const double number = data.toDouble(&ok);
-    if (ok && std::isfinite(number) && number >= lower && number <= upper) {
-        storeAndWrite(number);
+    m_numberLimits =
+        RawNumberLimits(m_variable, m_subindex, ranges.isEmpty() ? nullptr : ranges.last());
+}
+
+double MenuEntry::scaledLowerLimit() const
+{
+    if (m_numberLimits.isEmpty()) {
+        return 0.0;
+    }
+    return qMin(m_numberLimits.lower().toDouble() * m_scale,
+                m_numberLimits.upper().toDouble() * m_scale);
+}
+
+double MenuEntry::scaledUpperLimit() const
+{
+    if (m_numberLimits.isEmpty()) {
+        return 0.0;
+    }
+    return qMax(m_numberLimits.lower().toDouble() * m_scale,
+                m_numberLimits.upper().toDouble() * m_scale);
+}
+
+void MenuEntry::writeEnteredNumber(const QVariant &data)
+{
+    const QVariant raw = m_numberLimits.rawOf(data, m_scale);
+    if (m_numberLimits.contains(raw)) {
+        storeRawValue(raw);
+        requestWrite();
         return;
     }
     qCWarning(lcMenus) << Q_FUNC_INFO << "** WARNING: not a value for" << getId() << data
-                       << "limits" << lower << upper;
+                       << "limits" << m_numberLimits.lower() << m_numberLimits.upper();
+    // Integers without a gradient are named exactly.
+    const bool exact = m_numberLimits.isInteger() && m_scale == 1.0;
     emit inputRefused(tr("Enter a value from %1 to %2.")
-                          .arg(QString::number(lower, 'g', 17), QString::number(upper, 'g', 17)));
-}
-
-bool MenuEntry::scaledDatatypeLimits(double *lower, double *upper) const
-{
-    if (!m_variable) {
-        return false;
-    }
-    double low = 0.0;
-    double high = 0.0;
-    if (!datatypeLimits(m_variable->getType(m_subindex), m_variable->getBitLength(m_subindex), &low,
-                        &high)) {
-        return false;
-    }
-    *lower = qMin(low * m_scale, high * m_scale);
-    *upper = qMax(low * m_scale, high * m_scale);
-    return true;
+                          .arg(exact ? m_numberLimits.lower().toString()
+                                     : QString::number(scaledLowerLimit(), 'g', 17),
+                               exact ? m_numberLimits.upper().toString()
+                                     : QString::number(scaledUpperLimit(), 'g', 17)));
 }
 
 void MenuEntry::requestWrite()

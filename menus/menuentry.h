@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menus/rawnumber.h"
 #include "variables/displayscaling.h"
 #include "variables/variablewrapper.h"
 
@@ -125,12 +126,17 @@ protected:
     const myRecordItem *findRecordItem(quint32 subindex) const;
     // Stores value like setValue, then asks for the write of the entry's subindex.
     void storeAndWrite(const QVariant &value);
-    // Stores and writes an entered number (scaled) that lies within lower and upper (scaled
-    // too); anything else changes nothing and is refused with a message naming the range.
-    void writeNumberWithin(const QVariant &data, double lower, double upper);
-    // The numbers the datatype of the entry's subindex holds, scaled and in ascending order;
-    // false for a datatype that is no number.
-    bool scaledDatatypeLimits(double *lower, double *upper) const;
+    // Takes the numbers that an entered number may be (for the entry's own subindex, the last
+    // of ranges where there are any, else what its datatype holds).
+    void takeNumberLimits(const QList<ValueRangeEntry *> &ranges = {});
+    const RawNumberLimits &numberLimits() const { return m_numberLimits; }
+    // The limits scaled by the gradient, in ascending order; 0 without limits.
+    double scaledLowerLimit() const;
+    double scaledUpperLimit() const;
+    // Stores and writes an entered number (scaled by the gradient; integers also as exact
+    // decimal text) that lies within the limits; anything else changes nothing and is refused
+    // with a message naming the range.
+    void writeEnteredNumber(const QVariant &data);
     // Asks for the write of the entry's subindex with the value the variable holds.
     void requestWrite();
     // The variable's value of the entry's subindex as the device gives it (not scaled);
@@ -155,4 +161,5 @@ private:
     bool m_floatValue = false;
     int m_digits = 0;
     QString m_comparisonText;
+    RawNumberLimits m_numberLimits;
 };

@@ -11,7 +11,7 @@ MenuEntryNumberEdit::MenuEntryNumberEdit(const UIVariableRefT *ref, VariableWrap
     : MenuEntry(parent)
 {
     bindReference(ref, variable, units);
-    setLimits();
+    takeNumberLimits();
 }
 
 MenuEntryNumberEdit::MenuEntryNumberEdit(const UIRecordItemRefT *ref, const myRecordItem *item,
@@ -20,12 +20,7 @@ MenuEntryNumberEdit::MenuEntryNumberEdit(const UIRecordItemRefT *ref, const myRe
     : MenuEntry(parent)
 {
     bindReference(ref, item, variable, units);
-    setLimits();
-}
-
-void MenuEntryNumberEdit::setLimits()
-{
-    scaledDatatypeLimits(&m_lowerLimit, &m_upperLimit);
+    takeNumberLimits();
 }
 
 QString MenuEntryNumberEdit::qmlFileName() const
@@ -38,5 +33,5 @@ void MenuEntryNumberEdit::setDataFromUserInput(const QVariant &data)
     if (lcMenus().isDebugEnabled()) {
         qCDebug(lcMenus) << Q_FUNC_INFO << data;
     }
-    writeNumberWithin(data, m_lowerLimit, m_upperLimit);
+    writeEnteredNumber(data);
 }

@@ -22,13 +22,7 @@ public:
     // A number within the limits is stored and written; anything else is refused.
     void setDataFromUserInput(const QVariant &data) override;
 
-    double getLowerLimit() const { return m_lowerLimit; }
-    double getUpperLimit() const { return m_upperLimit; }
+    double getLowerLimit() const { return scaledLowerLimit(); }
+    double getUpperLimit() const { return scaledUpperLimit(); }
     float getStep() const { return getGradient(); }
-
-private:
-    void setLimits();
-
-    double m_lowerLimit = 0.0;
-    double m_upperLimit = 0.0;
 };

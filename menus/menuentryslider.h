@@ -2,8 +2,6 @@
 
 #include "menus/menuentry.h"
 
-struct ValueRangeEntry;
-
 // A number chosen within the last value range of its variable or record item (and what its
 // datatype holds), shown and entered scaled by the gradient, in double precision.
 class MenuEntrySlider : public MenuEntry
@@ -24,13 +22,7 @@ public:
     // A number within the limits is stored and written; anything else is refused.
     void setDataFromUserInput(const QVariant &data) override;
 
-    double getLowerLimit() const { return m_lowerLimit; }
-    double getUpperLimit() const { return m_upperLimit; }
+    double getLowerLimit() const { return scaledLowerLimit(); }
+    double getUpperLimit() const { return scaledUpperLimit(); }
     double getStep() const { return getScale(); }
-
-private:
-    void setLimits(const QList<ValueRangeEntry *> &ranges);
-
-    double m_lowerLimit = 0.0;
-    double m_upperLimit = 0.0;
 };

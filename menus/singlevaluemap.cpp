@@ -2,62 +2,18 @@
 
 #include "iodd/variable.h"
 #include "menus/logcategory.h"
+#include "menus/rawnumber.h"
 #include "variables/variablewrapper.h"
 
 #include <QDebug>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-bool isFloat(const QVariant &value)
-{
-    const int type = value.userType();
-    return type == QMetaType::Float || type == QMetaType::Double;
-}
-
-bool isUnsigned(const QVariant &value)
-{
-    const int type = value.userType();
-    return type == QMetaType::UInt || type == QMetaType::ULongLong;
-}
-
-// -1, 0 or 1 as a is below, equal to or above b. Integers compare exactly in 64 bits, floats
-// by value with every NaN equal to every other and above all numbers.
-int compareKeys(const QVariant &a, const QVariant &b)
-{
-    if (isFloat(a) || isFloat(b)) {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        if (std::isnan(x) || std::isnan(y)) {
-            return int(std::isnan(x)) - int(std::isnan(y));
-        }
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (isUnsigned(a) && isUnsigned(b)) {
-        const qulonglong x = a.toULongLong();
-        const qulonglong y = b.toULongLong();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    // A signed and an unsigned value: a negative one is below any unsigned value.
-    if (isUnsigned(a) != isUnsigned(b)) {
-        const QVariant &signedValue = isUnsigned(a) ? b : a;
-        if (signedValue.toLongLong() < 0) {
-            return isUnsigned(a) ? 1 : -1;
-        }
-        const qulonglong x = a.toULongLong();
-        const qulonglong y = b.toULongLong();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    const qlonglong x = a.toLongLong();
-    const qlonglong y = b.toLongLong();
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 bool keyBelow(const QPair<QVariant, QString> &entry, const QVariant &key)
 {
-    return compareKeys(entry.first, key) < 0;
+    return compareRawNumbers(entry.first, key) < 0;
 }
 
 } // namespace
@@ -75,7 +31,7 @@ SingleValueMap::SingleValueMap(const QList<SingleValueEntry *> &singleValues, co
             qCDebug(lcMenus) << "insert value" << entry->nameTextId << value;
         }
         const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), value, keyBelow);
-        if (at != m_entries.end() && compareKeys(at->first, value) == 0) {
+        if (at != m_entries.end() && compareRawNumbers(at->first, value) == 0) {
             at->second = entry->nameTextId;
         } else {
             m_entries.insert(at, qMakePair(value, entry->nameTextId));
@@ -125,7 +81,7 @@ int SingleValueMap::positionOf(const QVariant &raw) const
         return -1;
     }
     const auto at = std::lower_bound(m_entries.cbegin(), m_entries.cend(), raw, keyBelow);
-    if (at == m_entries.cend() || compareKeys(at->first, raw) != 0) {
+    if (at == m_entries.cend() || compareRawNumbers(at->first, raw) != 0) {
         return -1;
     }
     return int(std::distance(m_entries.cbegin(), at));

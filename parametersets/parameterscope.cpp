@@ -105,7 +105,7 @@ void ParameterScope::findBlockParameterisation(const IOLinkWrapper &model)
     }
     QList<quint32> offered;
     for (const SingleValueEntry *single : command->getVariable()->datatype.singleValues) {
-        offered.append(single->value.value.uinteger);
+        offered.append(quint32(single->value.value.uinteger));
     }
     const FeaturesT *features = model.getDocument()->deviceFunction()->features.last();
     const bool offersDownload = offered.contains(BlockCommand::ParamDownloadStart) &&

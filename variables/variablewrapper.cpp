@@ -357,9 +357,9 @@ QVariant datatypeValueToVariant(const DatatypeValue &value)
     case BooleanCode:
         return bool(value.value.boolean);
     case UIntegerCode:
-        return uint(value.value.uinteger);
+        return qulonglong(value.value.uinteger);
     case IntegerCode:
-        return int(value.value.integer);
+        return qlonglong(value.value.integer);
     case Float32Code:
         return value.value.float32;
     case StringCode:

@@ -186,7 +186,7 @@ void TestIoddVariables::resetAndValueText()
     DatatypeValue unknown = holder(7);
     unknown.value.uinteger = 99;
     resetValue(&unknown);
-    QCOMPARE(unknown.value.uinteger, 99u);
+    QCOMPARE(unknown.value.uinteger, 99ull);
 }
 
 void TestIoddVariables::octetStringDefaults()
@@ -202,7 +202,7 @@ void TestIoddVariables::octetStringDefaults()
     ::convertText("", &number, TextForm::RecordItemDefault);
     number.value.uinteger = 5;
     ::convertText("", &number, TextForm::RecordItemDefault);
-    QCOMPARE(number.value.uinteger, 5u);
+    QCOMPARE(number.value.uinteger, 5ull);
 }
 
 void TestIoddVariables::longTextsAreCut()

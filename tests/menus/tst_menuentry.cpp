@@ -145,7 +145,10 @@ void TestMenuEntry::shownAndEnteredValues_data()
         << "0.1" << QVariant(1ull) << QVariant(0.1) << QVariant(42.5) << QVariant(425ull);
     QTest::newRow("UInteger, negative input gives 0")
         << "V_Count"
-        << "" << QVariant(7ull) << QVariant(7.0) << QVariant(-3) << QVariant(0ull);
+        << "" << QVariant(7ull) << QVariant(7ull) << QVariant(-3) << QVariant(0ull);
+    QTest::newRow("UInteger, beyond 64 bits gives the maximum")
+        << "V_Count"
+        << "" << QVariant(7ull) << QVariant(7ull) << QVariant(1e30) << QVariant(65535ull);
     QTest::newRow("Integer, gradient 0.5")
         << "V_Temperature"
         << "0.5" << QVariant(-7ll) << QVariant(-3.5) << QVariant(-10.25) << QVariant(-21ll);

@@ -474,6 +474,19 @@ void TestMenuEntryKinds::singleValuesKeepTheirExactValue_data()
                                    << "TN_Down" << octets("80000000");
     QTest::newRow("Integer32 -1") << "V_Signed"
                                   << "TN_Half" << octets("ffffffff");
+    // 2^53 and 2^53 + 1 are one double: as keys they stay two.
+    QTest::newRow("UInteger64 max") << "V_Wide64"
+                                    << "TN_Up" << octets("ffffffffffffffff");
+    QTest::newRow("UInteger64 2^53 + 1") << "V_Wide64"
+                                         << "TN_Half" << octets("0020000000000001");
+    QTest::newRow("UInteger64 2^53") << "V_Wide64"
+                                     << "TN_Down" << octets("0020000000000000");
+    QTest::newRow("Integer64 max") << "V_Signed64"
+                                   << "TN_Up" << octets("7fffffffffffffff");
+    QTest::newRow("Integer64 min") << "V_Signed64"
+                                   << "TN_Down" << octets("8000000000000000");
+    QTest::newRow("Integer64 -(2^53 + 1)") << "V_Signed64"
+                                           << "TN_Half" << octets("ffdfffffffffffff");
 }
 
 // Each single value is its own key: chosen, it writes exactly its value, and read back it
@@ -519,68 +532,115 @@ void TestMenuEntryKinds::sliderAtTheLimits_data()
     QTest::addColumn<QString>("gradient");
     QTest::addColumn<double>("lower");
     QTest::addColumn<double>("upper");
-    QTest::addColumn<double>("entered");
+    QTest::addColumn<QVariant>("entered");
     // Empty: the value is refused and nothing is written.
     QTest::addColumn<QByteArray>("payload");
+    // The value read back from the payload as the entry shows it; the range the refusal names.
+    QTest::addColumn<QString>("shown");
 
     const double int32Max = 2147483647.0;
     const double int32Min = -2147483648.0;
     const double uint32Max = 4294967295.0;
+    auto number = [](double value) { return QString::number(value, 'g', 17); };
     QTest::newRow("Integer32 max, 1")
         << "V_RangeS"
-        << "1" << int32Min << int32Max << int32Max << octets("7fffffff");
+        << "1" << int32Min << int32Max << QVariant(int32Max) << octets("7fffffff") << "2147483647";
     QTest::newRow("Integer32 min, 1")
         << "V_RangeS"
-        << "1" << int32Min << int32Max << int32Min << octets("80000000");
-    QTest::newRow("Integer32 above, 1")
-        << "V_RangeS"
-        << "1" << int32Min << int32Max << int32Max + 1 << QByteArray();
+        << "1" << int32Min << int32Max << QVariant(int32Min) << octets("80000000") << "-2147483648";
+    QTest::newRow("Integer32 above, 1") << "V_RangeS"
+                                        << "1" << int32Min << int32Max << QVariant(int32Max + 1)
+                                        << QByteArray() << "-2147483648 to 2147483647";
     QTest::newRow("Integer32 max, 0.25")
         << "V_RangeS"
-        << "0.25" << int32Min * 0.25 << int32Max * 0.25 << int32Max * 0.25 << octets("7fffffff");
+        << "0.25" << int32Min * 0.25 << int32Max * 0.25 << QVariant(int32Max * 0.25)
+        << octets("7fffffff") << "536870911.75";
     QTest::newRow("Integer32 above, 0.25")
         << "V_RangeS"
-        << "0.25" << int32Min * 0.25 << int32Max * 0.25 << int32Max * 0.25 + 0.25 << QByteArray();
+        << "0.25" << int32Min * 0.25 << int32Max * 0.25 << QVariant(int32Max * 0.25 + 0.25)
+        << QByteArray() << number(int32Min * 0.25) + " to " + number(int32Max * 0.25);
     QTest::newRow("Integer32 min, 0.1")
         << "V_RangeS"
-        << "0.1" << int32Min * 0.1 << int32Max * 0.1 << int32Min * 0.1 << octets("80000000");
+        << "0.1" << int32Min * 0.1 << int32Max * 0.1 << QVariant(int32Min * 0.1)
+        << octets("80000000") << "-214748364.8";
     QTest::newRow("Integer32 below, 0.1")
         << "V_RangeS"
-        << "0.1" << int32Min * 0.1 << int32Max * 0.1 << int32Min * 0.1 - 0.1 << QByteArray();
+        << "0.1" << int32Min * 0.1 << int32Max * 0.1 << QVariant(int32Min * 0.1 - 0.1)
+        << QByteArray() << number(int32Min * 0.1) + " to " + number(int32Max * 0.1);
     QTest::newRow("UInteger32 max, 1")
         << "V_RangeU"
-        << "1" << 0.0 << uint32Max << uint32Max << octets("ffffffff");
+        << "1" << 0.0 << uint32Max << QVariant(uint32Max) << octets("ffffffff") << "4294967295";
     QTest::newRow("UInteger32 above, 1")
         << "V_RangeU"
-        << "1" << 0.0 << uint32Max << uint32Max + 1 << QByteArray();
+        << "1" << 0.0 << uint32Max << QVariant(uint32Max + 1) << QByteArray() << "0 to 4294967295";
     QTest::newRow("UInteger32 max, 0.25")
         << "V_RangeU"
-        << "0.25" << 0.0 << uint32Max * 0.25 << uint32Max * 0.25 << octets("ffffffff");
+        << "0.25" << 0.0 << uint32Max * 0.25 << QVariant(uint32Max * 0.25) << octets("ffffffff")
+        << "1073741823.75";
     QTest::newRow("UInteger32 max, 0.1")
         << "V_RangeU"
-        << "0.1" << 0.0 << uint32Max * 0.1 << uint32Max * 0.1 << octets("ffffffff");
-    QTest::newRow("UInteger32 below, 0.1")
-        << "V_RangeU"
-        << "0.1" << 0.0 << uint32Max * 0.1 << -0.1 << QByteArray();
+        << "0.1" << 0.0 << uint32Max * 0.1 << QVariant(uint32Max * 0.1) << octets("ffffffff")
+        << number(uint32Max * 0.1);
+    QTest::newRow("UInteger32 below, 0.1") << "V_RangeU"
+                                           << "0.1" << 0.0 << uint32Max * 0.1 << QVariant(-0.1)
+                                           << QByteArray() << "0 to " + number(uint32Max * 0.1);
     // The IODD's range is wider than 16 bits: the datatype's own end is the limit.
     QTest::newRow("range beyond the datatype")
         << "V_Over"
-        << "1" << 0.0 << 65535.0 << 65535.0 << octets("ffff");
+        << "1" << 0.0 << 65535.0 << QVariant(65535.0) << octets("ffff") << "65535";
     QTest::newRow("beyond the datatype refused")
         << "V_Over"
-        << "1" << 0.0 << 65535.0 << 65536.0 << QByteArray();
+        << "1" << 0.0 << 65535.0 << QVariant(65536.0) << QByteArray() << "0 to 65535";
+    // Beyond 2^53 a double no longer holds every integer: typed as text, each is exact, and
+    // the range is named exactly.
+    const double u64Low = 9007199254740993.0;
+    const double u64High = 18446744073709551614.0;
+    QTest::newRow("UInteger64 upper bound")
+        << "V_RangeU64"
+        << "1" << u64Low << u64High << QVariant("18446744073709551614")
+        << octets("fffffffffffffffe") << "18446744073709551614";
+    QTest::newRow("UInteger64 lower bound 2^53 + 1")
+        << "V_RangeU64"
+        << "1" << u64Low << u64High << QVariant("9007199254740993") << octets("0020000000000001")
+        << "9007199254740993";
+    QTest::newRow("UInteger64 between")
+        << "V_RangeU64"
+        << "1" << u64Low << u64High << QVariant("12345678901234567891")
+        << octets("ab54a98ceb1f0ad3") << "12345678901234567891";
+    QTest::newRow("UInteger64 2^53 below the range")
+        << "V_RangeU64"
+        << "1" << u64Low << u64High << QVariant("9007199254740992") << QByteArray()
+        << "9007199254740993 to 18446744073709551614";
+    QTest::newRow("UInteger64 max above the range")
+        << "V_RangeU64"
+        << "1" << u64Low << u64High << QVariant("18446744073709551615") << QByteArray()
+        << "9007199254740993 to 18446744073709551614";
+    QTest::newRow("UInteger64 beyond 64 bits")
+        << "V_RangeU64"
+        << "1" << u64Low << u64High << QVariant("18446744073709551616") << QByteArray()
+        << "9007199254740993 to 18446744073709551614";
+    QTest::newRow("Integer64 min")
+        << "V_RangeS64"
+        << "1" << -9223372036854775808.0 << 9223372036854775807.0
+        << QVariant("-9223372036854775808") << octets("8000000000000000") << "-9223372036854775808";
+    QTest::newRow("Integer64 -(2^53 + 1)")
+        << "V_RangeS64"
+        << "1" << -9223372036854775808.0 << 9223372036854775807.0 << QVariant("-9007199254740993")
+        << octets("ffdfffffffffffff") << "-9007199254740993";
 }
 
 // The limits are exact in double precision, the values at them written exactly, and a value
-// beyond them refused with the range named, never wrapped round.
+// beyond them refused with the range named, never wrapped round; integers without a gradient
+// are exact in all 64 bits, entered, written, read back and shown.
 void TestMenuEntryKinds::sliderAtTheLimits()
 {
     QFETCH(QString, variableId);
     QFETCH(QString, gradient);
     QFETCH(double, lower);
     QFETCH(double, upper);
-    QFETCH(double, entered);
+    QFETCH(QVariant, entered);
     QFETCH(QByteArray, payload);
+    QFETCH(QString, shown);
 
     fixture.reset(
         new MenuFixture(QStringLiteral(PARVELLA_SOURCE_DIR "/tests/menus/data/numbers.xml")));
@@ -598,9 +658,7 @@ void TestMenuEntryKinds::sliderAtTheLimits()
         QCOMPARE(writes.count(), 0);
         QCOMPARE(refusals.count(), 1);
         const QString message = refusals.first().first().toString();
-        QVERIFY2(message.contains(QString::number(lower, 'g', 17)) &&
-                     message.contains(QString::number(upper, 'g', 17)),
-                 qPrintable(message));
+        QCOMPARE(message, "Enter a value from " + shown + ".");
         QVERIFY(!slider->isValid());
         return;
     }
@@ -610,7 +668,7 @@ void TestMenuEntryKinds::sliderAtTheLimits()
     // Read back: the device's answer shows as the value entered.
     variable(variableId)->setDataFromDevice(0, octets("00"));
     variable(variableId)->setDataFromDevice(0, payload);
-    QCOMPARE(slider->getValue().toDouble(), entered);
+    QCOMPARE(slider->getValue().toString(), shown);
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntryKinds)

@@ -595,8 +595,12 @@ void TestVariableWrapper::datatypeValueToVariant_data()
     QTest::addColumn<QVariant>("expected");
 
     QTest::newRow("boolean") << 0u << "true" << QVariant(true);
-    QTest::newRow("unsigned") << 1u << "4000000000" << QVariant(4000000000u);
-    QTest::newRow("signed") << 2u << "-7" << QVariant(-7);
+    QTest::newRow("unsigned") << 1u << "4000000000" << QVariant(4000000000ull);
+    QTest::newRow("unsigned above 2^53")
+        << 1u << "18446744073709551615" << QVariant(18446744073709551615ull);
+    QTest::newRow("signed") << 2u << "-7" << QVariant(-7ll);
+    QTest::newRow("signed 64-bit minimum")
+        << 2u << "-9223372036854775808" << QVariant(qlonglong(-9223372036854775807ll - 1));
     QTest::newRow("float") << 3u << "0.25" << QVariant(0.25f);
     QTest::newRow("string") << 4u << "Hello" << QVariant(QString("Hello"));
     QTest::newRow("octet string") << 5u << "0x41" << QVariant(QString("0x41"));
