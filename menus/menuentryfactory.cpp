@@ -9,6 +9,7 @@
 #include "menus/menuentrynumberedit.h"
 #include "menus/menuentryrecorddisplay.h"
 #include "menus/menuentryrecordselection.h"
+#include "menus/menuentryselectionornumber.h"
 #include "menus/menuentrysingledisplay.h"
 #include "menus/menuentryslider.h"
 #include "menus/menuentrysystemcommand.h"
@@ -85,6 +86,8 @@ MenuEntry *makeVariableEntry(MenuEntryKind kind, const UIVariableRefT *ref,
         return new MenuEntryBool(variable, 0, parent);
     case MenuEntryKind::NumberEdit:
         return new MenuEntryNumberEdit(ref, variable, units, parent);
+    case MenuEntryKind::SelectionOrNumber:
+        return new MenuEntrySelectionOrNumber(ref, variable, units, parent);
     case MenuEntryKind::RecordSelection:
     case MenuEntryKind::Undefined:
         break;
@@ -112,6 +115,8 @@ MenuEntry *makeRecordItemEntry(MenuEntryKind kind, const UIRecordItemRefT *ref,
         return new MenuEntryBool(variable, item->subindex, parent);
     case MenuEntryKind::NumberEdit:
         return new MenuEntryNumberEdit(ref, item, variable, units, parent);
+    case MenuEntryKind::SelectionOrNumber:
+        return new MenuEntrySelectionOrNumber(ref, item, variable, units, parent);
     case MenuEntryKind::ArrayDisplay:
     case MenuEntryKind::VariableSelection:
     case MenuEntryKind::Undefined:

@@ -2,6 +2,10 @@
 
 #include "iodd/datatypekind.h"
 #include "iodd/variable.h"
+#include "menus/rawnumber.h"
+#include "variables/variablewrapper.h"
+
+#include <utility>
 
 namespace {
 
@@ -20,7 +24,10 @@ enum class Singles
 enum class Range
 {
     Without,
+    // Values beside the single values.
     With,
+    // Nothing that is not a single value.
+    CoveredBySingleValues,
 };
 
 // A column of a row: the set of the values it matches, one bit per value.
@@ -51,7 +58,9 @@ constexpr Set array = set(Datatype::Array);
 constexpr Set none = set(Singles::None);
 constexpr Set one = set(Singles::One);
 constexpr Set several = set(Singles::Several);
-constexpr Set withRange = set(Range::With);
+constexpr Set withRange = set(Range::With, Range::CoveredBySingleValues);
+constexpr Set beyondSingles = set(Range::With);
+constexpr Set without = set(Range::Without);
 
 struct Row
 {
@@ -64,27 +73,29 @@ struct Row
 };
 
 // The first row that matches a shape gives its kind; a shape that no row matches (a writable
-// array or octet string, write-only access) gets an undefined entry. Variables and record
-// items differ where a row names one of them.
+// array or octet string) gets an undefined entry. Variables and record items differ where a row
+// names one of them.
 // clang-format off
 constexpr Row rows[] = {
-    // reference  access  datatype  single values  value range  kind
-    {any,         ro,     any,      any,           withRange,   Kind::SingleDisplay},
-    {variable,    ro,     integer,  several,       any,         Kind::SingleDisplay},
-    {variable,    ro,     any,      several,       any,         Kind::RecordDisplay},
-    {variable,    ro,     array,    any,           any,         Kind::ArrayDisplay},
-    {recordItem,  ro,     any,      one | several, any,         Kind::RecordDisplay},
-    {any,         ro,     any,      any,           any,         Kind::SingleDisplay},
-    {variable,    rw,     any,      several,       any,         Kind::VariableSelection},
-    {recordItem,  rw,     any,      several,       any,         Kind::RecordSelection},
-    {any,         rw,     any,      any,           withRange,   Kind::Slider},
-    {any,         rw,     string,   any,           any,         Kind::TextEdit},
-    {any,         rw,     boolean,  any,           any,         Kind::Bool},
+    // reference  access  datatype  single values  value range    kind
+    {any,         ro,     any,      any,           withRange,     Kind::SingleDisplay},
+    {variable,    ro,     integer,  several,       any,           Kind::SingleDisplay},
+    {variable,    ro,     any,      several,       any,           Kind::RecordDisplay},
+    {variable,    ro,     array,    any,           any,           Kind::ArrayDisplay},
+    {recordItem,  ro,     any,      one | several, any,           Kind::RecordDisplay},
+    {any,         ro,     any,      any,           any,           Kind::SingleDisplay},
+    // Single values that name only some of the values a number may take: a lone single value
+    // without a range names one special value among all the datatype holds.
+    {any,         rw,     number,   one | several, beyondSingles, Kind::SelectionOrNumber},
+    {any,         rw,     number,   one,           without,       Kind::SelectionOrNumber},
+    {variable,    rw,     any,      several,       any,           Kind::VariableSelection},
+    {recordItem,  rw,     any,      several,       any,           Kind::RecordSelection},
+    {any,         rw,     any,      any,           withRange,     Kind::Slider},
+    {any,         rw,     string,   any,           any,           Kind::TextEdit},
+    {any,         rw,     boolean,  any,           any,           Kind::Bool},
     // A writable number without single values or value range still takes any value its
     // datatype holds.
-    {variable,    rw,     number,   any,           any,         Kind::NumberEdit},
-    {recordItem,  rw,     number,   none,          any,         Kind::NumberEdit},
-    {recordItem,  rw,     number,   one,           any,         Kind::RecordDisplay},
+    {any,         rw,     number,   none,          any,           Kind::NumberEdit},
 };
 // clang-format on
 
@@ -105,9 +116,56 @@ Datatype datatypeOf(quint32 code)
     }
 }
 
+bool isSingleValue(const DatatypeInfo &datatype, const QVariant &value)
+{
+    for (const SingleValueEntry *single : datatype.singleValues) {
+        if (compareRawNumbers(datatypeValueToVariant(single->value), value) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Singles singlesOf(int count)
 {
     return count >= 2 ? Singles::Several : count == 1 ? Singles::One : Singles::None;
+}
+
+// Whether every value of the datatype's value ranges is one of its single values. Only integer
+// ranges of a few values can be; a float range can only as a single point.
+bool coversRanges(const DatatypeInfo &datatype, quint32 code)
+{
+    constexpr qint64 mostValuesChecked = 4096;
+    for (const ValueRangeEntry *range : datatype.valueRanges) {
+        QVariant lower = datatypeValueToVariant(range->lower);
+        QVariant upper = datatypeValueToVariant(range->upper);
+        if (compareRawNumbers(lower, upper) > 0) {
+            std::swap(lower, upper);
+        }
+        if (code == Float32Code) {
+            if (compareRawNumbers(lower, upper) != 0 || !isSingleValue(datatype, lower)) {
+                return false;
+            }
+            continue;
+        }
+        if (code != UIntegerCode && code != IntegerCode) {
+            return false;
+        }
+        const bool isSigned = code == IntegerCode;
+        const qint64 count = isSigned ? upper.toLongLong() - lower.toLongLong()
+                                      : qint64(upper.toULongLong() - lower.toULongLong());
+        if (count < 0 || count >= mostValuesChecked) {
+            return false;
+        }
+        for (qint64 step = 0; step <= count; ++step) {
+            const QVariant value = isSigned ? QVariant(lower.toLongLong() + step)
+                                            : QVariant(lower.toULongLong() + quint64(step));
+            if (!isSingleValue(datatype, value)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -126,13 +184,16 @@ MenuEntryShape MenuEntryShape::of(Reference reference, const QString &access, qu
     shape.datatype = datatype.kind == DatatypeKind::Array ? Datatype::Array : datatypeOf(code);
     shape.singleValues = datatype.singleValues.size();
     shape.valueRange = !datatype.valueRanges.isEmpty();
+    shape.singleValuesCoverRange = shape.valueRange && coversRanges(datatype, code);
     return shape;
 }
 
 MenuEntryKind menuEntryKind(const MenuEntryShape &shape)
 {
     const Set singles = set(singlesOf(shape.singleValues));
-    const Set range = set(shape.valueRange ? Range::With : Range::Without);
+    const Set range = set(!shape.valueRange              ? Range::Without
+                          : shape.singleValuesCoverRange ? Range::CoveredBySingleValues
+                                                         : Range::With);
     for (const Row &row : rows) {
         if ((row.reference & set(shape.reference)) && (row.access & set(shape.access)) &&
             (row.datatype & set(shape.datatype)) && (row.singles & singles) &&

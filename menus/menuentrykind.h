@@ -19,6 +19,7 @@ enum class MenuEntryKind
     TextEdit,
     Bool,
     NumberEdit,
+    SelectionOrNumber,
 };
 
 // What the kind of an entry depends on: for a VariableRef the variable's, for a RecordItemRef
@@ -53,6 +54,9 @@ struct MenuEntryShape
     Datatype datatype = Datatype::Other;
     int singleValues = 0;
     bool valueRange = false;
+    // Every value of the value ranges is a single value (a range 0 … 3 beside the single
+    // values 0, 1, 2 and 3): a selection offers them all.
+    bool singleValuesCoverRange = false;
 
     // The shape of a reference to a value of datatype code code, described by datatype, with
     // the access text that applies ("ro", "rw" and "wo" compared exactly, "wo" as "rw"; anything

@@ -3,6 +3,7 @@
 #include "communication/communicationmetatypes.h"
 #include "devicemodel/iolinkwrapper.h"
 #include "menus/menuentry.h"
+#include "menus/menuentryselectionornumber.h"
 #include "menus/menuentrysystemcommand.h"
 
 #include <QLoggingCategory>
@@ -22,6 +23,8 @@ private slots:
     void initTestCase();
     void writeOnlyEntriesWriteOnceAndNeverRead_data();
     void writeOnlyEntriesWriteOnceAndNeverRead();
+    void selectionOrNumberWritesBoth_data();
+    void selectionOrNumberWritesBoth();
 };
 
 namespace {
@@ -115,6 +118,70 @@ void TestMenuEntryWrites::writeOnlyEntriesWriteOnceAndNeverRead()
     QCOMPARE(sensor.isduWrites(index), 1);
     QCOMPARE(sensor.isduReads(index), 0);
     QCOMPARE(sensor.isduWritten(index).first().toHex(), payload.toHex());
+}
+
+void TestMenuEntryWrites::selectionOrNumberWritesBoth_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("singleValue"); // the text id chosen
+    QTest::addColumn<QByteArray>("singlePayload");
+    QTest::addColumn<double>("number"); // then entered, as shown (scaled by the gradient)
+    QTest::addColumn<QByteArray>("numberPayload");
+
+    QTest::newRow("UInteger16: disabled, max value or 1 to 999")
+        << "V_X_ParamU16"
+        << "TN_SV_X_ParamU16_maxvalue" << QByteArray::fromHex("03e8") << 2.5
+        << QByteArray::fromHex("00fa"); // gradient 0.01
+    QTest::newRow("Float32: -INF, +INF or -1000000 to 2000000")
+        << "V_X_ParamF"
+        << "TN_SV_X_ParamF_pINF" << QByteArray::fromHex("7f800000") << -1.5
+        << QByteArray::fromHex("c66a6000"); // -15000 under gradient 0.0001
+}
+
+// A number with single values beside its range: a single value chosen and another number
+// entered each go out as one write of exactly that value, which the sensor then holds, and
+// the entry shows the single value's text, then the number.
+void TestMenuEntryWrites::selectionOrNumberWritesBoth()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, singleValue);
+    QFETCH(QByteArray, singlePayload);
+    QFETCH(double, number);
+    QFETCH(QByteArray, numberPayload);
+    const QString path =
+        corpusIodd("iolinkcommunity/IO-Link-09-AllSimpleDatatypesDevice-20240824-IODD1.1.xml");
+    if (!QFile::exists(path)) {
+        QSKIP(qPrintable("not here: " + path + " (the shared folder is missing)"));
+    }
+    QTemporaryDir folder;
+    SimulatedIoddSensor sensor(path, folder.path());
+    QVERIFY2(sensor.failure.isEmpty(), sensor.failure.constData());
+    QString error;
+    const std::unique_ptr<IOLinkSerialDevice> device = connectedDevice(sensor.path(), path, &error);
+    QVERIFY2(device, qPrintable(error));
+    // Its parameter menu's entry (the observation menu only shows it).
+    const QList<MenuEntry *> entries = entriesOf(device.get(), id, [](MenuEntry *entry) {
+        return qobject_cast<MenuEntrySelectionOrNumber *>(entry) != nullptr;
+    });
+    QVERIFY2(!entries.isEmpty(), qPrintable("no selection or number for " + id));
+    auto *entry = qobject_cast<MenuEntrySelectionOrNumber *>(entries.first());
+    QVERIFY(entry->isValid());
+    const quint16 index = quint16(entry->getIndex());
+
+    sensor.sim().clearExchanges();
+    entry->chooseSingleValue(entry->getTextIds().indexOf(singleValue));
+    QTRY_COMPARE_WITH_TIMEOUT(sensor.isduWrites(index), 1, 10000);
+    QCOMPARE(sensor.value(index).toHex(), singlePayload.toHex());
+    QCOMPARE(entry->getSingleValue(), singleValue);
+
+    entry->setDataFromUserInput(number);
+    QTRY_COMPARE_WITH_TIMEOUT(sensor.isduWrites(index), 2, 10000);
+    QCOMPARE(sensor.value(index).toHex(), numberPayload.toHex());
+    QCOMPARE(entry->getSingleValue(), QString());
+    QCOMPARE(entry->getValue().toDouble(), number);
+    QTest::qWait(300);
+    QCOMPARE(sensor.isduWrites(index), 2);
+    QCOMPARE(sensor.isduWritten(index), QList<QByteArray>({singlePayload, numberPayload}));
 }
 
 QTEST_MAIN(TestMenuEntryWrites)

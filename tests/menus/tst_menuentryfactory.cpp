@@ -148,7 +148,7 @@ void addRecordItemRows()
                                                 << "MenuEntrySingleDisplay" << noLog << none;
     QTest::newRow("RecordItemRef, rw UInteger with one single value")
         << "V_Setup"
-        << "6" << none << "MenuEntryRecordDisplay" << noLog << none;
+        << "6" << none << "MenuEntrySelectionOrNumber" << noLog << none;
     QTest::newRow("RecordItemRef, ro with one single value")
         << "V_Setup"
         << "6"
@@ -270,9 +270,10 @@ void TestMenuEntryFactory::wholeRecordShowsItsItems_data()
         << "V_Setup"
         << ""
         << ""
-        << QStringList{"MenuEntryRecordSelection", "MenuEntrySlider",     "MenuEntryBool",
-                       "MenuEntryTextEdit",        "MenuEntryNumberEdit", "MenuEntryRecordDisplay",
-                       "MenuEntryUndefined"};
+        << QStringList{
+               "MenuEntryRecordSelection", "MenuEntrySlider",     "MenuEntryBool",
+               "MenuEntryTextEdit",        "MenuEntryNumberEdit", "MenuEntrySelectionOrNumber",
+               "MenuEntryUndefined"};
     QTest::newRow("ro restriction")
         << "V_Setup"
         << "ro"
@@ -322,7 +323,7 @@ void TestMenuEntryFactory::wholeRecordShowsItsItems()
     }
     // Subindex order, with the reference's gradient and unit on the entries that show them.
     const QStringList scaledKinds{"MenuEntrySingleDisplay", "MenuEntrySlider",
-                                  "MenuEntryNumberEdit"};
+                                  "MenuEntryNumberEdit", "MenuEntrySelectionOrNumber"};
     int scaled = 0;
     for (int i = 0; i < entries.size(); ++i) {
         if (kinds.at(i) == "MenuEntryUndefined") {
@@ -354,38 +355,57 @@ void TestMenuEntryFactory::variablesAndRecordItemsInOneTable_data()
     QTest::addColumn<D>("datatype");
     QTest::addColumn<int>("singleValues");
     QTest::addColumn<bool>("valueRange");
+    QTest::addColumn<bool>("covered"); // every value of the range is a single value
     QTest::addColumn<K>("forVariable");
     QTest::addColumn<K>("forRecordItem");
 
     QTest::newRow("ro, one single value")
-        << A::ReadOnly << D::Integer << 1 << false << K::SingleDisplay << K::RecordDisplay;
+        << A::ReadOnly << D::Integer << 1 << false << false << K::SingleDisplay << K::RecordDisplay;
     QTest::newRow("ro integer, two single values")
-        << A::ReadOnly << D::Integer << 2 << false << K::SingleDisplay << K::RecordDisplay;
+        << A::ReadOnly << D::Integer << 2 << false << false << K::SingleDisplay << K::RecordDisplay;
     QTest::newRow("ro Float32, two single values")
-        << A::ReadOnly << D::Float32 << 2 << false << K::RecordDisplay << K::RecordDisplay;
+        << A::ReadOnly << D::Float32 << 2 << false << false << K::RecordDisplay << K::RecordDisplay;
     QTest::newRow("ro, a value range before single values")
-        << A::ReadOnly << D::Float32 << 2 << true << K::SingleDisplay << K::SingleDisplay;
-    QTest::newRow("ro array") << A::ReadOnly << D::Array << 0 << false << K::ArrayDisplay
+        << A::ReadOnly << D::Float32 << 2 << true << false << K::SingleDisplay << K::SingleDisplay;
+    QTest::newRow("ro array") << A::ReadOnly << D::Array << 0 << false << false << K::ArrayDisplay
                               << K::SingleDisplay;
     QTest::newRow("ro array, two single values")
-        << A::ReadOnly << D::Array << 2 << false << K::RecordDisplay << K::RecordDisplay;
+        << A::ReadOnly << D::Array << 2 << false << false << K::RecordDisplay << K::RecordDisplay;
     QTest::newRow("rw, two single values before a value range")
-        << A::ReadWrite << D::Boolean << 2 << true << K::VariableSelection << K::RecordSelection;
+        << A::ReadWrite << D::Boolean << 2 << true << false << K::VariableSelection
+        << K::RecordSelection;
     QTest::newRow("rw string, a value range first")
-        << A::ReadWrite << D::String << 0 << true << K::Slider << K::Slider;
+        << A::ReadWrite << D::String << 0 << true << false << K::Slider << K::Slider;
     QTest::newRow("rw Boolean, one single value")
-        << A::ReadWrite << D::Boolean << 1 << false << K::Bool << K::Bool;
+        << A::ReadWrite << D::Boolean << 1 << false << false << K::Bool << K::Bool;
     QTest::newRow("rw integer, plain")
-        << A::ReadWrite << D::Integer << 0 << false << K::NumberEdit << K::NumberEdit;
+        << A::ReadWrite << D::Integer << 0 << false << false << K::NumberEdit << K::NumberEdit;
+    // A lone single value names one value among all the datatype holds.
     QTest::newRow("rw integer, one single value")
-        << A::ReadWrite << D::Integer << 1 << false << K::NumberEdit << K::RecordDisplay;
+        << A::ReadWrite << D::Integer << 1 << false << false << K::SelectionOrNumber
+        << K::SelectionOrNumber;
     QTest::newRow("rw Float32, one single value")
-        << A::ReadWrite << D::Float32 << 1 << false << K::NumberEdit << K::RecordDisplay;
+        << A::ReadWrite << D::Float32 << 1 << false << false << K::SelectionOrNumber
+        << K::SelectionOrNumber;
+    QTest::newRow("rw integer, single values and a range beyond them")
+        << A::ReadWrite << D::Integer << 3 << true << false << K::SelectionOrNumber
+        << K::SelectionOrNumber;
+    QTest::newRow("rw Float32, one single value and a range")
+        << A::ReadWrite << D::Float32 << 1 << true << false << K::SelectionOrNumber
+        << K::SelectionOrNumber;
+    QTest::newRow("rw integer, single values that cover the range")
+        << A::ReadWrite << D::Integer << 3 << true << true << K::VariableSelection
+        << K::RecordSelection;
+    QTest::newRow("rw integer, several single values without a range")
+        << A::ReadWrite << D::Integer << 3 << false << false << K::VariableSelection
+        << K::RecordSelection;
+    QTest::newRow("ro integer, single values and a range")
+        << A::ReadOnly << D::Integer << 3 << true << false << K::SingleDisplay << K::SingleDisplay;
     QTest::newRow("rw octet string")
-        << A::ReadWrite << D::Other << 0 << false << K::Undefined << K::Undefined;
-    QTest::newRow("rw array") << A::ReadWrite << D::Array << 0 << false << K::Undefined
+        << A::ReadWrite << D::Other << 0 << false << false << K::Undefined << K::Undefined;
+    QTest::newRow("rw array") << A::ReadWrite << D::Array << 0 << false << false << K::Undefined
                               << K::Undefined;
-    QTest::newRow("other access") << A::Other << D::Integer << 2 << true << K::Undefined
+    QTest::newRow("other access") << A::Other << D::Integer << 2 << true << false << K::Undefined
                                   << K::Undefined;
 }
 
@@ -395,6 +415,7 @@ void TestMenuEntryFactory::variablesAndRecordItemsInOneTable()
     QFETCH(Shape::Datatype, datatype);
     QFETCH(int, singleValues);
     QFETCH(bool, valueRange);
+    QFETCH(bool, covered);
     QFETCH(MenuEntryKind, forVariable);
     QFETCH(MenuEntryKind, forRecordItem);
 
@@ -403,6 +424,7 @@ void TestMenuEntryFactory::variablesAndRecordItemsInOneTable()
     shape.datatype = datatype;
     shape.singleValues = singleValues;
     shape.valueRange = valueRange;
+    shape.singleValuesCoverRange = covered;
     shape.reference = Shape::Reference::Variable;
     QCOMPARE(menuEntryKind(shape), forVariable);
     shape.reference = Shape::Reference::RecordItem;

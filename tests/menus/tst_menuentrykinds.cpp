@@ -7,6 +7,7 @@
 #include "menus/menuentrynumberedit.h"
 #include "menus/menuentryrecorddisplay.h"
 #include "menus/menuentryrecordselection.h"
+#include "menus/menuentryselectionornumber.h"
 #include "menus/menuentrysingledisplay.h"
 #include "menus/menuentryslider.h"
 #include "menus/menuentrysubmenu.h"
@@ -48,6 +49,9 @@ private slots:
     void singleValuesKeepTheirExactValue();
     void sliderAtTheLimits_data();
     void sliderAtTheLimits();
+    void selectionOrNumber_data();
+    void selectionOrNumber();
+    void singleValuesThatCoverTheRangeAreASelection();
 
 private:
     template<class Kind>
@@ -65,12 +69,14 @@ private:
     }
 
     template<class Kind>
-    Kind *recordItemEntry(const QString &id, quint32 subindex, const QString &gradient = QString())
+    Kind *recordItemEntry(const QString &id, quint32 subindex, const QString &gradient = QString(),
+                          const QString &access = QString())
     {
         UIRecordItemRefT ref;
         ref.variableId.value = id;
         ref.subindex.value = QString::number(subindex);
         ref.gradient.value = gradient;
+        ref.accessRightRestriction.value = access;
         return qobject_cast<Kind *>(
             MenuEntryFactory::makeMenuEntry(&ref, fixture->lookup, fixture->units, &owner));
     }
@@ -125,7 +131,7 @@ void TestMenuEntryKinds::singleDisplayTextsOfSingleValues()
     QCOMPARE(entry->getSingleValue(), QString());
     QCOMPARE(entry->getValue().toDouble(), 7.0);
     // A record item display builds no map.
-    auto *item = recordItemEntry<MenuEntryRecordDisplay>("V_Setup", 6);
+    auto *item = recordItemEntry<MenuEntryRecordDisplay>("V_Setup", 6, QString(), "ro");
     QVERIFY(item);
 }
 
@@ -271,7 +277,7 @@ void TestMenuEntryKinds::recordDisplay()
     QCOMPARE(flag->getValue().toString(), QStringLiteral("TN_On"));
     QCOMPARE(flag->getCurrentValue(), 1);
 
-    auto *state = recordItemEntry<MenuEntryRecordDisplay>("V_Setup", 6);
+    auto *state = recordItemEntry<MenuEntryRecordDisplay>("V_Setup", 6, QString(), "ro");
     QVERIFY(state);
     QCOMPARE(state->getTextId(), QStringLiteral("TN_Setup_State"));
     variable("V_Setup")->setDataFromDevice(6, octets("03"));
@@ -669,6 +675,110 @@ void TestMenuEntryKinds::sliderAtTheLimits()
     variable(variableId)->setDataFromDevice(0, octets("00"));
     variable(variableId)->setDataFromDevice(0, payload);
     QCOMPARE(slider->getValue().toString(), shown);
+}
+
+void TestMenuEntryKinds::selectionOrNumber_data()
+{
+    QTest::addColumn<QString>("variableId");
+    QTest::addColumn<quint32>("subindex"); // 0: a variable reference
+    QTest::addColumn<QString>("gradient");
+    QTest::addColumn<QStringList>("textIds");
+    // A position chosen from the single values (an int), or a number entered (a double).
+    QTest::addColumn<QVariant>("input");
+    QTest::addColumn<QByteArray>("payload"); // empty: refused
+    // What the entry shows once the device gives the payload back: the single value's text
+    // id, else the number.
+    QTest::addColumn<QString>("shown");
+
+    const QStringList point{"TN_None", "TN_Down"};
+    QTest::newRow("single value chosen")
+        << "V_Point" << 0u << "" << point << QVariant(1) << octets("0000") << "TN_Down";
+    QTest::newRow("negative single value chosen")
+        << "V_Point" << 0u << "" << point << QVariant(0) << octets("ffff") << "TN_None";
+    QTest::newRow("number of the range")
+        << "V_Point" << 0u << "" << point << QVariant(120.0) << octets("0078") << "120";
+    QTest::newRow("single value entered as a number")
+        << "V_Point" << 0u << "" << point << QVariant(0.0) << octets("0000") << "TN_Down";
+    QTest::newRow("number between single value and range")
+        << "V_Point" << 0u << "" << point << QVariant(3.0) << QByteArray() << "5 to 200";
+    QTest::newRow("scaled number")
+        << "V_Point" << 0u << "0.5" << point << QVariant(100.0) << octets("00c8") << "100";
+    QTest::newRow("scaled number beyond")
+        << "V_Point" << 0u << "0.5" << point << QVariant(100.5) << QByteArray() << "2.5 to 100";
+    QTest::newRow("Float32 -INF chosen") << "V_Gauge" << 0u << "" << QStringList{"TN_Down"}
+                                         << QVariant(0) << octets("ff800000") << "TN_Down";
+    QTest::newRow("Float32 number") << "V_Gauge" << 0u << "" << QStringList{"TN_Down"}
+                                    << QVariant(-2.5) << octets("c0200000") << "-2.5";
+    // A record item whose one single value names "off": every other value of 16 bits is a
+    // value of its own.
+    QTest::newRow("record item, lone single value chosen")
+        << "V_Hold" << 1u << "" << QStringList{"TN_Down"} << QVariant(0) << octets("0000")
+        << "TN_Down";
+    QTest::newRow("record item, other number") << "V_Hold" << 1u << "" << QStringList{"TN_Down"}
+                                               << QVariant(65535.0) << octets("ffff") << "65535";
+    QTest::newRow("record item, beyond the datatype")
+        << "V_Hold" << 1u << "" << QStringList{"TN_Down"} << QVariant(65536.0) << QByteArray()
+        << "0 to 65535";
+}
+
+// A number whose single values name only some of its values: a single value is chosen from
+// the list or entered as its number, any other number of the range entered; each writes
+// exactly its value, and read back shows as its single value's text, else as the number.
+void TestMenuEntryKinds::selectionOrNumber()
+{
+    QFETCH(QString, variableId);
+    QFETCH(quint32, subindex);
+    QFETCH(QString, gradient);
+    QFETCH(QStringList, textIds);
+    QFETCH(QVariant, input);
+    QFETCH(QByteArray, payload);
+    QFETCH(QString, shown);
+
+    fixture.reset(
+        new MenuFixture(QStringLiteral(PARVELLA_SOURCE_DIR "/tests/menus/data/numbers.xml")));
+    auto *entry = subindex == 0
+                      ? variableEntry<MenuEntrySelectionOrNumber>(variableId, gradient)
+                      : recordItemEntry<MenuEntrySelectionOrNumber>(variableId, subindex, gradient);
+    QVERIFY(entry);
+    QCOMPARE(entry->qmlFileName(),
+             QStringLiteral("qrc:/qml/common/MenuEntrySelectionOrNumber.qml"));
+    QCOMPARE(entry->getTextIds(), textIds);
+    QSignalSpy writes(entry, &MenuEntry::writeRequested);
+    QSignalSpy refusals(entry, &MenuEntry::inputRefused);
+    LogCapture log;
+    if (input.userType() == QMetaType::Int) {
+        entry->chooseSingleValue(input.toInt());
+    } else {
+        entry->setDataFromUserInput(input);
+    }
+    if (payload.isEmpty()) {
+        QCOMPARE(writes.count(), 0);
+        QCOMPARE(refusals.count(), 1);
+        QCOMPARE(refusals.first().first().toString(), "Enter a value from " + shown + ".");
+        return;
+    }
+    QCOMPARE(refusals.count(), 0);
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(writes.first().first().toByteArray().toHex(), payload.toHex());
+
+    VariableWrapper *wrapper = variable(variableId);
+    wrapper->setDataFromDevice(subindex, octets("0101"));
+    wrapper->setDataFromDevice(subindex, payload);
+    QVERIFY(entry->isValid());
+    const int position = textIds.indexOf(shown);
+    QCOMPARE(entry->getCurrentIndex(), position);
+    QCOMPARE(entry->getSingleValue(), position < 0 ? QString() : shown);
+    if (position < 0) {
+        QCOMPARE(entry->getValue().toString(), shown);
+    }
+}
+
+void TestMenuEntryKinds::singleValuesThatCoverTheRangeAreASelection()
+{
+    fixture.reset(
+        new MenuFixture(QStringLiteral(PARVELLA_SOURCE_DIR "/tests/menus/data/numbers.xml")));
+    QVERIFY(variableEntry<MenuEntryVariableSelection>("V_Covered"));
+    QVERIFY(variableEntry<MenuEntrySelectionOrNumber>("V_Point"));
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntryKinds)

@@ -10,6 +10,7 @@
 #include "menus/menuentrynumberedit.h"
 #include "menus/menuentryrecorddisplay.h"
 #include "menus/menuentryrecordselection.h"
+#include "menus/menuentryselectionornumber.h"
 #include "menus/menuentryslider.h"
 #include "menus/menuentrysubmenu.h"
 #include "menus/menuentrysystemcommand.h"
@@ -52,6 +53,13 @@ void addKindKeys(const MenuEntry *entry, QJsonObject &object)
         const int position = textIds.indexOf(display->getValue().toString());
         object.insert("textIds", textIdsJson(textIds));
         object.insert("currentIndex", position < 0 ? QJsonValue() : QJsonValue(position));
+    } else if (const auto *choice = qobject_cast<const MenuEntrySelectionOrNumber *>(entry)) {
+        object.insert("textIds", textIdsJson(choice->getTextIds()));
+        const int position = choice->getCurrentIndex();
+        object.insert("currentIndex", position < 0 ? QJsonValue() : QJsonValue(position));
+        object.insert("lowerLimit", choice->getLowerLimit());
+        object.insert("upperLimit", choice->getUpperLimit());
+        object.insert("step", choice->getStep());
     } else if (const auto *slider = qobject_cast<const MenuEntrySlider *>(entry)) {
         object.insert("lowerLimit", double(slider->getLowerLimit()));
         object.insert("upperLimit", double(slider->getUpperLimit()));
