@@ -1137,7 +1137,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>MenuEntry</name>
     <message>
-        <location filename="../menus/menuentry.cpp" line="+233"/>
+        <location filename="../menus/menuentry.cpp" line="+250"/>
         <source>Enter a value from %1 to %2.</source>
         <translation>Geben Sie einen Wert von %1 bis %2 ein.</translation>
     </message>
@@ -1174,6 +1174,11 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <source>off</source>
         <translation>aus</translation>
     </message>
+    <message>
+        <location line="+50"/>
+        <source>Write-only: the sensor does not give this value back.</source>
+        <translation>Nur schreibbar: Der Sensor gibt diesen Wert nicht zurück.</translation>
+    </message>
 </context>
 <context>
     <name>MenuEntryRecordSelection</name>
@@ -1181,6 +1186,14 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <location filename="../qml/common/MenuEntryRecordSelection.qml" line="+18"/>
         <source>Differs from the default</source>
         <translation>Weicht von der Vorgabe ab</translation>
+    </message>
+</context>
+<context>
+    <name>MenuEntrySelectionOrNumber</name>
+    <message>
+        <location filename="../qml/common/MenuEntrySelectionOrNumber.qml" line="+34"/>
+        <source>Other value</source>
+        <translation>Anderer Wert</translation>
     </message>
 </context>
 <context>
@@ -1230,7 +1243,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>NumberField</name>
     <message>
-        <location filename="../qml/common/NumberField.qml" line="+28"/>
+        <location filename="../qml/common/NumberField.qml" line="+29"/>
         <source>%1 to %2</source>
         <translation>%1 bis %2</translation>
     </message>

@@ -1137,7 +1137,7 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>MenuEntry</name>
     <message>
-        <location filename="../menus/menuentry.cpp" line="+233"/>
+        <location filename="../menus/menuentry.cpp" line="+250"/>
         <source>Enter a value from %1 to %2.</source>
         <translation>Saisissez une valeur de %1 à %2.</translation>
     </message>
@@ -1174,6 +1174,11 @@ Erreur ISDU : %2, code : %3.</translation>
         <source>off</source>
         <translation>désactivé</translation>
     </message>
+    <message>
+        <location line="+50"/>
+        <source>Write-only: the sensor does not give this value back.</source>
+        <translation>Écriture seule : le capteur ne renvoie pas cette valeur.</translation>
+    </message>
 </context>
 <context>
     <name>MenuEntryRecordSelection</name>
@@ -1181,6 +1186,14 @@ Erreur ISDU : %2, code : %3.</translation>
         <location filename="../qml/common/MenuEntryRecordSelection.qml" line="+18"/>
         <source>Differs from the default</source>
         <translation>Diffère de la valeur par défaut</translation>
+    </message>
+</context>
+<context>
+    <name>MenuEntrySelectionOrNumber</name>
+    <message>
+        <location filename="../qml/common/MenuEntrySelectionOrNumber.qml" line="+34"/>
+        <source>Other value</source>
+        <translation>Autre valeur</translation>
     </message>
 </context>
 <context>
@@ -1230,7 +1243,7 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>NumberField</name>
     <message>
-        <location filename="../qml/common/NumberField.qml" line="+28"/>
+        <location filename="../qml/common/NumberField.qml" line="+29"/>
         <source>%1 to %2</source>
         <translation>%1 à %2</translation>
     </message>

@@ -54,6 +54,41 @@ Item {
                      : "?"
     }
 
+    // The input may be used: a value has arrived, or the value is one the sensor does not give
+    // back (write-only), which the input only writes.
+    readonly property bool usable: e.valid === true || e.readable === false
+    // The message of the entry's last refused input, shown below its control for a while.
+    property string refusal: ""
+
+    Connections {
+        target: entry
+        ignoreUnknownSignals: true
+        function onInputRefused(message) {
+            refusal = message
+            refusalTimer.restart()
+        }
+    }
+    Timer {
+        id: refusalTimer
+        interval: 8000
+        onTriggered: refusal = ""
+    }
+    Label {
+        objectName: "entryNote"
+        x: 16
+        z: 1
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 2
+        visible: parent.height > 0 && text !== ""
+        font.pixelSize: 11
+        color: refusal !== "" ? "#b00020" : "#6f6f6f"
+        // A command button says nothing here: it only ever writes.
+        text: refusal !== "" ? refusal
+                             : e.readable === false && e.buttonValue === undefined
+                               ? qsTr("Write-only: the sensor does not give this value back.")
+                               : ""
+    }
+
     // The height while shown; an invisible entry takes none (its own visibility, not that of
     // a page that is not current).
     property real shownHeight: 50

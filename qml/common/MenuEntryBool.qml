@@ -12,7 +12,7 @@ MenuEntryBase {
         x: 16
         anchors.verticalCenter: parent.verticalCenter
         text: root.t(root.e.textId)
-        enabled: root.e.valid
+        enabled: root.usable
         checked: root.e.actValue
         onClicked: {
             root.entry.setDataFromUserInput(checked)

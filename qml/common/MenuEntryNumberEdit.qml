@@ -6,7 +6,7 @@ import QtQuick.Controls 2.15
 MenuEntryBase {
     id: root
     shownHeight: 80
-    enabled: e.valid === true
+    enabled: usable
 
     Column {
         x: 16

@@ -21,7 +21,7 @@ MenuEntryBase {
             id: combo
             objectName: "selectionComboBox"
             width: 300
-            enabled: root.e.valid
+            enabled: root.usable
             model: root.e.textIds.map(function (textId) {
                 return root.t(textId)
             })

@@ -7,7 +7,7 @@ import QtQuick.Controls.Material 2.15
 MenuEntryBase {
     id: root
     shownHeight: 100
-    enabled: e.valid === true
+    enabled: usable
 
     function takeEntryValue() {
         var value = Number(root.e.value)
@@ -72,9 +72,7 @@ MenuEntryBase {
         unit: root.unitText(root.e.unit)
         locale: root.uiLocale
         currentValue: slider.value
-        onNumberAccepted: {
-            slider.value = number
-            root.entry.setDataFromUserInput(slider.value)
-        }
+        // The number as typed: one beyond the limits is refused with its message.
+        onNumberAccepted: root.entry.setDataFromUserInput(number)
     }
 }

@@ -20,8 +20,9 @@ Row {
     property real currentValue
     property alias field: field
 
-    // A number between the limits was typed and accepted.
-    signal numberAccepted(real number)
+    // A number between the limits was typed and accepted; an integer beyond the 53 bits of a
+    // double comes as its decimal text, so that the entry takes it exactly.
+    signal numberAccepted(var number)
 
     // The limits are told where they are numbers a user types, not a datatype's extremes.
     readonly property bool rangeShown: Math.abs(lowerLimit) < 1e10 && Math.abs(upperLimit) < 1e10
@@ -46,7 +47,7 @@ Row {
             return
         }
         refused.close()
-        numberAccepted(number)
+        numberAccepted(Numbers.exact(field.text, number, inputDecimals))
     }
 
     onCurrentValueChanged: showCurrent()

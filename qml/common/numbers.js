@@ -46,3 +46,13 @@ function parse(text, locale) {
         return NaN
     }
 }
+
+// The number typed, or for an integer beyond 2^53 (where a double no longer holds every
+// integer) its digits as text, so that it reaches the entry exactly.
+function exact(text, number, decimals) {
+    if (decimals > 0 || Math.abs(number) <= 9007199254740991) {
+        return number
+    }
+    var digits = String(text).replace(/[^0-9-]/g, "")
+    return /^-?[0-9]+$/.test(digits) ? digits : number
+}
