@@ -111,6 +111,9 @@ public:
     quint16 index = 0;
     DatatypeInfo datatype;
     QList<myRecordItem *> recordItems;
+    // The subindexes of the record items left out as reserved: a menu reference to one shows
+    // nothing rather than a placeholder.
+    QList<quint32> reservedSubindexes;
     QList<RecordItemInfoEntry *> recordItemInfos;
     QString name;
     QString description;

@@ -419,6 +419,7 @@ void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
     for (const RecordItemT *recordItem : record->recordItem.items()) {
         const QString nameTextId = textIdOf(recordItem->name);
         if (nameTextId.toLower().contains(QLatin1String("reserved"))) {
+            variable->reservedSubindexes.append(recordItem->subindex.value.toUInt());
             continue;
         }
         if (document->takeItemBudget(1) == 0) {

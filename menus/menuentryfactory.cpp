@@ -55,13 +55,18 @@ bool isRecord(const Variable *variable)
     return variable->datatype.kind == DatatypeKind::Record && !variable->recordItems.isEmpty();
 }
 
-// A whole record that the rules for a variable would turn into an undefined entry ("rw") or a
-// display of nothing ("ro").
+// A whole record that the rules for a variable would turn into an undefined entry ("rw", "wo")
+// or a display of nothing ("ro"), and a writable array, whose one display could not take
+// input: shown item by item, element by element. Each item writes as the IODD allows, by
+// subindex or (without subindex access) as the whole variable.
 bool showsItsItems(const Variable *variable, const QString &access)
 {
-    return isRecord(variable) && variable->id != systemCommandId &&
+    const bool writable = access == QLatin1String("rw") || access == QLatin1String("wo");
+    const bool itemised = isRecord(variable) || (variable->datatype.kind == DatatypeKind::Array &&
+                                                 writable && !variable->recordItems.isEmpty());
+    return itemised && variable->id != systemCommandId &&
            variable->datatype.valueRanges.isEmpty() && variable->datatype.singleValues.size() < 2 &&
-           (access == QLatin1String("ro") || access == QLatin1String("rw"));
+           (access == QLatin1String("ro") || writable);
 }
 
 // The entry of a kind for a variable reference; null for Undefined.
@@ -202,6 +207,12 @@ MenuEntry *MenuEntryFactory::makeMenuEntry(const UIRecordItemRefT *ref,
                 item = candidate;
                 break;
             }
+        }
+        if (!item && resolved->reservedSubindexes.contains(subindex)) {
+            if (tracing) {
+                qCDebug(lcMenus) << Q_FUNC_INFO << id << subindex << "is reserved: no entry";
+            }
+            return nullptr;
         }
         if (item) {
             const QString access = ref->accessRightRestriction.value.isEmpty()

@@ -24,8 +24,12 @@ MenuEntryTextEdit::MenuEntryTextEdit(const UIRecordItemRefT *ref, VariableWrappe
     setId(ref->variableId.value);
     setSubindex(subindex);
     // The record's own fixed length is 0: the item's datatype says how long its text may be.
+    // The line is the item's, so it bears the item's name (the variable's names the record).
     const myRecordItem *item = findRecordItem(subindex);
     setMaxLength(item ? item->datatype.fixedLength : 0);
+    if (item) {
+        setTextId(item->nameTextId);
+    }
 }
 
 void MenuEntryTextEdit::setMaxLength(quint32 fixedLength)

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import "numbers.js" as Numbers
 
 // What every entry component is given by the list that shows it: the entry, the device model

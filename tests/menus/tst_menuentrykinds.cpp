@@ -52,6 +52,8 @@ private slots:
     void selectionOrNumber_data();
     void selectionOrNumber();
     void singleValuesThatCoverTheRangeAreASelection();
+    void writableArrayGivesAnInputPerElement();
+    void reservedRecordItemGivesNoLine();
 
 private:
     template<class Kind>
@@ -333,7 +335,7 @@ void TestMenuEntryKinds::textEditLengths()
     auto *item = recordItemEntry<MenuEntryTextEdit>("V_Setup", 4);
     QVERIFY(item);
     QCOMPARE(item->getMaxLength(), 4);
-    QCOMPARE(item->getTextId(), QStringLiteral("TN_Setup"));
+    QCOMPARE(item->getTextId(), QStringLiteral("TN_Setup_Tag"));
     QSignalSpy itemWrites(item, &MenuEntry::writeRequested);
     item->setDataFromUserInput("ab");
     QCOMPARE(itemWrites.first().first().toByteArray(), QByteArray("ab\0\0", 4));
@@ -779,6 +781,50 @@ void TestMenuEntryKinds::singleValuesThatCoverTheRangeAreASelection()
         new MenuFixture(QStringLiteral(PARVELLA_SOURCE_DIR "/tests/menus/data/numbers.xml")));
     QVERIFY(variableEntry<MenuEntryVariableSelection>("V_Covered"));
     QVERIFY(variableEntry<MenuEntrySelectionOrNumber>("V_Point"));
+}
+
+// Each element of a writable array is an input of its own; without subindex access the whole
+// array goes out, the other elements as they are.
+void TestMenuEntryKinds::writableArrayGivesAnInputPerElement()
+{
+    fixture.reset(
+        new MenuFixture(QStringLiteral(PARVELLA_SOURCE_DIR "/tests/menus/data/numbers.xml")));
+    UIVariableRefT ref;
+    ref.variableId.value = "V_Steps";
+    const QList<MenuEntry *> entries =
+        MenuEntryFactory::makeMenuEntries(&ref, fixture->lookup, fixture->units, &owner);
+    QCOMPARE(entries.size(), 3);
+    for (int i = 0; i < entries.size(); ++i) {
+        QVERIFY(qobject_cast<MenuEntryNumberEdit *>(entries.at(i)));
+        QCOMPARE(entries.at(i)->getSubindex(), quint32(i + 1));
+        QCOMPARE(entries.at(i)->getId(), QStringLiteral("V_Steps"));
+    }
+    variable("V_Steps")->setDataFromDevice(0, octets("000100020003"));
+    QCOMPARE(entries.at(1)->getValue().toString(), QStringLiteral("2"));
+    QSignalSpy writes(entries.at(1), &MenuEntry::writeRequested);
+    entries.at(1)->setDataFromUserInput(-2.0);
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(writes.first().first().toByteArray().toHex(), QByteArray("0001fffe0003"));
+}
+
+void TestMenuEntryKinds::reservedRecordItemGivesNoLine()
+{
+    fixture.reset(
+        new MenuFixture(QStringLiteral(PARVELLA_SOURCE_DIR "/tests/menus/data/numbers.xml")));
+    UIRecordItemRefT reserved;
+    reserved.variableId.value = "V_Hold";
+    reserved.subindex.value = "2";
+    QCOMPARE(MenuEntryFactory::makeMenuEntry(&reserved, fixture->lookup, fixture->units, &owner),
+             nullptr);
+    // A subindex the record does not have at all still holds its place.
+    UIRecordItemRefT missing;
+    missing.variableId.value = "V_Hold";
+    missing.subindex.value = "9";
+    LogCapture log;
+    MenuEntry *placeholder =
+        MenuEntryFactory::makeMenuEntry(&missing, fixture->lookup, fixture->units, &owner);
+    QVERIFY(placeholder);
+    QCOMPARE(placeholder->metaObject()->className(), "MenuEntryUndefined");
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntryKinds)
