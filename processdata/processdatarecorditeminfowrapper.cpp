@@ -482,7 +482,12 @@ void ProcessDataRecordItemInfoWrapper::onRunningChanged(bool running)
 
 void ProcessDataRecordItemInfoWrapper::onValueChanged()
 {
-    if (m_item->isBoolean() || elapsedMoreThan(m_valueTimer, valueIntervalMs)) {
+    // Timed by the frames' intervals, not by the clock: reading the clock for every item of
+    // every frame would cost more than decoding it.
+    m_sinceShownMs += m_item->getInterval();
+    if (m_item->isBoolean() || !m_shown || m_sinceShownMs > valueIntervalMs) {
+        m_shown = true;
+        m_sinceShownMs = 0;
         emit valueChanged();
     }
 }

@@ -170,7 +170,9 @@ private:
     qint64 m_windowLength = 0;
     bool m_running = false;
     QElapsedTimer m_chartTimer;
-    QElapsedTimer m_valueTimer;
+    // The live value: shown once, then again when more than its interval of frame time passed.
+    bool m_shown = false;
+    qint64 m_sinceShownMs = 0;
     double m_minY = 0.0;
     double m_maxY = 1.0;
     bool m_autoYRange = false;

@@ -95,6 +95,36 @@ bool datatypeLimits(quint32 code, quint32 bitLength, double *low, double *high)
     }
 }
 
+BitFieldCodec::BitFieldCodec(Holding holding, quint32 code, quint32 bitLength, quint32 byteLength)
+    : m_holding(holding)
+    , m_reading(Reading::Nothing)
+    , m_code(code)
+    , m_bitLength(bitLength)
+    , m_byteLength(byteLength)
+{
+    m_reading = reading();
+}
+
+BitFieldCodec::Reading BitFieldCodec::reading() const
+{
+    switch (m_code) {
+    case BooleanCode:
+        return Reading::Boolean;
+    case UIntegerCode:
+        return holdsWide() ? Reading::Unsigned64 : Reading::Unsigned32;
+    case IntegerCode:
+        return holdsWide() ? Reading::Signed64 : Reading::Signed32;
+    case Float32Code:
+        return m_holding == Holding::Parameter ? Reading::Float : Reading::FloatAsDouble;
+    case StringCode:
+        return Reading::Text;
+    case OctetStringCode:
+        return Reading::Octets;
+    default:
+        return Reading::Nothing;
+    }
+}
+
 bool BitFieldCodec::carriesValues() const
 {
     return m_code <= OctetStringCode;
@@ -121,34 +151,56 @@ int BitFieldCodec::integerWriteWidth() const
 
 QVariant BitFieldCodec::decode(const QByteArray &payload, quint32 bitOffset) const
 {
-    switch (m_code) {
-    case BooleanCode:
-        return PayloadConverter::fromPayload<bool>(payload, bitOffset, m_bitLength);
-    case UIntegerCode:
-        if (holdsWide()) {
-            return qulonglong(
-                PayloadConverter::fromPayload<quint64>(payload, bitOffset, m_bitLength));
-        }
-        return PayloadConverter::fromPayload<quint32>(payload, bitOffset, m_bitLength);
-    case IntegerCode:
-        if (holdsWide()) {
-            return qlonglong(
-                PayloadConverter::fromPayload<qint64>(payload, bitOffset, m_bitLength));
-        }
-        return PayloadConverter::fromPayload<qint32>(payload, bitOffset, m_bitLength);
-    case Float32Code: {
+    QVariant value;
+    decode(payload, bitOffset, value);
+    return value;
+}
+
+void BitFieldCodec::decode(const QByteArray &payload, quint32 bitOffset, QVariant &value) const
+{
+    // setValue keeps the variant's storage where it can, so that a number decoded frame after
+    // frame costs no call into QVariant.
+    switch (m_reading) {
+    case Reading::Boolean:
+        value.setValue(PayloadConverter::fromPayload<bool>(payload, bitOffset, m_bitLength));
+        return;
+    case Reading::Unsigned32:
+        value.setValue(PayloadConverter::fromPayload<quint32>(payload, bitOffset, m_bitLength));
+        return;
+    case Reading::Unsigned64:
+        value.setValue(
+            qulonglong(PayloadConverter::fromPayload<quint64>(payload, bitOffset, m_bitLength)));
+        return;
+    case Reading::Signed32:
+        value.setValue(PayloadConverter::fromPayload<qint32>(payload, bitOffset, m_bitLength));
+        return;
+    case Reading::Signed64:
+        value.setValue(
+            qlonglong(PayloadConverter::fromPayload<qint64>(payload, bitOffset, m_bitLength)));
+        return;
+    case Reading::Float:
+    case Reading::FloatAsDouble: {
         // IEEE 754 single precision, sent big-endian like every other field.
-        const float value = PayloadConverter::float32FromBits(
+        const float number = PayloadConverter::float32FromBits(
             PayloadConverter::fromPayload<quint32>(payload, bitOffset, 32));
-        return m_holding == Holding::Parameter ? QVariant(value) : QVariant(double(value));
+        if (m_reading == Reading::Float) {
+            value.setValue(number);
+        } else {
+            value.setValue(double(number));
+        }
+        return;
     }
-    case StringCode:
-        return QString::fromUtf8(upToZero(fieldOctets(payload, bitOffset, m_bitLength / 8)));
-    case OctetStringCode:
-        return fieldOctets(payload, bitOffset, m_byteLength);
-    default:
-        return QVariant();
+    case Reading::Text:
+        value.setValue(
+            QString::fromUtf8(upToZero(fieldOctets(payload, bitOffset, m_bitLength / 8))));
+        return;
+    case Reading::Octets:
+        value.setValue(fieldOctets(payload, bitOffset, m_byteLength));
+        return;
+    case Reading::Nothing:
+        break;
     }
+    value = QVariant();
 }
 
 bool BitFieldCodec::encode(const QVariant &value, QByteArray &payload, quint32 bitOffset) const

@@ -41,13 +41,7 @@ public:
         ProcessData,
     };
 
-    BitFieldCodec(Holding holding, quint32 code, quint32 bitLength, quint32 byteLength)
-        : m_holding(holding)
-        , m_code(code)
-        , m_bitLength(bitLength)
-        , m_byteLength(byteLength)
-    {
-    }
+    BitFieldCodec(Holding holding, quint32 code, quint32 bitLength, quint32 byteLength);
 
     // Whether the datatype code is one of those above; the others have no value of their own.
     bool carriesValues() const;
@@ -56,6 +50,8 @@ public:
     // field that does not lie in the payload gives the conversion's error value (numbers) or
     // the octets the payload has (strings).
     QVariant decode(const QByteArray &payload, quint32 bitOffset) const;
+    // The same into value, in place where value already holds the type.
+    void decode(const QByteArray &payload, quint32 bitOffset, QVariant &value) const;
     // ORs value, converted to the datatype, into its field of a zero-filled payload; false,
     // leaving payload unchanged, for other codes.
     bool encode(const QVariant &value, QByteArray &payload, quint32 bitOffset) const;
@@ -64,12 +60,30 @@ public:
     QVariant held(const QVariant &value) const;
 
 private:
+    // What decode makes of the field, chosen once from the holding, the code and the length:
+    // process data decode every item of every frame, so that one switch decides it all.
+    enum class Reading : quint8
+    {
+        Nothing,
+        Boolean,
+        Unsigned32,
+        Unsigned64,
+        Signed32,
+        Signed64,
+        Float,
+        FloatAsDouble,
+        Text,
+        Octets,
+    };
+    Reading reading() const;
+
     // The width in bits of the integer that writes the field.
     int integerWriteWidth() const;
     // Integers are held in 64 bits.
     bool holdsWide() const;
 
     Holding m_holding;
+    Reading m_reading;
     quint32 m_code;
     quint32 m_bitLength;
     quint32 m_byteLength;

@@ -39,12 +39,6 @@ bool spanFits(const QByteArray &payload, quint64 span, quint32 bitOffset, bool w
     return true;
 }
 
-// A mask of the low bits of a 64-bit word; 64 bits and more give all bits.
-quint64 lowBits(quint32 count)
-{
-    return count >= 64 ? ~quint64(0) : (quint64(1) << count) - 1;
-}
-
 void noteWideType(int typeBits, quint64 span, quint32 bitLength)
 {
     // Only worth a note where a narrower type would have done: fewer than half its octets used.
@@ -54,9 +48,9 @@ void noteWideType(int typeBits, quint64 span, quint32 bitLength)
     }
 }
 
-// Gathers the field, shifted down to bit 0 and cut to bitLength bits. Only the last nine octets
-// of the span can hold any of the low 64 bits, so longer spans read no further.
-quint64 readField(const QByteArray &payload, quint64 span, quint32 bitOffset, quint32 bitLength)
+// Gathers the field, shifted down to bit 0 and cut by mask. Only the last nine octets of the
+// span can hold any of the low 64 bits, so longer spans read no further.
+quint64 readField(const QByteArray &payload, quint64 span, quint32 bitOffset, quint64 mask)
 {
     const auto *octets = reinterpret_cast<const quint8 *>(payload.constData());
     const qint64 last = qint64(payload.size()) - 1 - bitOffset / 8;
@@ -69,7 +63,7 @@ quint64 readField(const QByteArray &payload, quint64 span, quint32 bitOffset, qu
             field |= quint64(octets[last - qint64(k)]) << position;
         }
     }
-    return field & lowBits(bitLength);
+    return field & mask;
 }
 
 // ORs the (already cut) field into its octets; returns the lowest 64 bits of the shifted field
@@ -91,19 +85,6 @@ quint64 writeField(quint64 field, QByteArray &payload, quint64 span, quint32 bit
 }
 
 template<typename T>
-T signExtended(quint64 field, quint32 bitLength)
-{
-    if constexpr (std::is_signed_v<T>) {
-        if (bitLength > 0 && bitLength < 64 && (field >> (bitLength - 1)) & 1) {
-            field |= ~lowBits(bitLength);
-        }
-    } else {
-        Q_UNUSED(bitLength)
-    }
-    return T(field);
-}
-
-template<typename T>
 constexpr int widthOf()
 {
     return std::is_same_v<T, bool> ? 8 : int(sizeof(T) * 8);
@@ -112,33 +93,30 @@ constexpr int widthOf()
 } // namespace
 
 template<typename T>
-T PayloadConverter::fromPayload(const QByteArray &payload, quint32 bitOffset, quint32 bitLength)
+T PayloadConverter::fromPayloadChecked(const QByteArray &payload, quint32 bitOffset,
+                                       quint32 bitLength)
 {
-    if constexpr (std::is_same_v<T, bool>) {
-        return fromPayload<quint8>(payload, bitOffset, bitLength) != 0;
-    } else {
-        const bool trace = lcVariables().isDebugEnabled();
-        if (trace) {
-            qCDebug(lcVariables) << Q_FUNC_INFO << payload.toHex(' ') << bitOffset << bitLength;
-        }
-        const quint64 span = octetSpan(bitOffset, bitLength);
-        if (span == 0) {
-            return T(0);
-        }
-        if (!spanFits(payload, span, bitOffset, true)) {
-            return std::numeric_limits<T>::max();
-        }
-        if (trace) {
-            noteWideType(widthOf<T>(), span, bitLength);
-        }
-        const quint32 kept = qMin<quint32>(bitLength, widthOf<T>());
-        const T result = signExtended<T>(readField(payload, span, bitOffset, kept), kept);
-        if (trace) {
-            qCDebug(lcVariables) << "CONVERSION:" << payload.toHex(' ') << bitOffset << bitLength
-                                 << "->" << +result;
-        }
-        return result;
+    const bool trace = variablesTraced();
+    if (trace) {
+        qCDebug(lcVariables) << Q_FUNC_INFO << payload.toHex(' ') << bitOffset << bitLength;
     }
+    const quint64 span = octetSpan(bitOffset, bitLength);
+    if (span == 0) {
+        return T(0);
+    }
+    if (!spanFits(payload, span, bitOffset, true)) {
+        return std::numeric_limits<T>::max();
+    }
+    if (trace) {
+        noteWideType(widthOf<T>(), span, bitLength);
+    }
+    const quint32 kept = qMin<quint32>(bitLength, widthOf<T>());
+    const T result = signExtended<T>(readField(payload, span, bitOffset, lowBits(kept)), kept);
+    if (trace) {
+        qCDebug(lcVariables) << "CONVERSION:" << payload.toHex(' ') << bitOffset << bitLength
+                             << "->" << +result;
+    }
+    return result;
 }
 
 template<typename T>
@@ -169,12 +147,13 @@ void PayloadConverter::toPayload(T value, QByteArray &payload, quint32 bitOffset
     }
 }
 
-template quint8 PayloadConverter::fromPayload<quint8>(const QByteArray &, quint32, quint32);
-template bool PayloadConverter::fromPayload<bool>(const QByteArray &, quint32, quint32);
-template qint32 PayloadConverter::fromPayload<qint32>(const QByteArray &, quint32, quint32);
-template quint32 PayloadConverter::fromPayload<quint32>(const QByteArray &, quint32, quint32);
-template qint64 PayloadConverter::fromPayload<qint64>(const QByteArray &, quint32, quint32);
-template quint64 PayloadConverter::fromPayload<quint64>(const QByteArray &, quint32, quint32);
+template quint8 PayloadConverter::fromPayloadChecked<quint8>(const QByteArray &, quint32, quint32);
+template qint32 PayloadConverter::fromPayloadChecked<qint32>(const QByteArray &, quint32, quint32);
+template quint32 PayloadConverter::fromPayloadChecked<quint32>(const QByteArray &, quint32,
+                                                               quint32);
+template qint64 PayloadConverter::fromPayloadChecked<qint64>(const QByteArray &, quint32, quint32);
+template quint64 PayloadConverter::fromPayloadChecked<quint64>(const QByteArray &, quint32,
+                                                               quint32);
 
 template void PayloadConverter::toPayload<qint8>(qint8, QByteArray &, quint32, quint32);
 template void PayloadConverter::toPayload<quint8>(quint8, QByteArray &, quint32, quint32);

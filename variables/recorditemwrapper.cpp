@@ -73,6 +73,7 @@ RecordItemWrapper::RecordItemWrapper(const RecordItemT *item, QObject *parent)
     if (!readType(datatype)) {
         qCCritical(lcVariables) << Q_FUNC_INFO << "Unsupported type" << datatype->xsiType.value;
     }
+    chooseCodec();
     logCreated();
 }
 
@@ -86,6 +87,7 @@ RecordItemWrapper::RecordItemWrapper(const SimpleDatatypeT *datatype, const QStr
     if (!readType(datatype)) {
         qCCritical(lcVariables) << Q_FUNC_INFO << "Unsupported type" << datatype->xsiType.value;
     }
+    chooseCodec();
     logCreated();
 }
 
@@ -153,7 +155,7 @@ QVariant RecordItemWrapper::convertIncomingData(const QByteArray &frame) const
         return QVariant();
     }
     // Not const, so that it is moved out: this runs for every item of every frame.
-    QVariant value = codec().decode(frame, m_bitOffset);
+    QVariant value = m_codec.decode(frame, m_bitOffset);
     if (trace) {
         qCDebug(lcVariables) << "new value:" << m_type << value;
     }
@@ -162,17 +164,23 @@ QVariant RecordItemWrapper::convertIncomingData(const QByteArray &frame) const
 
 void RecordItemWrapper::setData(const QByteArray &frame, qint64 interval)
 {
-    if (lcVariables().isDebugEnabled()) {
+    const bool trace = variablesTraced();
+    if (trace) {
         qCDebug(lcVariables) << Q_FUNC_INFO << frame.toHex(' ') << "dur:" << interval;
     }
-    m_value = convertIncomingData(frame);
+    // Every item of every frame comes here: untraced, a supported item goes to its codec at once.
+    if (!trace && m_type != Unsupported) {
+        m_codec.decode(frame, m_bitOffset, m_value);
+    } else {
+        m_value = convertIncomingData(frame);
+    }
     m_interval = interval;
     emit valueChanged();
 }
 
 void RecordItemWrapper::setValue(const QVariant &value)
 {
-    m_value = codec().held(value);
+    m_value = m_codec.held(value);
 }
 
 void RecordItemWrapper::setToZero()
@@ -192,13 +200,13 @@ void RecordItemWrapper::setToZero()
 
 void RecordItemWrapper::convertOutgoingData(QByteArray &frame) const
 {
-    codec().encode(m_value, frame, m_bitOffset);
+    m_codec.encode(m_value, frame, m_bitOffset);
 }
 
-BitFieldCodec RecordItemWrapper::codec() const
+void RecordItemWrapper::chooseCodec()
 {
-    return BitFieldCodec(BitFieldCodec::Holding::ProcessData, m_type, m_bitLength,
-                         (m_bitLength + 7) / 8);
+    m_codec = BitFieldCodec(BitFieldCodec::Holding::ProcessData, m_type, m_bitLength,
+                            (m_bitLength + 7) / 8);
 }
 
 bool RecordItemWrapper::accepts(const QVariant &value) const

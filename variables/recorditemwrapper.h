@@ -1,6 +1,7 @@
 #pragma once
 
 #include "iodd/datatypekind.h"
+#include "variables/bitfieldcodec.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -10,7 +11,6 @@
 #include <QString>
 #include <QVariant>
 
-class BitFieldCodec;
 class RecordItemT;
 class SimpleDatatypeT;
 
@@ -79,7 +79,8 @@ signals:
 private:
     // The type, length and limits of the datatype; false when it is not supported.
     bool readType(const SimpleDatatypeT *datatype);
-    BitFieldCodec codec() const;
+    // The codec of the item's type and length, once these are read.
+    void chooseCodec();
     void logCreated() const;
 
     QString m_nameTextId;
@@ -89,6 +90,7 @@ private:
     quint32 m_bitOffset = 0;
     quint32 m_bitLength = 0;
     quint32 m_type = Unsupported;
+    BitFieldCodec m_codec{BitFieldCodec::Holding::ProcessData, Unsupported, 0, 0};
     double m_low = 0.0;
     double m_high = 1.0;
     bool m_hasValueRange = false;

@@ -2,12 +2,15 @@
 //   build/tests/processdata/bench_processdata [CORPUS_FOLDER]
 // Prints, for the demo IODD and for the corpus IODD with the most input record items, the time
 // per frame and per record item and the heap allocations per frame, with tracing off and on.
+// Beside them, in the same run: the yardstick (the items' bits gathered by a plain shift and
+// mask into a QVariant) and the decoding alone, without the live value wrappers that listen.
 
 #include "base/logging.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatawrapper.h"
 #include "tests/processdata/allocationcounter.h"
 #include "tests/processdata/processdatafixture.h"
+#include "variables/recorditemwrapper.h"
 #include "variables/variablewrapper.h"
 
 #include <QCoreApplication>
@@ -53,6 +56,61 @@ std::unique_ptr<IOLinkWrapper> load(const QString &path)
     qInstallMessageHandler(previous);
     return model;
 }
+
+QList<const RecordItemWrapper *> recordItemsOf(const QList<ProcessDataItemWrapper *> &items)
+{
+    QList<const RecordItemWrapper *> result;
+    for (const ProcessDataItemWrapper *item : items) {
+        for (const RecordItemWrapper *recordItem : item->getRecordItems()) {
+            result << recordItem;
+        }
+    }
+    return result;
+}
+
+// The least a decoder can do: the field's octets gathered big-endian, shifted and masked, then
+// held in a QVariant as a 32-bit number. Fields of the frame only, no checks, no sign.
+struct Yardstick
+{
+    struct Field
+    {
+        int last;
+        quint32 shift;
+        int count;
+        quint64 mask;
+    };
+
+    explicit Yardstick(const QList<const RecordItemWrapper *> &recordItems, int octets)
+    {
+        for (const RecordItemWrapper *item : recordItems) {
+            const quint32 length = qMax<quint32>(1, qMin<quint32>(item->getBitLength(), 56));
+            const quint32 offset = qMin<quint32>(item->getBitOffset(), quint32(octets * 8 - 1));
+            Field field;
+            field.last = octets - 1 - int(offset / 8);
+            field.shift = offset % 8;
+            field.count = qMin(field.last + 1, int((field.shift + length + 7) / 8));
+            field.mask = (quint64(1) << length) - 1;
+            fields.push_back(field);
+        }
+        values.resize(fields.size());
+    }
+
+    void decode(const QByteArray &frame)
+    {
+        const auto *octets = reinterpret_cast<const quint8 *>(frame.constData());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const Field &field = fields[i];
+            quint64 bits = 0;
+            for (int k = field.count - 1; k >= 0; --k) {
+                bits = (bits << 8) | octets[field.last - k];
+            }
+            values[i] = quint32((bits >> field.shift) & field.mask);
+        }
+    }
+
+    std::vector<Field> fields;
+    std::vector<QVariant> values;
+};
 
 // One frame: every input item of the IODD decodes it, whatever its condition says.
 void decodeAll(const QList<ProcessDataItemWrapper *> &items, const QByteArray &frame)
@@ -107,6 +165,27 @@ void report(const QString &name, const IOLinkWrapper &model, bool conditioned)
 
     std::printf("%s: %d input(s), %d record item(s), frames of %d octets\n", qPrintable(name),
                 items.size(), recordItems, octets);
+    const QList<const RecordItemWrapper *> decoders = recordItemsOf(items);
+    Yardstick yardstick(decoders, octets);
+    const Figures bare =
+        measure([&](int i) { yardstick.decode(frames[size_t(i) % frames.size()]); }, 200000);
+    std::vector<QVariant> decoded(size_t(decoders.size()));
+    const Figures alone = measure(
+        [&](int i) {
+            const QByteArray &frame = frames[size_t(i) % frames.size()];
+            for (int k = 0; k < decoders.size(); ++k) {
+                decoded[size_t(k)] = decoders.at(k)->convertIncomingData(frame);
+            }
+        },
+        200000);
+    std::printf("  yardstick    shift and mask: %9.1f ns/frame %7.1f ns/record item "
+                "%8.2f allocations/frame\n",
+                bare.nsPerFrame, recordItems ? bare.nsPerFrame / recordItems : 0.0,
+                bare.allocationsPerFrame);
+    std::printf("  decoding alone:              %9.1f ns/frame %7.1f ns/record item "
+                "%8.2f allocations/frame\n",
+                alone.nsPerFrame, recordItems ? alone.nsPerFrame / recordItems : 0.0,
+                alone.allocationsPerFrame);
     for (const bool trace : {false, true}) {
         Logging::setDebugEnabled(trace);
         const QtMessageHandler previous = qInstallMessageHandler(dropEverything);

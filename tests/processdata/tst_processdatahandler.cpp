@@ -561,11 +561,19 @@ void TestProcessDataHandler::notificationsAreThrottled()
     QVERIFY2(numberChart.count() < burst / 2, qPrintable(QString::number(numberChart.count())));
     QCOMPARE(number->getPointCount(), burst);
 
-    // After a pause longer than both limits the next frame notifies again.
+    // Frames of 20 ms: the value shows again once more than 150 ms of frames have passed.
+    const int shown = numberValue.count();
+    for (int i = 0; i < 8; ++i) {
+        recorder.feed(hex("02000001"), 20);
+    }
+    QCOMPARE(numberValue.count(), shown + 1);
+
+    // After a pause longer than both limits the next frame notifies again: the value by the
+    // frame's interval, the chart by the clock.
     const int values = numberValue.count();
     const int charts = numberChart.count();
     QTest::qWait(200);
-    recorder.feed(hex("02000001"), 1);
+    recorder.feed(hex("02000001"), 200);
     QCOMPARE(numberValue.count(), values + 1);
     QCOMPARE(numberChart.count(), charts + 1);
 
@@ -573,7 +581,7 @@ void TestProcessDataHandler::notificationsAreThrottled()
     recorder.handler.stop();
     numberChart.clear();
     QTest::qWait(200);
-    recorder.feed(hex("02000001"), 1);
+    recorder.feed(hex("02000001"), 200);
     QCOMPARE(numberValue.count(), values + 2);
     QCOMPARE(numberChart.count(), 0);
 }

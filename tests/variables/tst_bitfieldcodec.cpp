@@ -190,6 +190,15 @@ void TestBitFieldCodec::roundTripAtTheTypeLimits()
     const QVariant read = codec.decode(payload, bitOffset);
     QCOMPARE(read.typeName(), value.typeName());
     QCOMPARE(read, value);
+    // Decoded in place over a value of every other kind, as process data decode frame after
+    // frame: the same type and value.
+    for (const QVariant &before : {QVariant(), QVariant(false), QVariant(-1), QVariant(2.5),
+                                   QVariant(QString("old")), QVariant(QByteArray("old"))}) {
+        QVariant inPlace = before;
+        codec.decode(payload, bitOffset, inPlace);
+        QCOMPARE(inPlace.typeName(), value.typeName());
+        QCOMPARE(inPlace, value);
+    }
 
     // A value of another type is held as the decoded one is.
     const QVariant asText = codec.held(QVariant(value.toString()));

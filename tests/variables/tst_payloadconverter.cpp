@@ -207,6 +207,7 @@ private slots:
     void reads();
     void writes_data();
     void writes();
+    void randomReads_data();
     void randomReads();
     void randomWrites();
     void refusedFieldsOfEveryType();
@@ -375,16 +376,35 @@ void TestPayloadConverter::writes()
     }
 }
 
+void TestPayloadConverter::randomReads_data()
+{
+    QTest::addColumn<bool>("traced");
+    QTest::addColumn<int>("trials");
+    // Untraced, fields of up to 64 bits with their shift take the quick read; traced, every
+    // field takes the checked one. Both must read alike.
+    QTest::newRow("untraced") << false << 200;
+    QTest::newRow("traced") << true << 20;
+}
+
 void TestPayloadConverter::randomReads()
 {
+    QFETCH(bool, traced);
+    QFETCH(int, trials);
+    Logging::setDebugEnabled(traced);
     LogCapture log;
-    checkRandomReads<quint8>(200);
-    checkRandomReads<bool>(200);
-    checkRandomReads<qint32>(200);
-    checkRandomReads<quint32>(200);
-    checkRandomReads<qint64>(200);
-    checkRandomReads<quint64>(200);
-    QVERIFY2(log.messages().isEmpty(), qPrintable(log.dump()));
+    checkRandomReads<quint8>(trials);
+    checkRandomReads<bool>(trials);
+    checkRandomReads<qint32>(trials);
+    checkRandomReads<quint32>(trials);
+    checkRandomReads<qint64>(trials);
+    checkRandomReads<quint64>(trials);
+    Logging::setDebugEnabled(false);
+    if (traced) {
+        QCOMPARE(log.problems(), 0);
+        QVERIFY(log.count(QtDebugMsg, "^CONVERSION:") > 0);
+    } else {
+        QVERIFY2(log.messages().isEmpty(), qPrintable(log.dump()));
+    }
 }
 
 void TestPayloadConverter::randomWrites()
