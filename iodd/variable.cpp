@@ -5,8 +5,6 @@
 #include <QDebug>
 #include <QtAlgorithms>
 
-#include <cstring>
-
 DatatypeInfo::~DatatypeInfo()
 {
     clearSingleValues();
@@ -84,12 +82,11 @@ namespace {
 
 void storeText(const QString &text, DatatypeValue *holder)
 {
-    const QByteArray utf8 = text.toUtf8().left(DatatypeValue::capacity - 1);
-    std::memset(holder->value.octets, 0, DatatypeValue::capacity);
-    std::memcpy(holder->value.octets, utf8.constData(), size_t(utf8.size()));
+    holder->octets = text.toUtf8().left(DatatypeValue::capacity - 1);
 }
 
-// "0x12 0x34" or "0x120x34": every piece after a "0x" is one octet.
+// "0x12 0x34" or "0x120x34": every piece after a "0x" is one octet, written over the first
+// octets held.
 void storeOctets(const QString &text, DatatypeValue *holder)
 {
     QString compact = text;
@@ -100,7 +97,10 @@ void storeOctets(const QString &text, DatatypeValue *holder)
         if (piece.isEmpty() || count >= DatatypeValue::capacity) {
             continue;
         }
-        holder->value.octets[count++] = quint8(piece.toUInt(nullptr, 16));
+        if (holder->octets.size() <= count) {
+            holder->octets.resize(count + 1);
+        }
+        holder->octets[count++] = char(piece.toUInt(nullptr, 16));
     }
 }
 
@@ -135,7 +135,7 @@ void convertText(const QString &text, DatatypeValue *holder, TextForm form)
         }
         break;
     default:
-        holder->value.octets[0] = 0;
+        holder->value.boolean = 0;
         break;
     }
 }
@@ -165,6 +165,12 @@ void resetValue(DatatypeValue *holder)
     }
 }
 
+void copyValue(const DatatypeValue &from, DatatypeValue *to)
+{
+    to->value = from.value;
+    to->octets = from.octets;
+}
+
 QString valueText(const DatatypeValue *holder)
 {
     switch (holder->code) {
@@ -178,9 +184,14 @@ QString valueText(const DatatypeValue *holder)
         return QString::number(double(holder->value.float32), 'g', 6);
     case StringCode:
     case OctetStringCode:
-        return QString::fromUtf8(holder->value.text,
-                                 int(qstrnlen(holder->value.text, DatatypeValue::capacity)));
+        return textOf(*holder);
     default:
         return QString();
     }
+}
+
+QString textOf(const DatatypeValue &holder)
+{
+    const int zero = holder.octets.indexOf('\0');
+    return QString::fromUtf8(zero < 0 ? holder.octets : holder.octets.left(zero));
 }

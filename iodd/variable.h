@@ -2,27 +2,30 @@
 
 #include "iodd/datatypekind.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 // One value of a datatype: a single value, a range bound, a default or a value holder.
 struct DatatypeValue
 {
+    // The most octets a string or octet-string value holds.
     static constexpr int capacity = 260;
 
     quint32 bitLength = 0;
     quint32 fixedLength = 0;
     quint32 code = OtherCode;
-    // Strings are UTF-8 ended by a zero octet; an octet-string default holds raw octets.
     // Integers are held in 64 bits, so that every UInteger64 and Integer64 keeps its value.
     union {
-        quint8 octets[capacity];
         quint8 boolean;
         quint64 uinteger;
         qint64 integer;
         float float32;
-        char text[capacity];
     } value{};
+    // Strings as UTF-8 of at most capacity - 1 octets; an octet-string default as its raw
+    // octets, at most capacity. Empty for every other code: a model holds thousands of values,
+    // nearly all of them numbers.
+    QByteArray octets;
 };
 
 struct SingleValueEntry
@@ -136,4 +139,8 @@ enum class TextForm
 bool toBool(const QString &text, const QString &context);
 void convertText(const QString &text, DatatypeValue *holder, TextForm form = TextForm::Plain);
 void resetValue(DatatypeValue *holder);
+// The value held by from (number or octets), leaving the code and lengths of to as they are.
+void copyValue(const DatatypeValue &from, DatatypeValue *to);
 QString valueText(const DatatypeValue *holder);
+// The octets of a string or octet-string holder as UTF-8, up to the first zero octet.
+QString textOf(const DatatypeValue &holder);

@@ -442,7 +442,7 @@ void resolveComplexDatatype(const ComplexDatatypeT *complex, Variable *variable,
         copyLengths(item->datatype, item->value);
         copyLengths(item->datatype, item->defaultValue);
         resetValue(item->defaultValue);
-        item->value->value = item->defaultValue->value;
+        copyValue(*item->defaultValue, item->value);
         if (recordItem->description.isPresent()) {
             setTexts(recordItem->description, document, &item->description,
                      &item->descriptionTextId);
@@ -503,7 +503,7 @@ void resolveVariable(AbstractVariableT *element, IODeviceT *document,
         resolveComplexDatatype(datatype->complex.get(), variable, document);
     }
     copyLengths(variable->datatype, variable->value);
-    variable->value->value = variable->defaultValue->value;
+    copyValue(*variable->defaultValue, variable->value);
 
     for (const RecordItemInfoT *info : element->recordItemInfo.items()) {
         auto *entry = new RecordItemInfoEntry;

@@ -1,7 +1,6 @@
 #include "menus/menuwrapper.h"
 
 #include "base/eventloopturns.h"
-#include "base/nullguards.h"
 #include "iodd/userinterfaceelements.h"
 #include "menus/logcategory.h"
 #include "menus/menuentryfactory.h"
@@ -39,10 +38,11 @@ MenuWrapper::MenuWrapper(const MenuT *menu, const VariableLookup &variables,
         }
     }
 
+    // Entries may be deleted before the wrapper (the menu entry handler's reset): the guards
+    // notice it, without a connection per entry.
     for (const QList<MenuEntry *> &entries : qAsConst(m_entryByPosition)) {
         for (MenuEntry *entry : entries) {
             m_entries.append(entry);
-            connect(entry, &QObject::destroyed, this, &MenuWrapper::onEntryDestroyed);
         }
     }
     m_entryByPosition.clear();
@@ -71,15 +71,6 @@ void MenuWrapper::addEntries(const QList<MenuEntry *> &entries, int position)
     }
     if (!kept.isEmpty()) {
         m_entryByPosition.insert(position, kept);
-    }
-}
-
-// Entries may be deleted before the wrapper (the menu entry handler's reset).
-void MenuWrapper::onEntryDestroyed()
-{
-    const int position = firstNullGuard(m_entries, &m_removedAt);
-    if (position >= 0) {
-        m_entries.removeAt(position);
     }
 }
 

@@ -49,12 +49,9 @@ public slots:
 
 private:
     void addEntries(const QList<MenuEntry *> &entries, int position);
-    void onEntryDestroyed();
 
     const MenuT *m_menu;
     QList<QPointer<MenuEntry>> m_entries;
-    // Where the latest destroyed entry was found.
-    int m_removedAt = 0;
     // A whole record takes the place of its one reference with one entry per item.
     QMap<int, QList<MenuEntry *>> m_entryByPosition;
     MenuEntryListModel *m_entryModel = nullptr;

@@ -147,7 +147,7 @@ QVariant VariableWrapper::getDefault(quint32 subindex) const
     // Octet strings are stored as their raw octets, as many as the datatype has.
     if (holder->code == OctetStringCode) {
         const int length = int(qMin<quint32>(record->byteLength, DatatypeValue::capacity));
-        return QByteArray(reinterpret_cast<const char *>(holder->value.octets), length);
+        return holder->octets.leftJustified(length, '\0', true);
     }
     Record converted = *record;
     assignValue(converted, datatypeValueToVariant(*holder));
@@ -364,8 +364,7 @@ QVariant datatypeValueToVariant(const DatatypeValue &value)
         return value.value.float32;
     case StringCode:
     case OctetStringCode:
-        return QString::fromUtf8(value.value.text,
-                                 int(strnlen(value.value.text, DatatypeValue::capacity)));
+        return textOf(value);
     default:
         return QVariant();
     }

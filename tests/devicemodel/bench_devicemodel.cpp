@@ -1,6 +1,6 @@
 // Building the whole device model (standard definitions, the device IODD, variables, menus and
 // process data) side by side with a bare DOM parse of the same bytes, and the heap the model
-// keeps. Run by hand, not in CI:
+// keeps, of which the document keeps documentPerFileByte. Run by hand, not in CI:
 //   build/tests/devicemodel/bench_devicemodel [FILE via PARVELLA_BENCH_IODD]
 // Without PARVELLA_BENCH_IODD every corpus IODD above 100 KB is measured. The two are timed in
 // alternating rounds, so that a busy machine slows both alike; ratio is the best model build
@@ -59,8 +59,12 @@ void deviceModel(benchmark::State &state, const QString &path)
         bare = std::min(bare, millisecondsOf(bareParse));
         model = std::min(model, millisecondsOf(buildModel));
     }
+    // Where the memory goes: the document (element tree and resolved variables), then the
+    // wrappers, menus and process data built on it.
     const size_t before = mallinfo2().uordblks;
-    auto kept = std::make_unique<IOLinkWrapper>(IOLinkWrapper::loadDocument(path, "en"));
+    std::unique_ptr<IODeviceT> document = IOLinkWrapper::loadDocument(path, "en");
+    const double inDocument = double(mallinfo2().uordblks - before);
+    auto kept = std::make_unique<IOLinkWrapper>(std::move(document));
     const double retained = double(mallinfo2().uordblks - before);
     state.counters["fileKB"] = double(bytes.size()) / 1024;
     state.counters["bareMs"] = bare;
@@ -68,6 +72,7 @@ void deviceModel(benchmark::State &state, const QString &path)
     state.counters["ratio"] = model / bare;
     state.counters["retainedMB"] = retained / (1024 * 1024);
     state.counters["retainedPerFileByte"] = retained / double(bytes.size());
+    state.counters["documentPerFileByte"] = inDocument / double(bytes.size());
     state.counters["variables"] = kept->getVariableWrappers().size();
 }
 

@@ -4,7 +4,6 @@
 
 #include <QtTest>
 
-#include <cstring>
 
 using namespace IoddTest;
 
@@ -176,11 +175,12 @@ void TestIoddVariables::resetAndValueText()
     QFETCH(uint, code);
     QFETCH(QString, shown);
     DatatypeValue value = holder(code);
-    std::memset(value.value.octets, 0x7f, sizeof value.value.octets);
+    value.value.uinteger = 0x7f7f7f7f;
+    value.octets = QByteArray(DatatypeValue::capacity, '\x7f');
     resetValue(&value);
     QCOMPARE(valueText(&value), shown);
     if (code == OtherCode) {
-        QCOMPARE(value.value.octets[0], quint8(0));
+        QCOMPARE(value.value.boolean, quint8(0));
     }
     // Codes the holder does not know stay untouched.
     DatatypeValue unknown = holder(7);
@@ -193,11 +193,9 @@ void TestIoddVariables::octetStringDefaults()
 {
     DatatypeValue value = holder(OctetStringCode);
     ::convertText("0x12 0xAB0x7", &value, TextForm::RecordItemDefault);
-    QCOMPARE(value.value.octets[0], quint8(0x12));
-    QCOMPARE(value.value.octets[1], quint8(0xAB));
-    QCOMPARE(value.value.octets[2], quint8(0x07));
+    QCOMPARE(value.octets, QByteArray::fromHex("12ab07"));
     ::convertText("", &value, TextForm::RecordItemDefault);
-    QCOMPARE(value.value.octets[1], quint8(0xAB));
+    QCOMPARE(value.octets, QByteArray::fromHex("12ab07"));
     DatatypeValue number = holder(UIntegerCode);
     ::convertText("", &number, TextForm::RecordItemDefault);
     number.value.uinteger = 5;
@@ -363,8 +361,8 @@ void TestIoddVariables::records()
 
     const myRecordItem *code = setup->recordItems.at(2);
     QVERIFY(code->hasDefault);
-    QCOMPARE(code->defaultValue->value.octets[0], quint8(0x12));
-    QCOMPARE(code->value->value.octets[1], quint8(0x34));
+    QCOMPARE(quint8(code->defaultValue->octets.at(0)), quint8(0x12));
+    QCOMPARE(quint8(code->value->octets.at(1)), quint8(0x34));
 
     // An item that names its datatype by DatatypeRef gets it from the standard collection.
     const myRecordItem *lock = setup->recordItems.at(3);
