@@ -123,18 +123,19 @@ struct IODDEntry::ScanState
 };
 
 IODDEntry::IODDEntry(const QFileInfo &file, QObject *parent)
-    : IODDEntry(file, file.absoluteDir().entryList(QDir::Files, QDir::Unsorted), parent)
+    : IODDEntry(file, QSharedPointer<const FolderListing>::create(file.absolutePath()), parent)
 {
 }
 
-IODDEntry::IODDEntry(const QFileInfo &file, const QStringList &folderFiles, QObject *parent)
+IODDEntry::IODDEntry(const QFileInfo &file, QSharedPointer<const FolderListing> listing,
+                     QObject *parent)
     : QObject(parent)
     , m_folder(file.absolutePath())
     , m_vendorName(tr("undefined"))
     , m_productName(m_vendorName)
     , m_ioddPath(file.absoluteFilePath())
     , m_fileInfo(file)
-    , m_files(folderFiles)
+    , m_listing(std::move(listing))
     , m_undefined(m_vendorName)
 {
 }
@@ -353,16 +354,12 @@ QString IODDEntry::picturePath(const QString &name) const
         return exact;
     }
     const QFileInfo wanted(exact);
-    const QDir pictureFolder = wanted.absoluteDir();
-    QStringList candidates =
-        pictureFolder == folder ? m_files : pictureFolder.entryList(QDir::Files, QDir::Unsorted);
-    candidates.sort();
-    for (const QString &candidate : qAsConst(candidates)) {
-        if (candidate.compare(wanted.fileName(), Qt::CaseInsensitive) == 0) {
-            return pictureFolder.absoluteFilePath(candidate);
-        }
-    }
-    return exact;
+    const QString pictureFolder = wanted.absolutePath();
+    const QString match =
+        pictureFolder == m_listing->folder()
+            ? m_listing->caseInsensitiveMatch(wanted.fileName())
+            : FolderListing(pictureFolder).caseInsensitiveMatch(wanted.fileName());
+    return match.isEmpty() ? exact : QDir(pictureFolder).absoluteFilePath(match);
 }
 
 bool IODDEntry::isMatchingProductId(const QString &productId) const
@@ -420,7 +417,7 @@ QStringList IODDEntry::getContentFiles() const
     // An IODD package's language files: NAME-de.xml beside NAME.xml.
     const QString languagePrefix = m_fileInfo.completeBaseName() + QLatin1Char('-');
     QStringList content;
-    for (const QString &name : m_files) {
+    for (const QString &name : m_listing->files()) {
         const bool languageFile = name.startsWith(languagePrefix) &&
                                   name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
         if (name == own || languageFile || pictures.contains(name)) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "catalogue/folderlisting.h"
 #include "iodd/ioddstamp.h"
 
 #include <QFileInfo>
 #include <QMap>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 
@@ -36,8 +38,8 @@ class IODDEntry : public QObject
 public:
     IODDEntry(const QFileInfo &file, QObject *parent);
     // The same with the listing of the file's folder given, so that the entries of one folder
-    // share one list instead of listing the folder once per file.
-    IODDEntry(const QFileInfo &file, const QStringList &folderFiles, QObject *parent);
+    // share one listing instead of listing the folder once per file.
+    IODDEntry(const QFileInfo &file, QSharedPointer<const FolderListing> listing, QObject *parent);
 
     // Scans the file once; call it right after construction.
     void read();
@@ -54,7 +56,8 @@ public:
     Q_INVOKABLE bool isMatchingProductId(const QString &productId) const;
     Q_INVOKABLE QString getFirstDeviceIconPath() const;
     Q_INVOKABLE QString getFirstDeviceSymbolPath() const;
-    Q_INVOKABLE QStringList getFiles() const { return m_files; }
+    Q_INVOKABLE QStringList getFiles() const { return m_listing->files(); }
+    const FolderListing &getFolderListing() const { return *m_listing; }
     QStringList getContentFiles() const;
 
     // The check of the file's Stamp, made when first asked for: it reads the whole file, which
@@ -104,7 +107,7 @@ private:
     QMap<QString, QString> m_variantIcons;
     QMap<QString, QString> m_variantSymbols;
     QFileInfo m_fileInfo;
-    QStringList m_files;
+    QSharedPointer<const FolderListing> m_listing;
 
     // The translated "undefined" of construction, to tell whether a name was taken since.
     QString m_undefined;

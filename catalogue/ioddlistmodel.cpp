@@ -1,6 +1,7 @@
 #include "catalogue/ioddlistmodel.h"
 
 #include "base/workerthreads.h"
+#include "catalogue/folderlisting.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddpackageimport.h"
 #include "catalogue/ioddscanner.h"
@@ -277,15 +278,10 @@ QList<IODDEntry *> IODDListModel::readEntries(const QFileInfoList &files, QObjec
                                               QSet<QString> *reported)
 {
     QList<IODDEntry *> entries;
-    QString folder;
-    QStringList folderFiles;
+    QSharedPointer<const FolderListing> listing;
     for (const QFileInfo &file : files) {
-        // The files come folder by folder.
-        if (folder.isNull() || file.absolutePath() != folder) {
-            folder = file.absolutePath();
-            folderFiles = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
-        }
-        if (IODDEntry *entry = readCatalogueEntry(file, folderFiles, reported)) {
+        listing = FolderListing::of(file, listing);
+        if (IODDEntry *entry = readCatalogueEntry(file, listing, reported)) {
             entry->setParent(parent);
             entries.append(entry);
         }
@@ -293,13 +289,14 @@ QList<IODDEntry *> IODDListModel::readEntries(const QFileInfoList &files, QObjec
     return entries;
 }
 
-IODDEntry *IODDListModel::readCatalogueEntry(const QFileInfo &file, const QStringList &folderFiles,
+IODDEntry *IODDListModel::readCatalogueEntry(const QFileInfo &file,
+                                             QSharedPointer<const FolderListing> listing,
                                              QSet<QString> *reported)
 {
     if (lcCatalogue().isDebugEnabled()) {
         qCDebug(lcCatalogue) << file;
     }
-    auto *entry = new IODDEntry(file, folderFiles, nullptr);
+    auto *entry = new IODDEntry(file, std::move(listing), nullptr);
     entry->read();
     if (!entry->isOtherDocument()) {
         return entry;

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+class FolderListing;
 class IODDEntry;
 class IoddScanner;
 class QThread;
@@ -89,9 +90,10 @@ public:
     // is met while its path is not yet in *reported (without a set, at every scan).
     static QList<IODDEntry *> readEntries(const QFileInfoList &files, QObject *parent,
                                           QSet<QString> *reported = nullptr);
-    // One file of a folder whose files are folderFiles, as readEntries reads it: an entry
-    // without parent, or null for a document of another kind.
-    static IODDEntry *readCatalogueEntry(const QFileInfo &file, const QStringList &folderFiles,
+    // One file of the folder that listing lists, as readEntries reads it: an entry without
+    // parent, or null for a document of another kind.
+    static IODDEntry *readCatalogueEntry(const QFileInfo &file,
+                                         QSharedPointer<const FolderListing> listing,
                                          QSet<QString> *reported);
     static IODDEntry *findBestEntry(const QList<IODDEntry *> &entries, const QString &productId,
                                     int *matchCount);

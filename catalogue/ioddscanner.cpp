@@ -1,12 +1,12 @@
 #include "catalogue/ioddscanner.h"
 
+#include "catalogue/folderlisting.h"
 #include "catalogue/ioddentry.h"
 #include "catalogue/ioddlistmodel.h"
 #include "catalogue/logcategory.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
 
 IoddScanner::IoddScanner(QObject *parent)
     : QObject(parent)
@@ -44,20 +44,14 @@ void IoddScanner::scan(quint64 generation, const QStringList &folders)
         }
     }
     QThread *target = QCoreApplication::instance()->thread();
-    QString folder;
-    QStringList folderFiles;
+    QSharedPointer<const FolderListing> listing;
     for (int i = 0; i < files.size(); ++i) {
         if (isOutdated(generation)) {
             return;
         }
         const QFileInfo &file = files.at(i);
-        // The files come folder by folder.
-        if (folder.isNull() || file.absolutePath() != folder) {
-            folder = file.absolutePath();
-            folderFiles = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
-        }
-        auto *entry =
-            IODDListModel::readCatalogueEntry(file, folderFiles, &m_reportedOtherDocuments);
+        listing = FolderListing::of(file, listing);
+        auto *entry = IODDListModel::readCatalogueEntry(file, listing, &m_reportedOtherDocuments);
         if (!entry) {
             continue;
         }

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+#include <cstring>
+
 // A tag ends with '>'; within a start tag an '=' outside a quoted value is one attribute.
 // Comments, CDATA and processing instructions end only with their own closing marks, so that
 // what they hold is never taken for tags.
@@ -12,7 +15,21 @@ bool XmlAttributeGuard::feed(const QByteArray &octets)
     if (!m_error.isEmpty()) {
         return false;
     }
-    for (const char c : octets) {
+    const char *const end = octets.constData() + octets.size();
+    for (const char *at = octets.constData(); at != end; ++at) {
+        // Nearly all octets are text or quoted values: straight to the next one that can end
+        // them. What the state machine keeps of the octets skipped matters in no later state.
+        if (m_state == State::Text || m_state == State::Quoted) {
+            const char wanted = m_state == State::Text ? '<' : m_quote;
+            const auto *next = static_cast<const char *>(std::memchr(at, wanted, size_t(end - at)));
+            const char *stop = next ? next : end;
+            m_line += std::count(at, stop, '\n');
+            at = stop;
+            if (at == end) {
+                break;
+            }
+        }
+        const char c = *at;
         if (c == '\0') {
             // The other half of a UTF-16 code unit.
             continue;

@@ -284,6 +284,20 @@ private slots:
         const QString other = writeIodd(fixture.toXml());
         QCOMPARE(scan(other)->getFirstDeviceIconPath(),
                  QFileInfo(other).absolutePath() + "/Missing-icon.png");
+
+        // Of several case variants the first in name order, in the IODD's folder and in a
+        // folder of pictures beside it.
+        fixture.variants[0].icon = QStringLiteral("pictures/FX-Icon.png");
+        fixture.variants[0].symbol = QStringLiteral("Fx-Pic.png");
+        const QString third = writeIodd(fixture.toXml());
+        const QString thirdFolder = QFileInfo(third).absolutePath();
+        for (const char *file : {"pictures/fx-icon.png", "pictures/FX-ICON.png", "fx-pic.png",
+                                 "FX-PIC.png", "Fx-pic.png"}) {
+            writeFile(thirdFolder + '/' + file, "png");
+        }
+        const IODDEntry *variants = scan(third);
+        QCOMPARE(variants->getFirstDeviceIconPath(), thirdFolder + "/pictures/FX-ICON.png");
+        QCOMPARE(variants->getFirstDeviceSymbolPath(), thirdFolder + "/FX-PIC.png");
     }
 
     // The folder of a build or of several IODDs holds more than this one IODD.

@@ -23,6 +23,18 @@ QList<QJsonObject> jsonLines(const QByteArray &out)
     return objects;
 }
 
+// The IODDs' objects of scan's output, without the folders' listings.
+QList<QJsonObject> scannedIodds(const QByteArray &out)
+{
+    QList<QJsonObject> iodds;
+    for (const QJsonObject &object : jsonLines(out)) {
+        if (object.contains("path")) {
+            iodds << object;
+        }
+    }
+    return iodds;
+}
+
 QByteArray iodd(const QString &name, const QString &productId, const QString &date)
 {
     IoddFixture fixture;
@@ -55,7 +67,23 @@ private slots:
     {
         const ToolRun run = runTool({"scan", m_dir.path()});
         QCOMPARE(run.exitCode, 0);
-        const QList<QJsonObject> lines = jsonLines(run.out);
+        // Each folder's files once, before the first IODD of that folder.
+        const QList<QJsonObject> all = jsonLines(run.out);
+        QCOMPARE(all.size(), 6);
+        QString folder;
+        for (const QJsonObject &object : all) {
+            if (!object.contains("path")) {
+                QCOMPARE(object.keys(), QStringList({"files", "folder"}));
+                QVERIFY(object.value("folder").toString() != folder);
+                folder = object.value("folder").toString();
+                continue;
+            }
+            QCOMPARE(object.value("folder").toString(), folder);
+            QCOMPARE(QFileInfo(object.value("path").toString()).absolutePath(), folder);
+        }
+        QCOMPARE(all.at(0).value("folder").toString(), QDir(m_dir.filePath("B")).absolutePath());
+        QCOMPARE(all.at(0).value("files").toArray().size(), 2);
+        const QList<QJsonObject> lines = scannedIodds(run.out);
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(0).value("productName").toString(), QStringLiteral("new"));
         QCOMPARE(lines.at(1).value("productName").toString(), QStringLiteral("old"));
@@ -65,7 +93,7 @@ private slots:
         const QJsonObject first = lines.at(0);
         for (const char *key :
              {"path", "valid", "vendorName", "productName", "vendorId", "deviceId", "ioddVersion",
-              "ioddReleaseDate", "vendorLogo", "variants", "files"}) {
+              "ioddReleaseDate", "vendorLogo", "variants", "folder"}) {
             QVERIFY2(first.contains(key), key);
         }
         QCOMPARE(first.value("valid").toBool(), true);
@@ -79,7 +107,6 @@ private slots:
         // Written "Fixture-FX-icon.png" in the IODD, found in lower case on disk.
         QCOMPARE(variants.at(0).toObject().value("icon").toString(),
                  m_dir.filePath("B/fixture-fx-icon.png"));
-        QCOMPARE(first.value("files").toArray().size(), 2);
 
         // The fixtures' stamp holds 1, which no file sums to; the broken file has none.
         QCOMPARE(first.value("stamp").toString(), QStringLiteral("modified"));
@@ -99,7 +126,7 @@ private slots:
         QVERIFY(writeFile(dir.filePath("intact.xml"), IoddFixture().toStampedXml()));
         const ToolRun scan = runTool({"scan", dir.path()});
         QCOMPARE(scan.exitCode, 0);
-        const QJsonObject entry = jsonLines(scan.out).value(0);
+        const QJsonObject entry = scannedIodds(scan.out).value(0);
         QCOMPARE(entry.value("stamp").toString(), QStringLiteral("intact"));
         const QJsonObject crc = entry.value("stampCrc").toObject();
         QCOMPARE(crc.value("stored"), crc.value("computed"));
@@ -269,7 +296,7 @@ private slots:
         }
         run = runTool({"scan", dir.filePath("attributes")});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(jsonLines(run.out).value(0).value("valid").toBool(true), false);
+        QCOMPARE(scannedIodds(run.out).value(0).value("valid").toBool(true), false);
     }
 
     void helpExplainsBothCommands()

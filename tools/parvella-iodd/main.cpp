@@ -14,17 +14,18 @@ const Command commands[] = {
     {"scan", "scan FOLDER",
      "    Prints the IODD catalogue that the program builds from FOLDER: one JSON object per\n"
      "    IODD file, in scan order (the subfolders in descending name order, then FOLDER\n"
-     "    itself; every *.xml in any letter case). Keys: path, valid (the quick scan found\n"
-     "    the whole device identity, a product name and the document's version and release\n"
-     "    date, as the catalogue needs them), readable (the file could be opened), vendorName,\n"
-     "    productName, vendorId, deviceId, ioddVersion, ioddReleaseDate, vendorLogo (as\n"
-     "    written in the file), vendorLogoFile (the picture found for it), variants (a list of\n"
-     "    productId, icon and symbol), files (the files of the IODD's folder) and the file's\n"
-     "    stamp: stamp (intact: the CRC-32 of the file with the Stamp's crc value emptied\n"
-     "    equals that value; line-ends-changed: it does once the line ends are turned back\n"
-     "    into CRLF, or into LF; modified: in neither way; none: no stamp), stampCrc (stored\n"
-     "    and computed, null where there is none) and stampChecker (name and version of the\n"
-     "    checker that stamped it, or null).",
+     "    itself; every *.xml in any letter case), and before the first one of each folder an\n"
+     "    object with that folder and its files (every file in it). Keys of an IODD's object:\n"
+     "    path, folder, valid (the quick scan found the whole device identity, a product name\n"
+     "    and the document's version and release date, as the catalogue needs them), readable\n"
+     "    (the file could be opened), vendorName, productName, vendorId, deviceId,\n"
+     "    ioddVersion, ioddReleaseDate, vendorLogo (as written in the file), vendorLogoFile\n"
+     "    (the picture found for it), variants (a list of productId, icon and symbol) and the\n"
+     "    file's stamp: stamp (intact: the CRC-32 of the file with the Stamp's crc value\n"
+     "    emptied equals that value; line-ends-changed: it does once the line ends are turned\n"
+     "    back into CRLF, or into LF; modified: in neither way; none: no stamp), stampCrc\n"
+     "    (stored and computed, null where there is none) and stampChecker (name and version\n"
+     "    of the checker that stamped it, or null).",
      runScan},
     {"match", "match FOLDER PRODUCTID",
      "    Prints which IODD of FOLDER the program takes for a sensor with PRODUCTID, as one\n"

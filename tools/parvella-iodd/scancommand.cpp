@@ -40,7 +40,7 @@ QJsonObject toJson(const IODDEntry &entry)
         {QStringLiteral("vendorLogo"), entry.getVendorLogoPath()},
         {QStringLiteral("vendorLogoFile"), pathOrNull(entry.getVendorLogoFilePath())},
         {QStringLiteral("variants"), variants},
-        {QStringLiteral("files"), QJsonArray::fromStringList(entry.getFiles())},
+        {QStringLiteral("folder"), entry.getFolderListing().folder()},
     };
     if (!entry.isReadable()) {
         object.insert(QStringLiteral("readError"), entry.getReadError());
@@ -63,7 +63,19 @@ int runScan(QStringList args, CommandLine::Failure *failure)
     }
     QObject owner;
     const QList<IODDEntry *> entries = IoddFolder::scan(folder, &owner);
+    // Each folder's files once, before its first entry: printed with every entry, the output
+    // would grow with the square of the folder's size.
+    const FolderListing *listed = nullptr;
     for (const IODDEntry *entry : entries) {
+        const FolderListing &listing = entry->getFolderListing();
+        if (&listing != listed) {
+            listed = &listing;
+            const QJsonObject files{
+                {QStringLiteral("folder"), listing.folder()},
+                {QStringLiteral("files"), QJsonArray::fromStringList(listing.files())},
+            };
+            CommandLine::printJson(QJsonDocument(files), QJsonDocument::Compact);
+        }
         CommandLine::printJson(QJsonDocument(toJson(*entry)), QJsonDocument::Compact);
     }
     return CommandLine::Success;
