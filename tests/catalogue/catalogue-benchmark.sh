@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lays out copies of the IODD corpus as a user's search folder does and times the catalogue scan
-# there against a full DOM parse and a read of the same bytes (bench_catalogue), and the output
-# of `parvella-iodd scan`. Run by hand, not in CI:
+# there against a full DOM parse and a read of the same bytes (bench_catalogue), and the
+# time, peak memory and output of `parvella-iodd scan`. Run by hand, not in CI:
 #   tests/catalogue/catalogue-benchmark.sh [FLAT_SIZES...]     (default 1000 2000 4000)
 # Layouts: about 1,000 files in vendor subfolders (26 copies of each vendor folder), and one
 # flat folder of each given number of IODD files with the corpus pictures beside them.
@@ -47,9 +47,8 @@ done
 
 "$bench" "${folders[@]}"
 for folder in "${folders[@]}"; do
-    start="$(date +%s.%N)"
-    octets="$("$tool" scan "$folder" 2>/dev/null | wc -c)"
-    end="$(date +%s.%N)"
-    awk -v f="$(basename "$folder")" -v o="$octets" -v s="$start" -v e="$end" \
-        'BEGIN { printf "parvella-iodd scan %s: %.2f s, %.1f MB of output\n", f, e - s, o / 1e6 }'
+    /usr/bin/time -f "%e %M" -o "$work/time" "$tool" scan "$folder" 2>/dev/null >"$work/out"
+    read -r seconds kb <"$work/time"
+    awk -v f="$(basename "$folder")" -v o="$(wc -c <"$work/out")" -v s="$seconds" -v k="$kb" \
+        'BEGIN { printf "parvella-iodd scan %s: %.2f s, peak %.1f MB, %.1f MB of output\n", f, s, k / 1024, o / 1e6 }'
 done
