@@ -1,5 +1,7 @@
 #include "base/wholefile.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QSaveFile>
 
 namespace WholeFile {
@@ -12,15 +14,26 @@ Result write(const QString &path, const QByteArray &bytes, QString *error)
         return NotOpened;
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = file.errorString();
+        *error = writeFailure(file);
         file.cancelWriting();
         return NotWritten;
     }
     if (!file.commit()) {
-        *error = file.errorString();
+        *error = writeFailure(file);
         return NotWritten;
     }
     return Written;
+}
+
+QString writeFailure(const QFileDevice &file)
+{
+    // A device without a reason of its own names it with the text of a fresh file.
+    const QString noReason = QFile().errorString();
+    if (file.error() != QFileDevice::NoError && file.errorString() != noReason) {
+        return file.errorString();
+    }
+    return QCoreApplication::translate("WholeFile",
+                                       "the disk took only part of it (is the disk full?)");
 }
 
 } // namespace WholeFile

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
 // Files written completely or not at all.
 namespace WholeFile {
 
@@ -21,5 +23,9 @@ enum Result
 // here first. Unless Written, the reason is in *error and an existing file at path is left as
 // it was.
 Result write(const QString &path, const QByteArray &bytes, QString *error);
+
+// Why a write to file failed. A write that the system cut short (a full disk that took part of
+// it) leaves the file without a reason of its own; that is said instead of "Unknown error".
+QString writeFailure(const QFileDevice &file);
 
 } // namespace WholeFile

@@ -1,5 +1,7 @@
 #include "processdata/processdatarecorder.h"
 
+#include "base/wholefile.h"
+
 namespace {
 
 // Collected lines go out sooner when they reach this size, so that a burst stays small.
@@ -76,7 +78,7 @@ bool ProcessDataRecorder::close()
 
 bool ProcessDataRecorder::fail()
 {
-    m_error = m_file.errorString();
+    m_error = WholeFile::writeFailure(m_file);
     m_pending.clear();
     m_file.close();
     return false;

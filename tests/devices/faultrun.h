@@ -93,6 +93,8 @@ inline QList<AdapterFault> everyAdapterFault()
         {"hang-up", [=](F &f, uint64_t count) { f.disconnectAfter = int(count) + 2; }, false},
         {"never-operate", [=](F &f, uint64_t) { f.neverOperate = true; }, false},
         {"sensor-silent", [=](F &f, uint64_t) { f.sensorSilent = true; }, false},
+        {"refuse-set", [=](F &f, uint64_t) { f.sensor.refuseSet = true; }, false},
+        {"refuse-index 215", [=](F &f, uint64_t) { f.sensor.refusedIndex = 215; }, false},
         {"kill", {}, false, AdapterFault::Kill},
         {"kill and restart", {}, false, AdapterFault::KillAndRestart},
     };
