@@ -14,9 +14,10 @@
 
 namespace {
 
-// Closing the window or a termination signal ends the program within about this long, however
-// an adapter behaves: the links it can still close in that time are closed.
-constexpr int WorkerWaitAtExitMs = 1500;
+// Closing the window or a termination signal ends the program within 2 s, however an adapter
+// behaves: the tear-down of the window takes its part, and the links that can still be closed
+// in this time are closed.
+constexpr int WorkerWaitAtExitMs = 1000;
 
 } // namespace
 

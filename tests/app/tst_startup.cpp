@@ -39,11 +39,15 @@ private:
         return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
-    // Runs the program until its window is loaded, then sends it the signal.
-    QStringList runUntilSignal(int signalNumber)
+    // Runs the program until its window is loaded (or, with waitFor, until its console shows
+    // that text), then sends it the signal; *endMs (when given) is the time from the signal
+    // to the end.
+    QStringList runUntilSignal(int signalNumber, const QProcessEnvironment &extra = {},
+                               const QByteArray &waitFor = {}, qint64 *endMs = nullptr)
     {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         env.insert("XDG_DATA_HOME", m_home.filePath("data"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -59,11 +63,19 @@ private:
         QElapsedTimer timer;
         timer.start();
         QByteArray console;
-        while (!console.contains("Change language to:") && timer.elapsed() < 20000) {
+        const QByteArray awaited = waitFor.isEmpty() ? QByteArray("Change language to:") : waitFor;
+        while (!console.contains(awaited) && timer.elapsed() < 30000) {
             program.waitForReadyRead(200);
             console += program.readAll();
         }
         QTest::qWait(500);
+        // A program that has ended has no process id: kill(0) would end the test's group.
+        if (program.state() != QProcess::Running) {
+            qWarning() << "program ended before the signal" << program.readAll().right(2000);
+            return {};
+        }
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
         ::kill(program.processId(), signalNumber);
         if (!program.waitForFinished(20000)) {
             program.kill();
@@ -75,6 +87,9 @@ private:
             qWarning() << "program ended abnormally" << program.exitCode()
                        << program.readAll().right(2000);
             return {};
+        }
+        if (endMs) {
+            *endMs = sinceSignal.elapsed();
         }
         return readLog();
     }
@@ -117,6 +132,8 @@ private slots:
         }
     }
 
+    void endsSoonWhileAnAdapterIsSilent();
+
     void debugLinesOnlyWhileDebugIsEnabled_data()
     {
         QTest::addColumn<bool>("debugEnabled");
@@ -134,6 +151,35 @@ private slots:
         QCOMPARE(!lines.filter(QRegularExpression(" DBG: load engine$")).isEmpty(), debugEnabled);
     }
 };
+
+// A sensor that leaves the identification's requests unanswered holds the scanning thread in
+// a library call for many seconds; the program ends all the same, without waiting for it.
+void TestStartup::endsSoonWhileAnAdapterIsSilent()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath("ttySILENT0");
+    QProcess simulator;
+    simulator.start(MAVROSIM_PATH, {"--link", link, "--sensor-silent"});
+    QVERIFY(simulator.waitForStarted());
+    QTRY_VERIFY(QFileInfo::exists(link));
+    QProcessEnvironment extra;
+    extra.insert("PARVELLA_SYSTEM_PORTS", "0");
+    extra.insert("PARVELLA_EXTRA_PORTS", link);
+    qint64 endMs = -1;
+    // Once the identification has connected the port, its reads wait for the sensor.
+    const QStringList lines = runUntilSignal(SIGTERM, extra, "IOLink config:", &endMs);
+    simulator.terminate();
+    simulator.waitForFinished();
+    QVERIFY(!lines.isEmpty());
+    qInfo() << "ended" << endMs << "ms after SIGTERM";
+    QVERIFY2(!lines.filter("INF: Application exited with code: 0").isEmpty(),
+             qPrintable(lines.join('\n')));
+    // The port was still being identified: a library call was under way.
+    QVERIFY2(!lines.filter("Ending without waiting for them.").isEmpty(),
+             qPrintable(lines.join('\n')));
+    // The library gives an unanswered request many seconds; the program waits 1 s.
+    QVERIFY2(endMs < 10000, qPrintable(QString::number(endMs)));
+}
 
 QTEST_GUILESS_MAIN(TestStartup)
 #include "tst_startup.moc"
