@@ -426,6 +426,7 @@ void IOLinkWrapper::syncReferencedVariables()
     }
     qCInfo(lcDeviceModel) << "Creating tasks to synchronise referenced variables.";
     m_failedSyncReads.clear();
+    m_syncQueue.clear();
     for (VariableWrapper *variable : m_variableWrappers) {
         if (!variable->isReadable()) {
             qCInfo(lcDeviceModel) << "** NOT SYNCING non readable" << variable->getId();
@@ -442,6 +443,27 @@ void IOLinkWrapper::syncReferencedVariables()
                 << "** SYNCING" << variable->getId() << variable->getIndex() << "subindex access"
                 << variable->hasSubindexAccess() << "referenced subindexes" << referenced;
         }
+        m_syncQueue.append(variable);
+    }
+    m_syncTasksTotal = m_syncTasks.size() + m_syncQueue.size();
+    qCInfo(lcDeviceModel) << "Created tasks to synchronise referenced variables:"
+                          << m_syncTasksTotal;
+    emit syncTasksTotalChanged();
+    emit syncTasksRemainingChanged();
+    if (m_syncTasksTotal == 0) {
+        // Whoever waits for the end connects after starting us; tell them from the event loop.
+        QMetaObject::invokeMethod(this, &IOLinkWrapper::finishEmptySync, Qt::QueuedConnection);
+        return;
+    }
+    handOutSyncTasks();
+}
+
+// Tens of thousands of tasks take a tenth of a second and more to make: they are handed out a
+// slice per turn of the event loop.
+void IOLinkWrapper::handOutSyncTasks()
+{
+    for (int made = 0; made < SyncTasksPerTurn && !m_syncQueue.isEmpty(); ++made) {
+        VariableWrapper *variable = m_syncQueue.takeFirst();
         // The whole variable in one read; it decodes every record from the one answer.
         auto *task = new CommunicationTask(variable, 0, CommunicationTask::Read);
         const QObject *address = task;
@@ -454,14 +476,8 @@ void IOLinkWrapper::syncReferencedVariables()
         connect(task, &QObject::destroyed, this, [this, address] { onSyncTaskDestroyed(address); });
         emit newCommunicationTask(task);
     }
-    m_syncTasksTotal = m_syncTasks.size();
-    qCInfo(lcDeviceModel) << "Created tasks to synchronise referenced variables:"
-                          << m_syncTasksTotal;
-    emit syncTasksTotalChanged();
-    emit syncTasksRemainingChanged();
-    if (m_syncTasks.isEmpty()) {
-        // Whoever waits for the end connects after starting us; tell them from the event loop.
-        QMetaObject::invokeMethod(this, &IOLinkWrapper::finishEmptySync, Qt::QueuedConnection);
+    if (!m_syncQueue.isEmpty()) {
+        QMetaObject::invokeMethod(this, &IOLinkWrapper::handOutSyncTasks, Qt::QueuedConnection);
     }
 }
 
@@ -520,7 +536,7 @@ void IOLinkWrapper::onSyncTaskDestroyed(const QObject *task)
 
 void IOLinkWrapper::endSyncIfDone()
 {
-    if (!m_syncTasks.isEmpty()) {
+    if (!m_syncTasks.isEmpty() || !m_syncQueue.isEmpty()) {
         return;
     }
     qCInfo(lcDeviceModel) << "Synchronised variables. Total entries:" << m_syncTasksTotal;

@@ -110,10 +110,11 @@ public:
     Q_INVOKABLE QString translateEvent(uint eventCode) const;
 
     // One read per readable variable that a menu entry or condition references, each handed
-    // out through newCommunicationTask. With nothing to read, the synchronisation finishes at
-    // once (syncTasksFinished arrives from the event loop).
+    // out through newCommunicationTask: the first thousand at once, the others a thousand per
+    // turn of the event loop. With nothing to read, the synchronisation finishes at once
+    // (syncTasksFinished arrives from the event loop).
     void syncReferencedVariables();
-    int getSyncTasksRemaining() const { return m_syncTasks.size(); }
+    int getSyncTasksRemaining() const { return m_syncTasks.size() + m_syncQueue.size(); }
     int getSyncTasksTotal() const { return m_syncTasksTotal; }
 
     // A read of the latest synchronisation that failed: the variable keeps no value from the
@@ -154,6 +155,7 @@ signals:
 private:
     void onSyncTaskDestroyed(const QObject *task);
     void finishEmptySync();
+    void handOutSyncTasks();
     void endSyncIfDone();
     void build();
     void initVariables();
@@ -169,6 +171,9 @@ private:
     // tasks once they have finished, and may drop one without an answer, so each is held
     // weakly.
     QHash<const QObject *, QPointer<CommunicationTask>> m_syncTasks;
+    // The variables of the synchronisation whose reads are still to be handed out.
+    QList<VariableWrapper *> m_syncQueue;
+    static constexpr int SyncTasksPerTurn = 1000;
     // The reads of the latest menu refresh; the handler deletes each once it has finished.
     QList<QPointer<CommunicationTask>> m_refreshTasks;
     int m_syncTasksTotal = 0;

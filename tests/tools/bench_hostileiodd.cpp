@@ -194,6 +194,7 @@ int main(int argc, char *argv[])
                          .arg(run.peakKb / 1024);
         }
         const QString sensorFile = dir.filePath("sensor.txt");
+        QFile::remove(sensorFile);
         const Measured sensor = measure(tool, {"sensorfile", path, "--out", sensorFile}, out);
         cells << QStringLiteral("exit %1, %2 ms, %3 MB, file %4 kB")
                      .arg(sensor.exitCode)
@@ -206,24 +207,26 @@ int main(int argc, char *argv[])
                      .arg(scanned.value(0), scanned.value(1))
                      .arg(scan.peakKb / 1024)
                      .arg(scanned.value(2).trimmed());
+        // The sensor made from this IODD, or the demo sensor where the simulator cannot play
+        // it (or there is no sensor file).
+        const QString demoSensor = QStringLiteral(PARVELLA_SOURCE_DIR "/demo/smartsensor.sensor");
+        Measured connect;
+        QStringList connected{"-1", "-1", "-1", "no"};
         if (sensor.exitCode == 0) {
-            const Measured connect = measure(self, {"--connect", folder, sensorFile}, out);
-            const QStringList connected = QString::fromLatin1(connect.out).trimmed().split(' ');
-            cells << QStringLiteral("model built in %1 ms, %2 after %3 ms, UI held at most %4 "
-                                    "ms, %5 MB")
-                         .arg(connected.value(0), connected.value(3), connected.value(1),
-                              connected.value(2))
-                         .arg(connect.peakKb / 1024);
-        } else {
-            // Without a sensor file the demo sensor stands in, with this IODD.
-            const QString demoSensor =
-                QStringLiteral(PARVELLA_SOURCE_DIR "/demo/smartsensor.sensor");
-            const Measured connect = measure(self, {"--connect", folder, demoSensor}, out);
-            const QStringList connected = QString::fromLatin1(connect.out).trimmed().split(' ');
-            cells << QStringLiteral("(demo sensor) %1 after %2 ms, UI held at most %3 ms, %4 MB")
-                         .arg(connected.value(3), connected.value(1), connected.value(2))
-                         .arg(connect.peakKb / 1024);
+            connect = measure(self, {"--connect", folder, sensorFile}, out);
+            connected = QString::fromLatin1(connect.out).trimmed().split(' ');
         }
+        QString stand;
+        if (connected.value(3) == "no") {
+            stand = QStringLiteral("(demo sensor) ");
+            connect = measure(self, {"--connect", folder, demoSensor}, out);
+            connected = QString::fromLatin1(connect.out).trimmed().split(' ');
+        }
+        cells << stand + QStringLiteral("model built in %1 ms, %2 after %3 ms, UI held at most %4 "
+                                        "ms, %5 MB")
+                             .arg(connected.value(0), connected.value(3), connected.value(1),
+                                  connected.value(2))
+                             .arg(connect.peakKb / 1024);
         print("| " + cells.join(" | ") + " |");
     }
     return 0;
