@@ -10,6 +10,29 @@
     </message>
 </context>
 <context>
+    <name>ApplicationSettings</name>
+    <message>
+        <location filename="../base/applicationsettings.cpp" line="+80"/>
+        <source>The settings could not be stored in %1: %2. Your changes last until the program ends.</source>
+        <translation>Die Einstellungen konnten nicht in %1 gespeichert werden: %2. Ihre Änderungen gelten bis zum Ende des Programms.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>cannot make the folder %1</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>the file cannot be written</source>
+        <translation>die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>the disk did not take the whole file (is it full?)</source>
+        <translation>der Datenträger hat die Datei nicht ganz aufgenommen (ist er voll?)</translation>
+    </message>
+</context>
+<context>
     <name>BottomPanel</name>
     <message>
         <location filename="../qml/desktop/BottomPanel.qml" line="+87"/>
@@ -89,7 +112,7 @@
 <context>
     <name>CommunicationHandler</name>
     <message>
-        <location filename="../communication/communicationhandler.cpp" line="+116"/>
+        <location filename="../communication/communicationhandler.cpp" line="+119"/>
         <source>Writing the master password is not supported</source>
         <translation>Das Schreiben des Master-Passworts wird nicht unterstützt</translation>
     </message>
@@ -213,7 +236,7 @@ Wert erneut lesen.</translation>
 <context>
     <name>ConnectionDialog</name>
     <message>
-        <location filename="../qml/desktop/ConnectionDialog.qml" line="+18"/>
+        <location filename="../qml/desktop/ConnectionDialog.qml" line="+20"/>
         <source>Connecting</source>
         <translation>Verbinden</translation>
     </message>
@@ -226,6 +249,11 @@ Wert erneut lesen.</translation>
         <location line="+1"/>
         <source>Waiting For Device</source>
         <translation>Warten auf Gerät</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -251,7 +279,7 @@ Wert erneut lesen.</translation>
         <translation>Verbunden</translation>
     </message>
     <message>
-        <location line="+140"/>
+        <location line="+156"/>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
@@ -382,7 +410,7 @@ Wert erneut lesen.</translation>
         <translation>Kommunikationsprotokoll</translation>
     </message>
     <message>
-        <location line="-494"/>
+        <location line="-510"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
@@ -658,7 +686,7 @@ Prüfen Sie das Kabel des Sensors, oder schalten Sie in den Einstellungen „USB
         <translation>IODDs verfügbar</translation>
     </message>
     <message>
-        <location line="+125"/>
+        <location line="+129"/>
         <source>Found</source>
         <translation>Gefunden</translation>
     </message>
@@ -681,7 +709,7 @@ Prüfen Sie das Kabel des Sensors, oder schalten Sie in den Einstellungen „USB
 <context>
     <name>IODDEntry</name>
     <message>
-        <location filename="../catalogue/ioddentry.cpp" line="+126"/>
+        <location filename="../catalogue/ioddentry.cpp" line="+133"/>
         <source>undefined</source>
         <translation>Undefiniert</translation>
     </message>
@@ -768,20 +796,43 @@ Prüfen Sie das Kabel des Sensors, oder schalten Sie in den Einstellungen „USB
 <context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+297"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+303"/>
+        <source>The adapter has stopped answering.</source>
+        <translation>Der Adapter antwortet nicht mehr.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cannot connect the adapter on %1.</source>
+        <translation>Der Adapter an %1 kann nicht verbunden werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connection lost on %1.</source>
+        <translation>Verbindung an %1 verloren.</translation>
+    </message>
+    <message>
+        <location line="+42"/>
         <source>Can not read the IODD %1</source>
         <translation>Die IODD %1 kann nicht gelesen werden</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+24"/>
+        <source>%n parameters could not be read from the sensor:</source>
+        <translation>
+            <numerusform>%n Parameter konnte nicht vom Sensor gelesen werden:</numerusform>
+            <numerusform>%n Parameter konnten nicht vom Sensor gelesen werden:</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>IOLinkSerialDevice</name>
     <message>
-        <location filename="../devices/iolinkserialdevice.cpp" line="+41"/>
+        <location filename="../devices/iolinkserialdevice.cpp" line="+44"/>
         <source>%1 (cannot be opened)</source>
         <translation>%1 (kann nicht geöffnet werden)</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+92"/>
         <source>Event (%1): %2
 Code: %3
 Mode: %4</source>
@@ -1082,19 +1133,19 @@ Modus: %4</translation>
 <context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+112"/>
-        <location line="+23"/>
-        <location line="+80"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+118"/>
+        <location line="+28"/>
+        <location line="+94"/>
         <source>IOLink not connected</source>
         <translation>IO-Link nicht verbunden</translation>
     </message>
     <message>
-        <location line="-57"/>
+        <location line="-67"/>
         <source>IOLink not conected</source>
         <translation>IO-Link nicht verbunden</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+25"/>
         <source>IO-Link device inaccessible on %1.</source>
         <translation>IO-Link Gerät unzugänglich auf %1.</translation>
     </message>
@@ -1104,14 +1155,15 @@ Modus: %4</translation>
         <translation>IO-Link Gerät nicht angeschlossen</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+75"/>
+        <location line="-95"/>
+        <location line="+96"/>
+        <location line="+133"/>
         <location line="+1"/>
         <source>IOLink lost connection</source>
         <translation>IO-Link Verbindung verloren</translation>
     </message>
     <message>
-        <location line="-14"/>
+        <location line="-58"/>
         <source>IO-Link error on %1.
 
 %2.</source>
@@ -1120,7 +1172,7 @@ Modus: %4</translation>
 %2.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+16"/>
         <source>IO-Link error on %1.
 
 ISDU error: %2, code: %3.</source>
@@ -1128,10 +1180,55 @@ ISDU error: %2, code: %3.</source>
 
 ISDU-Fehler: %2, Code: %3.</translation>
     </message>
+    <message numerus="yes">
+        <location line="+5"/>
+        <source>The sensor did not answer %n requests in a row.</source>
+        <translation>
+            <numerusform>Der Sensor hat %n Anfrage nicht beantwortet.</numerusform>
+            <numerusform>Der Sensor hat %n Anfragen in Folge nicht beantwortet.</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+12"/>
+        <location line="+4"/>
+        <source>IO-Link error on %1.</source>
+        <translation>IO-Link-Fehler an %1.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+18"/>
         <source>IOLink communication error</source>
         <translation>IO-Link Kommunikationsfehler</translation>
+    </message>
+    <message numerus="yes">
+        <location line="-7"/>
+        <source>%n polls in a row failed.</source>
+        <translation>
+            <numerusform>%n Abfrage schlug fehl.</numerusform>
+            <numerusform>%n Abfragen schlugen in Folge fehl.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Polls failed for %1 ms.</source>
+        <translation>Abfragen schlugen %1 ms lang fehl.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Connection lost on %1.</source>
+        <translation>Verbindung an %1 verloren.</translation>
+    </message>
+</context>
+<context>
+    <name>MavroCommConnectionHandler</name>
+    <message>
+        <location filename="../devices/mavrocommconnectionhandler.cpp" line="+126"/>
+        <source>No adapter answered.</source>
+        <translation>Kein Adapter hat geantwortet.</translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <source>Cannot connect the adapter on %1.</source>
+        <translation>Der Adapter an %1 kann nicht verbunden werden.</translation>
     </message>
 </context>
 <context>
@@ -1269,7 +1366,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>ParameterSet</name>
     <message>
-        <location filename="../parametersets/parameterset.cpp" line="+79"/>
+        <location filename="../parametersets/parameterset.cpp" line="+80"/>
         <source>parameter %1</source>
         <translation>Parameter %1</translation>
     </message>
@@ -1875,12 +1972,17 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>ProcessDataHandler</name>
     <message>
-        <location filename="../processdata/processdatahandler.cpp" line="+447"/>
+        <location filename="../processdata/processdatahandler.cpp" line="+445"/>
+        <source>Cannot save %1: %2</source>
+        <translation>%1 kann nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>Can not record to %1: %2</source>
         <translation>Aufzeichnung nach %1 nicht möglich: %2</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+53"/>
         <source>Recording to %1 ended: %2</source>
         <translation>Aufzeichnung nach %1 beendet: %2</translation>
     </message>
@@ -2095,7 +2197,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>SettingsDialog</name>
     <message>
-        <location filename="../qml/desktop/SettingsDialog.qml" line="+29"/>
+        <location filename="../qml/desktop/SettingsDialog.qml" line="+30"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
@@ -2162,12 +2264,12 @@ ISDU-Fehler: %2, Code: %3.</translation>
     </message>
     <message>
         <location line="+11"/>
-        <location line="+33"/>
+        <location line="+42"/>
         <source>Recordings</source>
         <translation>Aufzeichnungen</translation>
     </message>
     <message>
-        <location line="-31"/>
+        <location line="-40"/>
         <source>Ask for a file at every recording</source>
         <translation>Bei jeder Aufzeichnung nach einer Datei fragen</translation>
     </message>
@@ -2321,6 +2423,14 @@ Bitte wählen Sie ein Gerät aus der Liste auf der linken Seite.</translation>
         <location line="+5"/>
         <source>Read the values of this page from the sensor again (F5)</source>
         <translation>Die Werte dieser Seite erneut vom Sensor lesen (F5)</translation>
+    </message>
+</context>
+<context>
+    <name>WholeFile</name>
+    <message>
+        <location filename="../base/wholefile.cpp" line="+35"/>
+        <source>the disk took only part of it (is the disk full?)</source>
+        <translation>der Datenträger hat nur einen Teil aufgenommen (ist er voll?)</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,29 @@
     </message>
 </context>
 <context>
+    <name>ApplicationSettings</name>
+    <message>
+        <location filename="../base/applicationsettings.cpp" line="+80"/>
+        <source>The settings could not be stored in %1: %2. Your changes last until the program ends.</source>
+        <translation>Les réglages n&apos;ont pas pu être enregistrés dans %1 : %2. Vos modifications valent jusqu&apos;à la fin du programme.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>cannot make the folder %1</source>
+        <translation>impossible de créer le dossier %1</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>the file cannot be written</source>
+        <translation>impossible d&apos;écrire le fichier</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>the disk did not take the whole file (is it full?)</source>
+        <translation>le disque n&apos;a pas pris tout le fichier (est-il plein ?)</translation>
+    </message>
+</context>
+<context>
     <name>BottomPanel</name>
     <message>
         <location filename="../qml/desktop/BottomPanel.qml" line="+87"/>
@@ -89,7 +112,7 @@
 <context>
     <name>CommunicationHandler</name>
     <message>
-        <location filename="../communication/communicationhandler.cpp" line="+116"/>
+        <location filename="../communication/communicationhandler.cpp" line="+119"/>
         <source>Writing the master password is not supported</source>
         <translation>L&apos;écriture du mot de passe maître n&apos;est pas prise en charge</translation>
     </message>
@@ -213,7 +236,7 @@ Relire la valeur.</translation>
 <context>
     <name>ConnectionDialog</name>
     <message>
-        <location filename="../qml/desktop/ConnectionDialog.qml" line="+18"/>
+        <location filename="../qml/desktop/ConnectionDialog.qml" line="+20"/>
         <source>Connecting</source>
         <translation>Connexion</translation>
     </message>
@@ -226,6 +249,11 @@ Relire la valeur.</translation>
         <location line="+1"/>
         <source>Waiting For Device</source>
         <translation>En attente du périphérique</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
@@ -251,7 +279,7 @@ Relire la valeur.</translation>
         <translation>Connecté</translation>
     </message>
     <message>
-        <location line="+140"/>
+        <location line="+156"/>
         <source>&amp;File</source>
         <translation>&amp;Fichier</translation>
     </message>
@@ -382,7 +410,7 @@ Relire la valeur.</translation>
         <translation>Journal de communication</translation>
     </message>
     <message>
-        <location line="-494"/>
+        <location line="-510"/>
         <source>Not connected</source>
         <translation>Non connecté</translation>
     </message>
@@ -658,7 +686,7 @@ Vérifiez le câble du capteur, ou décochez « Filtrer les périphériques USB 
         <translation>IODDs disponibles</translation>
     </message>
     <message>
-        <location line="+125"/>
+        <location line="+129"/>
         <source>Found</source>
         <translation>Trouvé</translation>
     </message>
@@ -681,7 +709,7 @@ Vérifiez le câble du capteur, ou décochez « Filtrer les périphériques USB 
 <context>
     <name>IODDEntry</name>
     <message>
-        <location filename="../catalogue/ioddentry.cpp" line="+126"/>
+        <location filename="../catalogue/ioddentry.cpp" line="+133"/>
         <source>undefined</source>
         <translation>Non défini</translation>
     </message>
@@ -768,20 +796,43 @@ Vérifiez le câble du capteur, ou décochez « Filtrer les périphériques USB 
 <context>
     <name>IOLinkDevice</name>
     <message>
-        <location filename="../devices/iolinkdevice.cpp" line="+297"/>
+        <location filename="../devices/iolinkdevice.cpp" line="+303"/>
+        <source>The adapter has stopped answering.</source>
+        <translation>L&apos;adaptateur ne répond plus.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cannot connect the adapter on %1.</source>
+        <translation>Impossible de connecter l&apos;adaptateur sur %1.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connection lost on %1.</source>
+        <translation>Connexion perdue sur %1.</translation>
+    </message>
+    <message>
+        <location line="+42"/>
         <source>Can not read the IODD %1</source>
         <translation>Impossible de lire l&apos;IODD %1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+24"/>
+        <source>%n parameters could not be read from the sensor:</source>
+        <translation>
+            <numerusform>%n paramètre n&apos;a pas pu être lu sur le capteur :</numerusform>
+            <numerusform>%n paramètres n&apos;ont pas pu être lus sur le capteur :</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>IOLinkSerialDevice</name>
     <message>
-        <location filename="../devices/iolinkserialdevice.cpp" line="+41"/>
+        <location filename="../devices/iolinkserialdevice.cpp" line="+44"/>
         <source>%1 (cannot be opened)</source>
         <translation>%1 (ne peut pas être ouvert)</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+92"/>
         <source>Event (%1): %2
 Code: %3
 Mode: %4</source>
@@ -1082,19 +1133,19 @@ Mode : %4</translation>
 <context>
     <name>MavroCommCommunicationHandler</name>
     <message>
-        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+112"/>
-        <location line="+23"/>
-        <location line="+80"/>
+        <location filename="../communication/mavrocommcommunicationhandler.cpp" line="+118"/>
+        <location line="+28"/>
+        <location line="+94"/>
         <source>IOLink not connected</source>
         <translation>IO-Link non connecté</translation>
     </message>
     <message>
-        <location line="-57"/>
+        <location line="-67"/>
         <source>IOLink not conected</source>
         <translation>IO-Link non connecté</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+25"/>
         <source>IO-Link device inaccessible on %1.</source>
         <translation>Appareil IO-Link inaccessible sur %1.</translation>
     </message>
@@ -1104,14 +1155,15 @@ Mode : %4</translation>
         <translation>Appareil IO-Link non connecté</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+75"/>
+        <location line="-95"/>
+        <location line="+96"/>
+        <location line="+133"/>
         <location line="+1"/>
         <source>IOLink lost connection</source>
         <translation>Connexion IO-Link perdue</translation>
     </message>
     <message>
-        <location line="-14"/>
+        <location line="-58"/>
         <source>IO-Link error on %1.
 
 %2.</source>
@@ -1120,7 +1172,7 @@ Mode : %4</translation>
 %2.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+16"/>
         <source>IO-Link error on %1.
 
 ISDU error: %2, code: %3.</source>
@@ -1128,10 +1180,55 @@ ISDU error: %2, code: %3.</source>
 
 Erreur ISDU : %2, code : %3.</translation>
     </message>
+    <message numerus="yes">
+        <location line="+5"/>
+        <source>The sensor did not answer %n requests in a row.</source>
+        <translation>
+            <numerusform>Le capteur n&apos;a pas répondu à %n requête.</numerusform>
+            <numerusform>Le capteur n&apos;a pas répondu à %n requêtes d&apos;affilée.</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+12"/>
+        <location line="+4"/>
+        <source>IO-Link error on %1.</source>
+        <translation>Erreur IO-Link sur %1.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+18"/>
         <source>IOLink communication error</source>
         <translation>Erreur de communication IO-Link</translation>
+    </message>
+    <message numerus="yes">
+        <location line="-7"/>
+        <source>%n polls in a row failed.</source>
+        <translation>
+            <numerusform>%n interrogation a échoué.</numerusform>
+            <numerusform>%n interrogations d&apos;affilée ont échoué.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Polls failed for %1 ms.</source>
+        <translation>Les interrogations ont échoué pendant %1 ms.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Connection lost on %1.</source>
+        <translation>Connexion perdue sur %1.</translation>
+    </message>
+</context>
+<context>
+    <name>MavroCommConnectionHandler</name>
+    <message>
+        <location filename="../devices/mavrocommconnectionhandler.cpp" line="+126"/>
+        <source>No adapter answered.</source>
+        <translation>Aucun adaptateur n&apos;a répondu.</translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <source>Cannot connect the adapter on %1.</source>
+        <translation>Impossible de connecter l&apos;adaptateur sur %1.</translation>
     </message>
 </context>
 <context>
@@ -1269,7 +1366,7 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>ParameterSet</name>
     <message>
-        <location filename="../parametersets/parameterset.cpp" line="+79"/>
+        <location filename="../parametersets/parameterset.cpp" line="+80"/>
         <source>parameter %1</source>
         <translation>paramètre %1</translation>
     </message>
@@ -1875,12 +1972,17 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>ProcessDataHandler</name>
     <message>
-        <location filename="../processdata/processdatahandler.cpp" line="+447"/>
+        <location filename="../processdata/processdatahandler.cpp" line="+445"/>
+        <source>Cannot save %1: %2</source>
+        <translation>Impossible d’enregistrer %1 : %2</translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>Can not record to %1: %2</source>
         <translation>Impossible d&apos;enregistrer dans %1 : %2</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+53"/>
         <source>Recording to %1 ended: %2</source>
         <translation>Enregistrement dans %1 arrêté : %2</translation>
     </message>
@@ -2095,7 +2197,7 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>SettingsDialog</name>
     <message>
-        <location filename="../qml/desktop/SettingsDialog.qml" line="+29"/>
+        <location filename="../qml/desktop/SettingsDialog.qml" line="+30"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
@@ -2162,12 +2264,12 @@ Erreur ISDU : %2, code : %3.</translation>
     </message>
     <message>
         <location line="+11"/>
-        <location line="+33"/>
+        <location line="+42"/>
         <source>Recordings</source>
         <translation>Enregistrements</translation>
     </message>
     <message>
-        <location line="-31"/>
+        <location line="-40"/>
         <source>Ask for a file at every recording</source>
         <translation>Demander un fichier à chaque enregistrement</translation>
     </message>
@@ -2320,6 +2422,14 @@ Please select a device from the list on the left.</source>
         <location line="+5"/>
         <source>Read the values of this page from the sensor again (F5)</source>
         <translation>Relire les valeurs de cette page depuis le capteur (F5)</translation>
+    </message>
+</context>
+<context>
+    <name>WholeFile</name>
+    <message>
+        <location filename="../base/wholefile.cpp" line="+35"/>
+        <source>the disk took only part of it (is the disk full?)</source>
+        <translation>le disque n&apos;en a pris qu&apos;une partie (est-il plein ?)</translation>
     </message>
 </context>
 </TS>
