@@ -1319,6 +1319,11 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>MenuEntryTextEdit</name>
     <message>
+        <location filename="../menus/menuentrytextedit.cpp" line="+68"/>
+        <source>Enter up to %1 octets in hexadecimal, such as 12 AB 07.</source>
+        <translation>Geben Sie bis zu %1 Oktette hexadezimal ein, etwa 12 AB 07.</translation>
+    </message>
+    <message>
         <location filename="../qml/common/MenuEntryTextEdit.qml" line="+15"/>
         <source>Maximum length is </source>
         <translation>Maximale Länge ist </translation>

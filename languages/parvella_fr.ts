@@ -1319,6 +1319,11 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>MenuEntryTextEdit</name>
     <message>
+        <location filename="../menus/menuentrytextedit.cpp" line="+68"/>
+        <source>Enter up to %1 octets in hexadecimal, such as 12 AB 07.</source>
+        <translation>Saisissez jusqu’à %1 octets en hexadécimal, par exemple 12 AB 07.</translation>
+    </message>
+    <message>
         <location filename="../qml/common/MenuEntryTextEdit.qml" line="+15"/>
         <source>Maximum length is </source>
         <translation>Maximum length is </translation>

@@ -53,7 +53,7 @@ constexpr Set rw = set(Access::ReadWrite);
 constexpr Set boolean = set(Datatype::Boolean);
 constexpr Set integer = set(Datatype::Integer);
 constexpr Set number = set(Datatype::Integer, Datatype::Float32);
-constexpr Set string = set(Datatype::String);
+constexpr Set text = set(Datatype::String, Datatype::OctetString);
 constexpr Set array = set(Datatype::Array);
 constexpr Set none = set(Singles::None);
 constexpr Set one = set(Singles::One);
@@ -73,8 +73,8 @@ struct Row
 };
 
 // The first row that matches a shape gives its kind; a shape that no row matches (a writable
-// array or octet string) gets an undefined entry. Variables and record items differ where a row
-// names one of them.
+// array shown whole, a datatype of no known kind) gets an undefined entry. Variables and record
+// items differ where a row names one of them.
 // clang-format off
 constexpr Row rows[] = {
     // reference  access  datatype  single values  value range    kind
@@ -91,7 +91,8 @@ constexpr Row rows[] = {
     {variable,    rw,     any,      several,       any,           Kind::VariableSelection},
     {recordItem,  rw,     any,      several,       any,           Kind::RecordSelection},
     {any,         rw,     any,      any,           withRange,     Kind::Slider},
-    {any,         rw,     string,   any,           any,           Kind::TextEdit},
+    // An octet string is entered as its octets in hexadecimal.
+    {any,         rw,     text,     any,           any,           Kind::TextEdit},
     {any,         rw,     boolean,  any,           any,           Kind::Bool},
     // A writable number without single values or value range still takes any value its
     // datatype holds.
@@ -111,6 +112,8 @@ Datatype datatypeOf(quint32 code)
         return Datatype::Float32;
     case StringCode:
         return Datatype::String;
+    case OctetStringCode:
+        return Datatype::OctetString;
     default:
         return Datatype::Other;
     }

@@ -45,6 +45,7 @@ struct MenuEntryShape
         Integer,
         Float32,
         String,
+        OctetString,
         Array,
         Other,
     };

@@ -74,18 +74,21 @@ Item {
         interval: 8000
         onTriggered: refusal = ""
     }
+    // Set by the inputs of a value: they say when the sensor does not give it back (a command
+    // button only ever writes, a display has nothing to say).
+    property bool takesValue: false
+    readonly property bool noteShown: note.text !== ""
     Label {
+        id: note
         objectName: "entryNote"
         x: 16
-        z: 1
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 2
         visible: parent.height > 0 && text !== ""
         font.pixelSize: 11
         color: refusal !== "" ? "#b00020" : "#6f6f6f"
-        // A command button says nothing here: it only ever writes.
         text: refusal !== "" ? refusal
-                             : e.readable === false && e.buttonValue === undefined
+                             : takesValue && e.readable === false
                                ? qsTr("Write-only: the sensor does not give this value back.")
                                : ""
     }
@@ -95,6 +98,7 @@ Item {
     property real shownHeight: 50
 
     visible: entry ? entry.visible : false
-    height: entry && entry.visible ? shownHeight : 0
+    // The note takes a line of its own below the control.
+    height: entry && entry.visible ? shownHeight + (noteShown ? 16 : 0) : 0
     implicitHeight: height
 }

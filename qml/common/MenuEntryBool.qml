@@ -4,6 +4,7 @@ import QtQuick.Controls 2.15
 // A check box for a boolean parameter; a click writes the new state.
 MenuEntryBase {
     id: root
+    takesValue: true
     shownHeight: 50
 
     CheckBox {

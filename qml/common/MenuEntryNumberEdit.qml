@@ -5,6 +5,7 @@ import QtQuick.Controls 2.15
 // within the datatype's limits.
 MenuEntryBase {
     id: root
+    takesValue: true
     shownHeight: 80
     enabled: usable
 

@@ -4,6 +4,7 @@ import QtQuick.Controls 2.15
 // A choice among the texts of a parameter's values; choosing one writes it.
 MenuEntryBase {
     id: root
+    takesValue: true
     shownHeight: 80
 
     Column {

@@ -6,6 +6,7 @@ import QtQuick.Controls 2.15
 // the current value's text, or "Other value" while the value is a number of its own.
 MenuEntryBase {
     id: root
+    takesValue: true
     shownHeight: 86
 
     readonly property int singleValueCount: e.textIds.length

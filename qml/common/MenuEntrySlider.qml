@@ -6,6 +6,7 @@ import QtQuick.Controls.Material 2.15
 // number between the limits is accepted.
 MenuEntryBase {
     id: root
+    takesValue: true
     shownHeight: 100
     enabled: usable
 

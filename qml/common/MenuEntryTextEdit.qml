@@ -4,6 +4,7 @@ import QtQuick.Controls 2.15
 // A text parameter: typed text is written with Return or OK when it fits the length limit.
 MenuEntryBase {
     id: root
+    takesValue: true
     shownHeight: 80
 
     function accept() {

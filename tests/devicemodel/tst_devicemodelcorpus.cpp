@@ -2,6 +2,8 @@
 #include "devicemodel/rolemenus.h"
 #include "iodd/iodevicet.h"
 #include "iodd/processdataelements.h"
+#include "iodd/variable.h"
+#include "menus/menuentry.h"
 #include "menus/menuwrapper.h"
 #include "tests/devicemodel/devicemodeltestsupport.h"
 #include "variables/variablewrapper.h"
@@ -9,10 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 using namespace DeviceModelTest;
 
@@ -27,6 +33,14 @@ struct IndependentReading
     QHash<QString, QHash<QString, QString>> roleSets;
     // variableId, subindex of every RecordItemRef.
     QList<QPair<QString, quint32>> recordItemRefs;
+    // Every VariableRef (subindex -1) and RecordItemRef of a menu, in document order.
+    struct Reference
+    {
+        QString variableId;
+        int subindex = -1;
+        QString accessRightRestriction;
+    };
+    QList<Reference> references;
 };
 
 IndependentReading readIndependently(const QString &path)
@@ -62,6 +76,12 @@ IndependentReading readIndependently(const QString &path)
             reading.recordItemRefs.append(
                 {attributes.value("variableId").toString(), attributes.value("subindex").toUInt()});
         }
+        if (!menu.isEmpty() && (name == "VariableRef" || name == "RecordItemRef")) {
+            reading.references.append(
+                {attributes.value("variableId").toString(),
+                 name == "RecordItemRef" ? int(attributes.value("subindex").toUInt()) : -1,
+                 attributes.value("accessRightRestriction").toString()});
+        }
         if (name.endsWith("RoleMenuSet")) {
             roleSet = name;
             reading.roleSets[roleSet];
@@ -93,6 +113,53 @@ QString expectedMenu(const IndependentReading &reading, const QString &viewId)
     return QString();
 }
 
+bool isInput(const MenuEntry *entry)
+{
+    static const QSet<QString> inputs{
+        "MenuEntrySlider",          "MenuEntryTextEdit",          "MenuEntryBool",
+        "MenuEntryRecordSelection", "MenuEntryVariableSelection", "MenuEntrySystemCommand",
+        "MenuEntryNumberEdit",      "MenuEntrySelectionOrNumber"};
+    return inputs.contains(QString::fromLatin1(entry->metaObject()->className()));
+}
+
+bool isWritable(const QString &access)
+{
+    return access == QLatin1String("rw") || access == QLatin1String("wo");
+}
+
+// Why a reference to something the file itself does not describe usably has no input; empty
+// where the file gives all the program needs.
+QString fileFault(const IndependentReading::Reference &reference, const Variable *variable)
+{
+    if (!variable) {
+        return QStringLiteral("names a variable the file lacks");
+    }
+    const auto unknown = [](const DatatypeInfo &datatype) {
+        return datatype.kind == DatatypeKind::Other;
+    };
+    if (reference.subindex >= 0) {
+        for (const myRecordItem *item : variable->recordItems) {
+            if (int(item->subindex) == reference.subindex) {
+                return unknown(item->datatype)
+                           ? QStringLiteral("a datatype the IODD schema does not know")
+                           : QString();
+            }
+        }
+        return variable->reservedSubindexes.contains(quint32(reference.subindex))
+                   ? QString()
+                   : QStringLiteral("names a subindex the file lacks");
+    }
+    bool unknownItem = false;
+    for (const myRecordItem *item : variable->recordItems) {
+        unknownItem = unknownItem || unknown(item->datatype);
+    }
+    const bool emptyRecord =
+        variable->datatype.kind == DatatypeKind::Record && variable->recordItems.isEmpty();
+    return unknown(variable->datatype) || unknownItem || emptyRecord
+               ? QStringLiteral("a datatype the IODD schema does not know")
+               : QString();
+}
+
 } // namespace
 
 class TestDeviceModelCorpus : public QObject
@@ -101,6 +168,9 @@ class TestDeviceModelCorpus : public QObject
 
     // How many IODDs offer a page for each view menu id.
     QHash<QString, int> m_pages;
+    // Writable references, and those without an input by the reason the file gives.
+    int m_writableReferences = 0;
+    QMap<QString, QStringList> m_withoutInput;
 
 private slots:
     void initTestCase()
@@ -117,6 +187,15 @@ private slots:
              {"M_Identification", "M_Parameter", "M_Diagnosis", "M_Quickstart", "M_SmartAdjust"}) {
             std::printf("pages for %s: %d of %d IODDs\n", qPrintable(viewId), m_pages.value(viewId),
                         int(corpusFiles().size()));
+        }
+        std::printf("writable references: %d; without an input: %d\n", m_writableReferences,
+                    int(std::accumulate(m_withoutInput.cbegin(), m_withoutInput.cend(), 0,
+                                        [](int sum, const QStringList &references) {
+                                            return sum + references.size();
+                                        })));
+        for (auto cause = m_withoutInput.cbegin(); cause != m_withoutInput.cend(); ++cause) {
+            std::printf("  %d %s: %s\n", int(cause.value().size()), qPrintable(cause.key()),
+                        qPrintable(cause.value().join(", ")));
         }
     }
 
@@ -154,6 +233,56 @@ private slots:
                          qPrintable(viewId + " → " + expected + " has no entries"));
             }
         }
+
+        // Every menu reference to a writable variable or record item gets an input, unless the
+        // file lacks what it names or describes it with a datatype the schema does not know.
+        const QList<MenuEntry *> entries = wrapper->getMenuEntries();
+        QStringList unexplained;
+        for (const IndependentReading::Reference &reference : reading.references) {
+            VariableWrapper *variable = wrapper->findVariableWrapper(reference.variableId);
+            const Variable *resolved = variable ? variable->getVariable() : nullptr;
+            QString access = reference.accessRightRestriction;
+            if (access.isEmpty() && resolved) {
+                access = resolved->accessRights;
+                for (const myRecordItem *item : resolved->recordItems) {
+                    if (int(item->subindex) == reference.subindex) {
+                        access = item->accessRights;
+                    }
+                }
+            }
+            if (resolved && !isWritable(access)) {
+                continue;
+            }
+            const QString where =
+                QFileInfo(path).fileName() + " " + reference.variableId +
+                (reference.subindex >= 0 ? QStringLiteral(":%1").arg(reference.subindex) : "");
+            if (resolved && resolved->reservedSubindexes.contains(quint32(reference.subindex))) {
+                continue; // a reserved item: no line at all
+            }
+            ++m_writableReferences;
+            const bool hasInput =
+                std::any_of(entries.cbegin(), entries.cend(), [&](const MenuEntry *entry) {
+                    return entry->getId() == reference.variableId && isInput(entry) &&
+                           (reference.subindex < 0 ||
+                            int(entry->getSubindex()) == reference.subindex);
+                });
+            if (hasInput) {
+                continue;
+            }
+            const QString fault = fileFault(reference, resolved);
+            const DatatypeKind kind = resolved->datatype.kind;
+            if (fault.isEmpty() && (kind == DatatypeKind::Time || kind == DatatypeKind::TimeSpan)) {
+                // Not built yet: TimeT and TimeSpanT have no editor of their own. Told apart so
+                // that the figure says what remains.
+                m_withoutInput["TimeT or TimeSpanT, no editor yet"] << where;
+            } else if (fault.isEmpty()) {
+                unexplained << where;
+                m_withoutInput["no input"] << where;
+            } else {
+                m_withoutInput[fault] << where;
+            }
+        }
+        QVERIFY2(unexplained.isEmpty(), qPrintable("no input for " + unexplained.join(", ")));
 
         // Record items of the process data variables reach a record of the read value.
         for (const auto &reference : reading.recordItemRefs) {

@@ -156,8 +156,7 @@ void addRecordItemRows()
         << "MenuEntryRecordDisplay" << noLog << none;
     QTest::newRow("RecordItemRef, rw octet string")
         << "V_Setup"
-        << "7" << none << "MenuEntryUndefined" << int(QtCriticalMsg)
-        << "makeMenuEntry.*: UNUSED record: \"V_Setup\" 7 \"TN_Setup_Key\" \"rw\"";
+        << "7" << none << "MenuEntryTextEdit" << noLog << none;
     QTest::newRow("RecordItemRef, wo") << "V_Setup"
                                        << "5"
                                        << "wo"
@@ -273,7 +272,7 @@ void TestMenuEntryFactory::wholeRecordShowsItsItems_data()
         << QStringList{
                "MenuEntryRecordSelection", "MenuEntrySlider",     "MenuEntryBool",
                "MenuEntryTextEdit",        "MenuEntryNumberEdit", "MenuEntrySelectionOrNumber",
-               "MenuEntryUndefined"};
+               "MenuEntryTextEdit"};
     QTest::newRow("ro restriction")
         << "V_Setup"
         << "ro"
@@ -402,6 +401,8 @@ void TestMenuEntryFactory::variablesAndRecordItemsInOneTable_data()
     QTest::newRow("ro integer, single values and a range")
         << A::ReadOnly << D::Integer << 3 << true << false << K::SingleDisplay << K::SingleDisplay;
     QTest::newRow("rw octet string")
+        << A::ReadWrite << D::OctetString << 0 << false << false << K::TextEdit << K::TextEdit;
+    QTest::newRow("rw datatype of no known kind")
         << A::ReadWrite << D::Other << 0 << false << false << K::Undefined << K::Undefined;
     QTest::newRow("rw array") << A::ReadWrite << D::Array << 0 << false << false << K::Undefined
                               << K::Undefined;

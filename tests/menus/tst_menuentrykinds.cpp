@@ -54,6 +54,7 @@ private slots:
     void singleValuesThatCoverTheRangeAreASelection();
     void writableArrayGivesAnInputPerElement();
     void reservedRecordItemGivesNoLine();
+    void octetStringItemInHexadecimal();
 
 private:
     template<class Kind>
@@ -825,6 +826,32 @@ void TestMenuEntryKinds::reservedRecordItemGivesNoLine()
         MenuEntryFactory::makeMenuEntry(&missing, fixture->lookup, fixture->units, &owner);
     QVERIFY(placeholder);
     QCOMPARE(placeholder->metaObject()->className(), "MenuEntryUndefined");
+}
+
+// An octet string record item shows and takes its octets in hexadecimal, within its length;
+// anything else is refused and nothing written.
+void TestMenuEntryKinds::octetStringItemInHexadecimal()
+{
+    auto *key = recordItemEntry<MenuEntryTextEdit>("V_Setup", 7);
+    QVERIFY(key);
+    QCOMPARE(key->getTextId(), QStringLiteral("TN_Setup_Key"));
+    QCOMPARE(key->getMaxLength(), 5); // "12 AB"
+    variable("V_Setup")->setDataFromDevice(7, octets("12ab"));
+    QCOMPARE(key->getText(), QStringLiteral("12 AB"));
+    QSignalSpy writes(key, &MenuEntry::writeRequested);
+    QSignalSpy refusals(key, &MenuEntry::inputRefused);
+    key->setDataFromUserInput("c0 7f");
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(writes.first().first().toByteArray().toHex(), QByteArray("c07f"));
+    QCOMPARE(key->getText(), QStringLiteral("C0 7F"));
+    for (const char *wrong : {"c0 7f 01", "xy", "c0 7"}) {
+        key->setDataFromUserInput(QString::fromLatin1(wrong));
+    }
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(refusals.count(), 3);
+    QCOMPARE(refusals.first().first().toString(),
+             QStringLiteral("Enter up to 2 octets in hexadecimal, such as 12 AB 07."));
+    QCOMPARE(key->getText(), QStringLiteral("C0 7F"));
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntryKinds)
