@@ -47,6 +47,28 @@ QList<MenuEntry *> entriesOf(IOLinkDevice *device, const QString &id,
     return found;
 }
 
+// The sensor of an IODD behind the simulated adapter and a device of the program connected to
+// it; problem says why there is none.
+struct ConnectedSensor
+{
+    explicit ConnectedSensor(const QString &iodd)
+        : sensor(iodd, folder.path())
+    {
+        if (!sensor.failure.isEmpty()) {
+            problem = sensor.failure;
+            return;
+        }
+        QString error;
+        device = connectedDevice(sensor.path(), iodd, &error);
+        problem = error.toUtf8();
+    }
+
+    QTemporaryDir folder;
+    SimulatedIoddSensor sensor;
+    std::unique_ptr<IOLinkSerialDevice> device;
+    QByteArray problem;
+};
+
 } // namespace
 
 void TestMenuEntryWrites::initTestCase()
@@ -89,14 +111,12 @@ void TestMenuEntryWrites::writeOnlyEntriesWriteOnceAndNeverRead()
     if (!QFile::exists(path)) {
         QSKIP(qPrintable("not here: " + path + " (the shared folder is missing)"));
     }
-    QTemporaryDir folder;
-    SimulatedIoddSensor sensor(path, folder.path());
-    QVERIFY2(sensor.failure.isEmpty(), sensor.failure.constData());
-    QString error;
-    const std::unique_ptr<IOLinkSerialDevice> device = connectedDevice(sensor.path(), path, &error);
-    QVERIFY2(device, qPrintable(error));
+    ConnectedSensor connected(path);
+    QVERIFY2(connected.problem.isEmpty(), connected.problem.constData());
+    SimulatedIoddSensor &sensor = connected.sensor;
+    IOLinkSerialDevice *device = connected.device.get();
 
-    const QList<MenuEntry *> entries = entriesOf(device.get(), id, [button](MenuEntry *entry) {
+    const QList<MenuEntry *> entries = entriesOf(device, id, [button](MenuEntry *entry) {
         auto *command = qobject_cast<MenuEntrySystemCommand *>(entry);
         return button < 0 ? !command : command && int(command->getButtonValue()) == button;
     });
@@ -153,14 +173,12 @@ void TestMenuEntryWrites::selectionOrNumberWritesBoth()
     if (!QFile::exists(path)) {
         QSKIP(qPrintable("not here: " + path + " (the shared folder is missing)"));
     }
-    QTemporaryDir folder;
-    SimulatedIoddSensor sensor(path, folder.path());
-    QVERIFY2(sensor.failure.isEmpty(), sensor.failure.constData());
-    QString error;
-    const std::unique_ptr<IOLinkSerialDevice> device = connectedDevice(sensor.path(), path, &error);
-    QVERIFY2(device, qPrintable(error));
+    ConnectedSensor connected(path);
+    QVERIFY2(connected.problem.isEmpty(), connected.problem.constData());
+    SimulatedIoddSensor &sensor = connected.sensor;
+    IOLinkSerialDevice *device = connected.device.get();
     // Its parameter menu's entry (the observation menu only shows it).
-    const QList<MenuEntry *> entries = entriesOf(device.get(), id, [](MenuEntry *entry) {
+    const QList<MenuEntry *> entries = entriesOf(device, id, [](MenuEntry *entry) {
         return qobject_cast<MenuEntrySelectionOrNumber *>(entry) != nullptr;
     });
     QVERIFY2(!entries.isEmpty(), qPrintable("no selection or number for " + id));

@@ -3,10 +3,8 @@
 #include "devicemodel/iolinkwrapper.h"
 #include "devices/deviceslistmodel.h"
 #include "devices/iolinkdevice.h"
-#include "tests/devices/simulatedport.h"
-#include "tests/qml/viewtestsupport.h"
+#include "tests/qml/corpussensors.h"
 
-#include <QProcess>
 #include <QQmlProperty>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,53 +12,15 @@
 #include <memory>
 #include <vector>
 
-namespace {
+using namespace CorpusViews;
 
-const QString corpusFolder = QStringLiteral(PARVELLA_SHARED_DIR "/iodd-corpus");
+namespace {
 
 // Sensors of other makers with the inputs the views must show: a number with single values
 // beside its range (IO-Link-09), write-only command buttons and a write-only text (STEGO).
 const QString simpleDatatypes =
     QStringLiteral("iolinkcommunity/IO-Link-09-AllSimpleDatatypesDevice-20240824-IODD1.1.xml");
 const QString stego = QStringLiteral("stego/STEGO-SmartSensor-CSS014-08-20190726-IODD1.1.xml");
-
-struct CorpusSensor
-{
-    QString relative;
-    std::unique_ptr<SimulatedPort> port;
-};
-
-std::vector<CorpusSensor> &sensors()
-{
-    static std::vector<CorpusSensor> made;
-    return made;
-}
-
-// Copies the IODD into the catalogue and starts its sensor (parvella-iodd sensorfile) behind
-// a simulated adapter; false when the tool fails.
-bool startSensor(const QString &relative, const QString &catalogue, const QString &scratch)
-{
-    const QFileInfo source(corpusFolder + '/' + relative);
-    const QString iodd = catalogue + '/' + source.fileName();
-    if (!QDir().mkpath(catalogue) || !QFile::copy(source.filePath(), iodd)) {
-        return false;
-    }
-    const QString sensorFile = scratch + '/' + source.completeBaseName() + ".sensor";
-    QProcess tool;
-    tool.start(QStringLiteral(PARVELLA_IODD_PATH), {"sensorfile", iodd, "--out", sensorFile});
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
-        qWarning() << "sensorfile failed:" << tool.readAllStandardError();
-        return false;
-    }
-    mavrosim::Options options = quickOptions();
-    std::string error;
-    if (!mavrosim::loadSensorFile(sensorFile.toStdString(), options.sensor, error)) {
-        qWarning() << error.c_str();
-        return false;
-    }
-    sensors().push_back({relative, std::make_unique<SimulatedPort>(options)});
-    return sensors().back().port->isStarted();
-}
 
 SimulatedPort *portOf(const QString &relative)
 {
@@ -94,17 +54,7 @@ private:
 
     DevicesListModel *devices() const { return m_app->getDevicesModel(); }
 
-    QQuickItem *rowOf(const QString &portPath) const
-    {
-        for (QQuickItem *row :
-             MainWindowDriver::descendants(m_driver.item("devicesList"), "deviceRow")) {
-            QQuickItem *address = m_driver.item("deviceAddress", row);
-            if (address && portPath.endsWith(address->property("text").toString())) {
-                return row;
-            }
-        }
-        return nullptr;
-    }
+    QQuickItem *rowOf(const QString &portPath) const { return deviceRowOf(m_driver, portPath); }
 
     IOLinkDevice *connectSensor(SimulatedPort *port)
     {
@@ -360,7 +310,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     const QString catalogue = home.filePath("IODDs");
     QStringList ports;
-    if (QFileInfo(corpusFolder).isDir()) {
+    if (QFileInfo(corpusFolder()).isDir()) {
         for (const QString &iodd : {simpleDatatypes, stego}) {
             if (!startSensor(iodd, catalogue, home.path())) {
                 qCritical() << "no simulated sensor for" << iodd;

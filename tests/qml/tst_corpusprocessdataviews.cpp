@@ -5,22 +5,19 @@
 #include "processdata/processdatahandler.h"
 #include "processdata/processdataitemwrapper.h"
 #include "processdata/processdatawrapper.h"
-#include "tests/devices/simulatedport.h"
-#include "tests/qml/viewtestsupport.h"
+#include "tests/qml/corpussensors.h"
 #include "variables/recorditemwrapper.h"
 
-#include <QProcess>
 #include <QQmlProperty>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 #include <vector>
 
-namespace {
+using namespace CorpusViews;
 
-const QString corpusFolder = QStringLiteral(PARVELLA_SHARED_DIR "/iodd-corpus");
+namespace {
 
 // Real sensors of other makers whose IODDs have no ProcessDataRefCollection: every item of
 // their process data must show.
@@ -29,55 +26,6 @@ const QStringList corpusIodds{
     QStringLiteral("keyence/KEYENCE-MP-F10-20230410-IODD1.1.xml"),
     QStringLiteral("autosen/AS001.xml"),
 };
-
-// One corpus IODD in the catalogue and its sensor (parvella-iodd sensorfile) behind a
-// simulated adapter.
-struct CorpusSensor
-{
-    QString iodd;
-    std::unique_ptr<SimulatedPort> port;
-};
-
-std::vector<CorpusSensor> &sensors()
-{
-    static std::vector<CorpusSensor> made;
-    return made;
-}
-
-// Copies the IODD into the catalogue and starts its sensor; false when the tool fails.
-bool startSensor(const QString &relative, const QString &catalogue, const QString &scratch)
-{
-    const QFileInfo source(corpusFolder + '/' + relative);
-    const QString iodd = catalogue + '/' + source.fileName();
-    if (!QDir().mkpath(catalogue) || !QFile::copy(source.filePath(), iodd)) {
-        return false;
-    }
-    // The pictures the IODD names, for the device list and the identification page.
-    QFile xml(iodd);
-    xml.open(QIODevice::ReadOnly);
-    const QString text = QString::fromUtf8(xml.readAll());
-    QRegularExpressionMatchIterator pictures =
-        QRegularExpression(QStringLiteral("\"([^\"/]+\\.png)\"")).globalMatch(text);
-    while (pictures.hasNext()) {
-        const QString picture = pictures.next().captured(1);
-        QFile::copy(source.dir().filePath(picture), catalogue + '/' + picture);
-    }
-    const QString sensorFile = scratch + '/' + source.completeBaseName() + ".sensor";
-    QProcess tool;
-    tool.start(QStringLiteral(PARVELLA_IODD_PATH), {"sensorfile", iodd, "--out", sensorFile});
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
-        qWarning() << "sensorfile failed:" << tool.readAllStandardError();
-        return false;
-    }
-    mavrosim::Options options = quickOptions();
-    std::string error;
-    if (!mavrosim::loadSensorFile(sensorFile.toStdString(), options.sensor, error)) {
-        qWarning() << error.c_str();
-        return false;
-    }
-    sensors().push_back({iodd, std::make_unique<SimulatedPort>(options)});
-    return sensors().back().port->isStarted();
-}
 
 } // namespace
 
@@ -100,17 +48,7 @@ private:
 
     DevicesListModel *devices() const { return m_app->getDevicesModel(); }
 
-    QQuickItem *rowOf(const QString &portPath) const
-    {
-        for (QQuickItem *row :
-             MainWindowDriver::descendants(m_driver.item("devicesList"), "deviceRow")) {
-            QQuickItem *address = m_driver.item("deviceAddress", row);
-            if (address && portPath.endsWith(address->property("text").toString())) {
-                return row;
-            }
-        }
-        return nullptr;
-    }
+    QQuickItem *rowOf(const QString &portPath) const { return deviceRowOf(m_driver, portPath); }
 
     QList<QQuickItem *> shownCharts() const
     {
@@ -134,7 +72,7 @@ private slots:
 
     void everyItemShowsAndMoves()
     {
-        if (!QFileInfo(corpusFolder).isDir()) {
+        if (!QFileInfo(corpusFolder()).isDir()) {
             QSKIP("no IODD corpus in the shared folder");
         }
         QFETCH(int, sensor);
@@ -209,7 +147,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     const QString catalogue = home.filePath("IODDs");
     QStringList ports;
-    if (QFileInfo(corpusFolder).isDir()) {
+    if (QFileInfo(corpusFolder()).isDir()) {
         for (const QString &iodd : corpusIodds) {
             if (!startSensor(iodd, catalogue, home.path())) {
                 qCritical() << "no simulated sensor for" << iodd;
