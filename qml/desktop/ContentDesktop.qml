@@ -357,9 +357,27 @@ ApplicationWindow {
                 }
             }
 
-            function scrollBy(distance) {
+            // The arrows bring the next tab that is cut or hidden on their side fully into
+            // sight, so that no arrow stops in the middle of a tab's text.
+            function stepTabs(direction) {
+                var left = tabList.contentX
+                var right = left + tabList.width
+                var target = direction < 0 ? 0 : left
+                for (var i = 0; i < tabBar.count; ++i) {
+                    var tab = tabBar.itemAt(i)
+                    if (!tab.shown) {
+                        continue
+                    }
+                    if (direction > 0 && tab.x + tab.width > right + 1) {
+                        target = tab.x + tab.width - tabList.width
+                        break
+                    }
+                    if (direction < 0 && tab.x < left - 1) {
+                        target = tab.x
+                    }
+                }
                 tabList.contentX = Math.max(0, Math.min(tabList.contentWidth - tabList.width,
-                                                        tabList.contentX + distance))
+                                                        target))
             }
 
             ToolButton {
@@ -372,7 +390,7 @@ ApplicationWindow {
                 enabled: tabStrip.tabList.contentX > 0
                 focusPolicy: Qt.NoFocus
                 icon.source: "qrc:/icons/keyboard_arrow_left-24px.svg"
-                onClicked: tabStrip.scrollBy(-tabBar.width / 2)
+                onClicked: tabStrip.stepTabs(-1)
             }
             TabBar {
                 id: tabBar
@@ -442,7 +460,7 @@ ApplicationWindow {
                          < tabStrip.tabList.contentWidth - 1
                 focusPolicy: Qt.NoFocus
                 icon.source: "qrc:/icons/keyboard_arrow_right-24px.svg"
-                onClicked: tabStrip.scrollBy(tabBar.width / 2)
+                onClicked: tabStrip.stepTabs(1)
             }
         }
 

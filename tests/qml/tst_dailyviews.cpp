@@ -468,6 +468,31 @@ private slots:
         QCOMPARE(currentTab(), 0);
         key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(currentTab(), 5);
+
+        // The arrows step by whole tabs: after each step a tab ends at the edge the arrow
+        // points to, none is cut there, and the arrows reach both ends.
+        QQuickItem *tabList = bar->property("contentItem").value<QQuickItem *>();
+        const auto tabAtEdge = [&](bool rightEdge) {
+            const qreal left = tabList->property("contentX").toReal();
+            const qreal edge = rightEdge ? left + tabList->width() : left;
+            for (QQuickItem *tab : tabs()) {
+                const qreal at = rightEdge ? tab->x() + tab->width() : tab->x();
+                if (tab->width() > 0 && qAbs(at - edge) < 1.0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (const char *arrow : {"tabsLeft", "tabsRight"}) {
+            const bool right = arrow == QLatin1String("tabsRight");
+            QQuickItem *button = m_driver.item(arrow);
+            QVERIFY2(button->isVisible(), arrow);
+            for (int step = 0; step < 6 && button->isEnabled(); ++step) {
+                m_driver.click(button);
+                QTRY_VERIFY2(tabAtEdge(right), arrow);
+            }
+            QVERIFY2(!button->isEnabled(), arrow);
+        }
         QVERIFY(m_driver.saveScreenshot("tabs-1024x600-" + language));
         showTab("tabIdentification");
     }
