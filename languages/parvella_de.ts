@@ -359,7 +359,7 @@ Wert erneut lesen.</translation>
         <translation>&amp;Über</translation>
     </message>
     <message>
-        <location line="+101"/>
+        <location line="+119"/>
         <source>Identification</source>
         <translation>Identifikationsdaten</translation>
     </message>
@@ -2405,7 +2405,7 @@ Bitte wählen Sie ein Gerät aus der Liste auf der linken Seite.</translation>
 <context>
     <name>TopLevelMenu</name>
     <message>
-        <location filename="../qml/desktop/TopLevelMenu.qml" line="+75"/>
+        <location filename="../qml/desktop/TopLevelMenu.qml" line="+85"/>
         <source>Search by name (Ctrl+F)</source>
         <translation>Nach Namen suchen (Strg+F)</translation>
     </message>
@@ -2416,8 +2416,8 @@ Bitte wählen Sie ein Gerät aus der Liste auf der linken Seite.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Filtered</source>
-        <translation>Gefiltert</translation>
+        <source>%1 found</source>
+        <translation>%1 gefunden</translation>
     </message>
     <message>
         <location line="+8"/>

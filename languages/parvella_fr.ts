@@ -359,7 +359,7 @@ Relire la valeur.</translation>
         <translation>À &amp;propos de</translation>
     </message>
     <message>
-        <location line="+101"/>
+        <location line="+119"/>
         <source>Identification</source>
         <translation>Identification</translation>
     </message>
@@ -2404,7 +2404,7 @@ Please select a device from the list on the left.</source>
 <context>
     <name>TopLevelMenu</name>
     <message>
-        <location filename="../qml/desktop/TopLevelMenu.qml" line="+75"/>
+        <location filename="../qml/desktop/TopLevelMenu.qml" line="+85"/>
         <source>Search by name (Ctrl+F)</source>
         <translation>Rechercher par nom (Ctrl+F)</translation>
     </message>
@@ -2415,8 +2415,8 @@ Please select a device from the list on the left.</source>
     </message>
     <message>
         <location line="+1"/>
-        <source>Filtered</source>
-        <translation>Filtré</translation>
+        <source>%1 found</source>
+        <translation>%1 trouvé(s)</translation>
     </message>
     <message>
         <location line="+8"/>

@@ -116,6 +116,8 @@ Row {
     Label {
         objectName: "numberRange"
         anchors.verticalCenter: parent.verticalCenter
+        // A common least width, so that the sliders of a page end at one line.
+        width: Math.max(implicitWidth, 120)
         leftPadding: 4
         visible: root.rangeShown
         font.pixelSize: 11

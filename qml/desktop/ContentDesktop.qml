@@ -360,9 +360,11 @@ ApplicationWindow {
             // The arrows bring the next tab that is cut or hidden on their side fully into
             // sight, so that no arrow stops in the middle of a tab's text.
             function stepTabs(direction) {
+                // Tabs whose width changed (another language) move the list's origin.
+                var origin = tabList.originX
                 var left = tabList.contentX
                 var right = left + tabList.width
-                var target = direction < 0 ? 0 : left
+                var target = direction < 0 ? origin : left
                 for (var i = 0; i < tabBar.count; ++i) {
                     var tab = tabBar.itemAt(i)
                     if (!tab.shown) {
@@ -376,8 +378,8 @@ ApplicationWindow {
                         target = tab.x
                     }
                 }
-                tabList.contentX = Math.max(0, Math.min(tabList.contentWidth - tabList.width,
-                                                        target))
+                tabList.contentX = Math.max(origin, Math.min(origin + tabList.contentWidth
+                                                             - tabList.width, target))
             }
 
             ToolButton {
@@ -387,7 +389,7 @@ ApplicationWindow {
                 anchors.verticalCenter: parent.verticalCenter
                 width: visible ? 32 : 0
                 visible: tabStrip.overflows
-                enabled: tabStrip.tabList.contentX > 0
+                enabled: tabStrip.tabList.contentX > tabStrip.tabList.originX + 0.5
                 focusPolicy: Qt.NoFocus
                 icon.source: "qrc:/icons/keyboard_arrow_left-24px.svg"
                 onClicked: tabStrip.stepTabs(-1)
@@ -457,7 +459,7 @@ ApplicationWindow {
                 width: visible ? 32 : 0
                 visible: tabStrip.overflows
                 enabled: tabStrip.tabList.contentX + tabStrip.tabList.width
-                         < tabStrip.tabList.contentWidth - 1
+                         < tabStrip.tabList.originX + tabStrip.tabList.contentWidth - 1
                 focusPolicy: Qt.NoFocus
                 icon.source: "qrc:/icons/keyboard_arrow_right-24px.svg"
                 onClicked: tabStrip.stepTabs(1)

@@ -19,6 +19,16 @@ Item {
     property int textRevision: 0
     // The entries the search found; null while nothing is searched.
     property var searchHits: null
+    // The entries found, without the sub-menus that are shown for what they hold.
+    readonly property int searchHitCount: {
+        var count = 0
+        for (var i = 0; searchHits && i < searchHits.length; ++i) {
+            if (String(searchHits[i].qmlFileName).indexOf("MenuEntrySubMenu") < 0) {
+                ++count
+            }
+        }
+        return count
+    }
     readonly property int dynamicRefreshMs: 2000
 
     function refresh() {
@@ -79,10 +89,10 @@ Item {
         Label {
             objectName: "menuSearchCount"
             visible: root.searchHits !== null
-            color: root.searchHits && root.searchHits.length === 0 ? "#c62828" : "#616161"
+            color: root.searchHitCount === 0 ? "#c62828" : "#616161"
             font.pixelSize: 12
-            text: root.searchHits && root.searchHits.length === 0 ? qsTr("Nothing found")
-                                                                   : qsTr("Filtered")
+            text: root.searchHitCount === 0 ? qsTr("Nothing found")
+                                            : qsTr("%1 found").arg(root.searchHitCount)
         }
         Item {
             Layout.fillWidth: true

@@ -414,11 +414,15 @@ private slots:
         type("offset");
         QTRY_COMPARE(shownTextIds(parameters),
                      (QStringList{"TN_V_ZeroOffset", "TN_RI_CalibrationOffset"}));
+        QCOMPARE(text("menuSearchCount", m_driver.item("parametersPage")),
+                 QStringLiteral("2 found"));
         QVERIFY(m_driver.saveScreenshot("parameters-search-en"));
         // A command below a sub-menu, which opens for it.
         search->setProperty("text", "factory");
         QTRY_COMPARE(shownTextIds(parameters),
                      (QStringList{"TN_M_Service", "STD_TN_V_SystemCommand"}));
+        QCOMPARE(text("menuSearchCount", m_driver.item("parametersPage")),
+                 QStringLiteral("1 found"));
         search->setProperty("text", "no such parameter");
         QTRY_COMPARE(shownTextIds(parameters), QStringList());
         QCOMPARE(text("menuSearchCount", m_driver.item("parametersPage")),
@@ -489,7 +493,11 @@ private slots:
             QVERIFY2(button->isVisible(), arrow);
             for (int step = 0; step < 6 && button->isEnabled(); ++step) {
                 m_driver.click(button);
-                QTRY_VERIFY2(tabAtEdge(right), arrow);
+                QTRY_VERIFY2(tabAtEdge(right),
+                             qPrintable(QString("%1 at %2 from %3")
+                                            .arg(arrow)
+                                            .arg(tabList->property("contentX").toReal())
+                                            .arg(tabList->property("originX").toReal())));
             }
             QVERIFY2(!button->isEnabled(), arrow);
         }
