@@ -357,6 +357,41 @@ ApplicationWindow {
                 }
             }
 
+            // Once the tab bar has brought a new current tab into sight, a tab cut at the left
+            // edge is shown whole where the current one still fits, else moved out of sight;
+            // at the end of the strip there is nothing to move in after it, and it stays.
+            function alignToTabs() {
+                var current = tabBar.currentItem
+                if (!overflows || !current) {
+                    return
+                }
+                var left = tabList.contentX
+                for (var i = 0; i < tabBar.count; ++i) {
+                    var tab = tabBar.itemAt(i)
+                    if (!tab.shown || tab.x >= left - 1 || tab.x + tab.width <= left + 1) {
+                        continue
+                    }
+                    var fits = current.x + current.width <= tab.x + tabList.width + 1
+                    var end = tabList.originX + tabList.contentWidth - tabList.width
+                    if (fits || tab.x + tab.width <= end + 1) {
+                        tabList.contentX = fits ? tab.x : tab.x + tab.width
+                    }
+                    return
+                }
+            }
+            Timer {
+                id: alignTimer
+                // After the tab bar's own move to the current tab.
+                interval: 300
+                onTriggered: tabStrip.alignToTabs()
+            }
+            Connections {
+                target: tabBar
+                function onCurrentIndexChanged() {
+                    alignTimer.restart()
+                }
+            }
+
             // The arrows bring the next tab that is cut or hidden on their side fully into
             // sight, so that no arrow stops in the middle of a tab's text.
             function stepTabs(direction) {

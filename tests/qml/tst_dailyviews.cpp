@@ -455,9 +455,32 @@ private slots:
         QCOMPARE(text("tabQuickstart"), observation);
         QQuickItem *bar = m_driver.item("tabBar");
         QSet<int> reached;
+        QQuickItem *tabList = bar->property("contentItem").value<QQuickItem *>();
+        // A tab that begins before the list's left edge and ends after it, but for the end of
+        // the strip, where the width left is what it is.
+        const auto tabCutAtLeft = [&]() -> QString {
+            const qreal left = tabList->property("contentX").toReal();
+            if (left + tabList->width() >= tabList->property("originX").toReal() +
+                                               tabList->property("contentWidth").toReal() - 1) {
+                return QString();
+            }
+            for (QQuickItem *tab : tabs()) {
+                if (tab->width() > 0 && tab->x() < left - 1 && tab->x() + tab->width() > left + 1) {
+                    return tab->property("text").toString();
+                }
+            }
+            return QString();
+        };
         for (int step = 0; step < 6; ++step) {
             QQuickItem *tab = tabs().at(currentTab());
-            QTest::qWait(100);
+            // Past the tab bar's move and the strip's alignment after it.
+            QTest::qWait(500);
+            QVERIFY2(tabCutAtLeft().isEmpty(),
+                     qPrintable(QString("%1 cut at the left, %2 current, at %3 from %4")
+                                    .arg(tabCutAtLeft())
+                                    .arg(tab->property("text").toString())
+                                    .arg(tabList->property("contentX").toReal())
+                                    .arg(tabList->property("originX").toReal())));
             const QPointF left = tab->mapToItem(bar, QPointF(0, 0));
             QVERIFY2(left.x() >= -0.5 && left.x() + tab->width() <= bar->width() + 0.5,
                      qPrintable(QString("%1 at %2 + %3 of %4")
@@ -475,7 +498,6 @@ private slots:
 
         // The arrows step by whole tabs: after each step a tab ends at the edge the arrow
         // points to, none is cut there, and the arrows reach both ends.
-        QQuickItem *tabList = bar->property("contentItem").value<QQuickItem *>();
         const auto tabAtEdge = [&](bool rightEdge) {
             const qreal left = tabList->property("contentX").toReal();
             const qreal edge = rightEdge ? left + tabList->width() : left;
