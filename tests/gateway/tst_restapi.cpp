@@ -365,6 +365,21 @@ void TestRestApi::eventsAreKept()
     QVERIFY(!ports.at(0)["origin"].toObject().contains("deviceAlias"));
     QCOMPARE(m_gateway->get("/iolink/v1/gateway/events?origin=DEVICES&top=1").json().array().size(),
              1);
+
+    // A code of the port event table that the IODD names as its own (a notification, single
+    // shot): the sensor's, with the IODD's text and type, as the program's views show it.
+    m_port->sim().injectEvent(0x54, 0x1801);
+    QJsonObject own;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            own = m_gateway->get(device("events?bottom=1")).json().array().last().toObject();
+            return own.value("message").toObject().value("code").toInt() == 0x1801;
+        },
+        10000));
+    const QJsonObject event = own;
+    QCOMPARE(event["message"]["text"].toString(), QStringLiteral("Teach-in successful"));
+    QCOMPARE(event["severity"].toString(), QStringLiteral("NOTICE"));
+    QCOMPARE(event["origin"]["deviceAlias"].toString(), QString::fromLatin1(demoAlias));
 }
 
 void TestRestApi::errorsHaveTheirStatus_data()
