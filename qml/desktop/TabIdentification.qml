@@ -114,6 +114,10 @@ Item {
             anchors.right: parent.right
             width: 160
             height: 160
+            // Drawn at the size shown: the generic symbol of a row without IODD is a small
+            // vector icon that would otherwise be scaled up blurred.
+            sourceSize.width: 320
+            sourceSize.height: 320
             fillMode: Image.PreserveAspectFit
             source: root.item && root.item.deviceSymbol ? root.item.deviceSymbol : ""
             asynchronous: true

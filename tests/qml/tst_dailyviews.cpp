@@ -213,6 +213,34 @@ private slots:
         setSize(1024, 600);
     }
 
+    // The selected row stays highlighted and shown while the USB filter brings in the adapter
+    // without a sensor and takes it out again.
+    void theFilterKeepsTheSelection()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(demoRow() && rows().size() == 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!devices()->isScanning(), 30000);
+        const QString slow = QStringLiteral("Slow sensor");
+        m_driver.click(m_driver.item("deviceName", m_driver.deviceRowNamed(slow)));
+        QTRY_COMPARE(m_driver.find("idProductName")->property("value").toString(), slow);
+        QQuickItem *list = m_driver.item("devicesList");
+        const auto highlighted = [&] {
+            return list->property("currentItem").value<QQuickItem *>() ==
+                   m_driver.deviceRowNamed(slow);
+        };
+        QVERIFY(highlighted());
+        for (const bool filter : {false, true}) {
+            ApplicationSettings::instance()->setFilterUsbDevices(filter);
+            QTRY_COMPARE(rows().size(), filter ? 2 : 3);
+            // Settled: the list's own handling of the moved rows has run.
+            QTest::qWait(200);
+            QVERIFY2(highlighted(), filter ? "filtered" : "unfiltered");
+            QCOMPARE(m_driver.find("idProductName")->property("value").toString(), slow);
+            if (!filter) {
+                QVERIFY(m_driver.saveScreenshot("devices-unfiltered-en"));
+            }
+        }
+    }
+
     // A scan updates the rows in place: the row and its Connect button stay, and a click while
     // the scan runs connects.
     void aRescanKeepsTheRowAndItsConnectButton()
@@ -686,7 +714,12 @@ int main(int argc, char *argv[])
     setSensorString(slow, 18, "Slow sensor");
     slow.faults.lateMs = 250;
     SimulatedPort slowPort(slow);
-    qputenv("PARVELLA_EXTRA_PORTS", (port.path + ':' + slowPort.path).toLocal8Bit());
+    // An adapter without a sensor, which the USB filter hides.
+    mavrosim::Options empty = quickOptions();
+    empty.hasSensor = false;
+    SimulatedPort emptyPort(empty);
+    qputenv("PARVELLA_EXTRA_PORTS",
+            (port.path + ':' + slowPort.path + ':' + emptyPort.path).toLocal8Bit());
     prepareProgram(app, catalogue);
     TestDailyViews test(&app, &port);
     return QTest::qExec(&test, argc, argv);
