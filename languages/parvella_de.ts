@@ -2414,10 +2414,13 @@ Bitte wählen Sie ein Gerät aus der Liste auf der linken Seite.</translation>
         <source>Nothing found</source>
         <translation>Nichts gefunden</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location line="+1"/>
-        <source>%1 found</source>
-        <translation>%1 gefunden</translation>
+        <source>%n found</source>
+        <translation>
+            <numerusform>%n gefunden</numerusform>
+            <numerusform>%n gefunden</numerusform>
+        </translation>
     </message>
     <message>
         <location line="+8"/>

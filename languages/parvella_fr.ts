@@ -2413,10 +2413,13 @@ Please select a device from the list on the left.</source>
         <source>Nothing found</source>
         <translation>Rien trouvé</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location line="+1"/>
-        <source>%1 found</source>
-        <translation>%1 trouvé(s)</translation>
+        <source>%n found</source>
+        <translation>
+            <numerusform>%n trouvé</numerusform>
+            <numerusform>%n trouvés</numerusform>
+        </translation>
     </message>
     <message>
         <location line="+8"/>

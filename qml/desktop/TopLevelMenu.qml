@@ -92,7 +92,7 @@ Item {
             color: root.searchHitCount === 0 ? "#c62828" : "#616161"
             font.pixelSize: 12
             text: root.searchHitCount === 0 ? qsTr("Nothing found")
-                                            : qsTr("%1 found").arg(root.searchHitCount)
+                                            : qsTr("%n found", "", root.searchHitCount)
         }
         Item {
             Layout.fillWidth: true
