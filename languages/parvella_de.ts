@@ -359,7 +359,7 @@ Wert erneut lesen.</translation>
         <translation>&amp;Über</translation>
     </message>
     <message>
-        <location line="+119"/>
+        <location line="+156"/>
         <source>Identification</source>
         <translation>Identifikationsdaten</translation>
     </message>
@@ -410,7 +410,7 @@ Wert erneut lesen.</translation>
         <translation>Kommunikationsprotokoll</translation>
     </message>
     <message>
-        <location line="-510"/>
+        <location line="-565"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
@@ -709,7 +709,7 @@ Prüfen Sie das Kabel des Sensors, oder schalten Sie in den Einstellungen „USB
 <context>
     <name>IODDEntry</name>
     <message>
-        <location filename="../catalogue/ioddentry.cpp" line="+133"/>
+        <location filename="../catalogue/ioddentry.cpp" line="+134"/>
         <source>undefined</source>
         <translation>Undefiniert</translation>
     </message>
@@ -1250,7 +1250,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>MenuEntryBase</name>
     <message>
-        <location filename="../qml/common/MenuEntryBase.qml" line="+35"/>
+        <location filename="../qml/common/MenuEntryBase.qml" line="+36"/>
         <source>Differs from the default</source>
         <translation>Weicht von der Vorgabe ab</translation>
     </message>
@@ -1272,7 +1272,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>aus</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+53"/>
         <source>Write-only: the sensor does not give this value back.</source>
         <translation>Nur schreibbar: Der Sensor gibt diesen Wert nicht zurück.</translation>
     </message>
@@ -1280,7 +1280,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>MenuEntryRecordSelection</name>
     <message>
-        <location filename="../qml/common/MenuEntryRecordSelection.qml" line="+18"/>
+        <location filename="../qml/common/MenuEntryRecordSelection.qml" line="+19"/>
         <source>Differs from the default</source>
         <translation>Weicht von der Vorgabe ab</translation>
     </message>
@@ -1288,7 +1288,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>MenuEntrySelectionOrNumber</name>
     <message>
-        <location filename="../qml/common/MenuEntrySelectionOrNumber.qml" line="+34"/>
+        <location filename="../qml/common/MenuEntrySelectionOrNumber.qml" line="+35"/>
         <source>Other value</source>
         <translation>Anderer Wert</translation>
     </message>
@@ -1319,12 +1319,12 @@ ISDU-Fehler: %2, Code: %3.</translation>
 <context>
     <name>MenuEntryTextEdit</name>
     <message>
-        <location filename="../menus/menuentrytextedit.cpp" line="+68"/>
+        <location filename="../menus/menuentrytextedit.cpp" line="+73"/>
         <source>Enter up to %1 octets in hexadecimal, such as 12 AB 07.</source>
         <translation>Geben Sie bis zu %1 Oktette hexadezimal ein, etwa 12 AB 07.</translation>
     </message>
     <message>
-        <location filename="../qml/common/MenuEntryTextEdit.qml" line="+15"/>
+        <location filename="../qml/common/MenuEntryTextEdit.qml" line="+16"/>
         <source>Maximum length is </source>
         <translation>Maximale Länge ist </translation>
     </message>
@@ -2332,7 +2332,7 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>Neueste Version verwenden</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+36"/>
         <source>No device selected.
 Please select a device from the list on the left.</source>
         <translation>Kein Gerät ausgewählt.

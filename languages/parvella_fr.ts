@@ -359,7 +359,7 @@ Relire la valeur.</translation>
         <translation>À &amp;propos de</translation>
     </message>
     <message>
-        <location line="+119"/>
+        <location line="+156"/>
         <source>Identification</source>
         <translation>Identification</translation>
     </message>
@@ -410,7 +410,7 @@ Relire la valeur.</translation>
         <translation>Journal de communication</translation>
     </message>
     <message>
-        <location line="-510"/>
+        <location line="-565"/>
         <source>Not connected</source>
         <translation>Non connecté</translation>
     </message>
@@ -709,7 +709,7 @@ Vérifiez le câble du capteur, ou décochez « Filtrer les périphériques USB 
 <context>
     <name>IODDEntry</name>
     <message>
-        <location filename="../catalogue/ioddentry.cpp" line="+133"/>
+        <location filename="../catalogue/ioddentry.cpp" line="+134"/>
         <source>undefined</source>
         <translation>Non défini</translation>
     </message>
@@ -1250,7 +1250,7 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>MenuEntryBase</name>
     <message>
-        <location filename="../qml/common/MenuEntryBase.qml" line="+35"/>
+        <location filename="../qml/common/MenuEntryBase.qml" line="+36"/>
         <source>Differs from the default</source>
         <translation>Diffère de la valeur par défaut</translation>
     </message>
@@ -1272,7 +1272,7 @@ Erreur ISDU : %2, code : %3.</translation>
         <translation>désactivé</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+53"/>
         <source>Write-only: the sensor does not give this value back.</source>
         <translation>Écriture seule : le capteur ne renvoie pas cette valeur.</translation>
     </message>
@@ -1280,7 +1280,7 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>MenuEntryRecordSelection</name>
     <message>
-        <location filename="../qml/common/MenuEntryRecordSelection.qml" line="+18"/>
+        <location filename="../qml/common/MenuEntryRecordSelection.qml" line="+19"/>
         <source>Differs from the default</source>
         <translation>Diffère de la valeur par défaut</translation>
     </message>
@@ -1288,7 +1288,7 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>MenuEntrySelectionOrNumber</name>
     <message>
-        <location filename="../qml/common/MenuEntrySelectionOrNumber.qml" line="+34"/>
+        <location filename="../qml/common/MenuEntrySelectionOrNumber.qml" line="+35"/>
         <source>Other value</source>
         <translation>Autre valeur</translation>
     </message>
@@ -1319,12 +1319,12 @@ Erreur ISDU : %2, code : %3.</translation>
 <context>
     <name>MenuEntryTextEdit</name>
     <message>
-        <location filename="../menus/menuentrytextedit.cpp" line="+68"/>
+        <location filename="../menus/menuentrytextedit.cpp" line="+73"/>
         <source>Enter up to %1 octets in hexadecimal, such as 12 AB 07.</source>
         <translation>Saisissez jusqu’à %1 octets en hexadécimal, par exemple 12 AB 07.</translation>
     </message>
     <message>
-        <location filename="../qml/common/MenuEntryTextEdit.qml" line="+15"/>
+        <location filename="../qml/common/MenuEntryTextEdit.qml" line="+16"/>
         <source>Maximum length is </source>
         <translation>Maximum length is </translation>
     </message>
@@ -2332,7 +2332,7 @@ Erreur ISDU : %2, code : %3.</translation>
         <translation>Dernière version utilisée</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+36"/>
         <source>No device selected.
 Please select a device from the list on the left.</source>
         <translation>Aucun appareil n&apos;est sélectionné. Veuillez sélectionner un appareil dans la liste de gauche.</translation>
