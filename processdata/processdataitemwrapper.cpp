@@ -3,6 +3,7 @@
 #include "iodd/processdataelements.h"
 #include "iodd/userinterfaceelements.h"
 #include "processdata/logcategory.h"
+#include "processdata/processdatarefwrapper.h"
 #include "variables/conditionwrapper.h"
 #include "variables/recorditemwrapper.h"
 #include "variables/variablewrapper.h"
@@ -76,6 +77,19 @@ void ProcessDataItemWrapper::setData(const QByteArray &frame, qint64 interval)
     for (RecordItemWrapper *recordItem : m_recordItems) {
         recordItem->setData(frame, interval);
     }
+    for (ProcessDataRefWrapper *ref : qAsConst(m_refs)) {
+        ref->showNewValues();
+    }
+}
+
+void ProcessDataItemWrapper::addRef(ProcessDataRefWrapper *ref)
+{
+    m_refs.append(ref);
+}
+
+void ProcessDataItemWrapper::removeRef(ProcessDataRefWrapper *ref)
+{
+    m_refs.removeOne(ref);
 }
 
 bool ProcessDataItemWrapper::getOutputData(QByteArray &out) const

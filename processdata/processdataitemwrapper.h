@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QVector>
 
 class ConditionWrapper;
 class ProcessDataItemT;
+class ProcessDataRefWrapper;
 class RecordItemWrapper;
 
 // A ProcessDataIn or ProcessDataOut: the record items of its record datatype.
@@ -24,8 +26,14 @@ public:
     RecordItemWrapper *getRecordItem(int subindex) const;
     const QList<RecordItemWrapper *> &getRecordItems() const { return m_recordItems; }
 
-    // Hands frame to every record item.
+    // Hands frame to every record item, then has every reference show the new values.
     void setData(const QByteArray &frame, qint64 interval);
+    // The references that show the item's values, told in one pass after every frame: frames
+    // come every few milliseconds and items by the hundred, and a signal per item or per
+    // reference would cost more than decoding. A reference adds itself and, before it goes,
+    // removes itself.
+    void addRef(ProcessDataRefWrapper *ref);
+    void removeRef(ProcessDataRefWrapper *ref);
     // Output items: a zero-filled frame of the item's length with every value ORed in.
     bool getOutputData(QByteArray &out) const;
 
@@ -42,6 +50,7 @@ signals:
 private:
     const ProcessDataItemT *m_item;
     QList<RecordItemWrapper *> m_recordItems;
+    QVector<ProcessDataRefWrapper *> m_refs;
     ConditionWrapper *m_condition;
     quint32 m_bitLength;
     bool m_isOutput;

@@ -15,8 +15,6 @@
 
 namespace {
 
-// Numeric values refresh the live display at most this often; Boolean ones follow every frame.
-constexpr qint64 valueIntervalMs = 150;
 // The chart is refilled at most this often (about twelve times a second).
 constexpr qint64 chartIntervalMs = 83;
 
@@ -73,8 +71,6 @@ ProcessDataRecordItemInfoWrapper::ProcessDataRecordItemInfoWrapper(const QString
     if (!m_hasDigits) {
         m_digits = DisplayScaling::digitsFromGradient(m_gradient);
     }
-    connect(m_item, &RecordItemWrapper::valueChanged, this,
-            &ProcessDataRecordItemInfoWrapper::onValueChanged);
     m_minY = getLowLimit();
     m_maxY = getHighLimit();
     m_autoYRange = getKind() == QLatin1String("number");
@@ -478,16 +474,4 @@ void ProcessDataRecordItemInfoWrapper::onRunningChanged(bool running)
     }
     m_running = running;
     m_chartTimer.invalidate();
-}
-
-void ProcessDataRecordItemInfoWrapper::onValueChanged()
-{
-    // Timed by the frames' intervals, not by the clock: reading the clock for every item of
-    // every frame would cost more than decoding it.
-    m_sinceShownMs += m_item->getInterval();
-    if (m_item->isBoolean() || !m_shown || m_sinceShownMs > valueIntervalMs) {
-        m_shown = true;
-        m_sinceShownMs = 0;
-        emit valueChanged();
-    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "variables/recorditemwrapper.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,7 +19,6 @@ class QAbstractSeries;
 
 class ProcessDataInfoT;
 class ProcessDataRecordItemInfoT;
-class RecordItemWrapper;
 
 // One shown value of process data: the record item's live value with its display scaling, the
 // points of the chart window, and the chart's axis ranges.
@@ -60,6 +61,9 @@ class ProcessDataRecordItemInfoWrapper : public QObject
 public:
     // The chart window until the chart sets its own.
     static constexpr qint64 DefaultWindowMs = 30000;
+    // Numeric values refresh the live display at most this often; Boolean ones follow every
+    // frame.
+    static constexpr qint64 ValueIntervalMs = 150;
 
     // One point of the chart window: ms since the recording's start, and the scaled value
     // (NaN where the item had no number).
@@ -143,9 +147,23 @@ public:
     QPointF cursorPosition(const QVector<QPointF> &points, double cursorXpos,
                            bool interpolation) const;
 
+    // The record item decoded a new frame: emits valueChanged for a Boolean every time, for
+    // other values once, then again when more than ValueIntervalMs of frame time passed. Timed
+    // by the frames' intervals, not by the clock: reading the clock for every item of every
+    // frame would cost more than decoding it. Inline, since it runs for every item of every
+    // frame.
+    void showNewValue()
+    {
+        m_sinceShownMs += m_item->getInterval();
+        if (m_item->isBoolean() || !m_shown || m_sinceShownMs > ValueIntervalMs) {
+            m_shown = true;
+            m_sinceShownMs = 0;
+            emit valueChanged();
+        }
+    }
+
 public slots:
     void onRunningChanged(bool running);
-    void onValueChanged();
 
 signals:
     void valueChanged();

@@ -14,8 +14,7 @@ ProcessDataRefWrapper::ProcessDataRefWrapper(const ProcessDataRefT *ref,
     , m_ref(ref)
     , m_item(item)
 {
-    connect(m_item, &ProcessDataItemWrapper::conditionAppliesChanged, this,
-            &ProcessDataRefWrapper::onConditionAppliesChanged);
+    listenToItem();
     for (const ProcessDataRecordItemInfoT *info : ref->processDataRecordItemInfo.items()) {
         if (info->subindex.value.isEmpty()) {
             continue;
@@ -42,11 +41,17 @@ ProcessDataRefWrapper::ProcessDataRefWrapper(ProcessDataItemWrapper *item, QObje
     , m_ref(nullptr)
     , m_item(item)
 {
-    connect(m_item, &ProcessDataItemWrapper::conditionAppliesChanged, this,
-            &ProcessDataRefWrapper::onConditionAppliesChanged);
+    listenToItem();
     for (RecordItemWrapper *recordItem : m_item->getRecordItems()) {
         addInfo(new ProcessDataRecordItemInfoWrapper(recordItem, m_item->isOutput(), this));
     }
+}
+
+void ProcessDataRefWrapper::listenToItem()
+{
+    connect(m_item, &ProcessDataItemWrapper::conditionAppliesChanged, this,
+            &ProcessDataRefWrapper::onConditionAppliesChanged);
+    m_item->addRef(this);
 }
 
 void ProcessDataRefWrapper::addInfo(ProcessDataRecordItemInfoWrapper *info)
@@ -69,6 +74,18 @@ QList<QObject *> ProcessDataRefWrapper::getRecordItemInfos() const
         infos.append(info);
     }
     return infos;
+}
+
+ProcessDataRefWrapper::~ProcessDataRefWrapper()
+{
+    m_item->removeRef(this);
+}
+
+void ProcessDataRefWrapper::showNewValues()
+{
+    for (ProcessDataRecordItemInfoWrapper *info : m_infos) {
+        info->showNewValue();
+    }
 }
 
 void ProcessDataRefWrapper::clear()

@@ -23,6 +23,7 @@ public:
     // Every record item of item, each with its name, single values and range: for an IODD
     // whose user interface names no process data to show.
     explicit ProcessDataRefWrapper(ProcessDataItemWrapper *item, QObject *parent = nullptr);
+    ~ProcessDataRefWrapper() override;
 
     bool getConditionApplies() const;
     // Null for a reference made without the user interface.
@@ -33,6 +34,8 @@ public:
 
     // Every info drops its recorded points.
     void clear();
+    // The item decoded a new frame: every info shows its value, as often as it shows values.
+    void showNewValues();
 
 public slots:
     void onConditionAppliesChanged();
@@ -43,6 +46,7 @@ signals:
     void runningChanged(bool running);
 
 private:
+    void listenToItem();
     void addInfo(ProcessDataRecordItemInfoWrapper *info);
     void clearInfos();
 

@@ -162,20 +162,12 @@ QVariant RecordItemWrapper::convertIncomingData(const QByteArray &frame) const
     return value;
 }
 
-void RecordItemWrapper::setData(const QByteArray &frame, qint64 interval)
+void RecordItemWrapper::setDataChecked(const QByteArray &frame, qint64 interval)
 {
-    const bool trace = variablesTraced();
-    if (trace) {
+    if (variablesTraced()) {
         qCDebug(lcVariables) << Q_FUNC_INFO << frame.toHex(' ') << "dur:" << interval;
     }
-    // Every item of every frame comes here: untraced, a supported item goes to its codec at once.
-    if (!trace && m_type != Unsupported) {
-        m_codec.decode(frame, m_bitOffset, m_value);
-    } else {
-        m_value = convertIncomingData(frame);
-    }
-    m_interval = interval;
-    emit valueChanged();
+    m_value = convertIncomingData(frame);
 }
 
 void RecordItemWrapper::setValue(const QVariant &value)

@@ -2,6 +2,7 @@
 
 #include "iodd/datatypekind.h"
 #include "variables/bitfieldcodec.h"
+#include "variables/logcategory.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -42,8 +43,19 @@ public:
     // items), a double for Float32, a QString for StringT (up to its first zero octet), a
     // QByteArray for OctetStringT; invalid for unsupported datatypes.
     QVariant convertIncomingData(const QByteArray &frame) const;
-    // Decodes frame; interval is the time in ms since the frame before.
-    void setData(const QByteArray &frame, qint64 interval);
+    // Decodes frame; interval is the time in ms since the frame before. Says nothing: the
+    // process data item that hands out the frame tells its listeners once for all its items.
+    // Inline, since every item of every frame comes here: untraced, a supported item goes to
+    // its codec at once.
+    void setData(const QByteArray &frame, qint64 interval)
+    {
+        if (Q_LIKELY(!variablesTraced() && m_type != Unsupported)) {
+            m_codec.decode(frame, m_bitOffset, m_value);
+        } else {
+            setDataChecked(frame, interval);
+        }
+        m_interval = interval;
+    }
     // An output value, converted to the item's type.
     void setValue(const QVariant &value);
     // The value an output has before anything is set: false, 0, an empty string, zero octets.
@@ -73,15 +85,14 @@ public:
     double getLow() const { return m_low; }
     double getHigh() const { return m_high; }
 
-signals:
-    void valueChanged();
-
 private:
     // The type, length and limits of the datatype; false when it is not supported.
     bool readType(const SimpleDatatypeT *datatype);
     // The codec of the item's type and length, once these are read.
     void chooseCodec();
     void logCreated() const;
+    // setData's value for traced frames and unsupported items.
+    void setDataChecked(const QByteArray &frame, qint64 interval);
 
     QString m_nameTextId;
     quint32 m_subindex = 0;

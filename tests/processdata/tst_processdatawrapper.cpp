@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,7 @@ private slots:
     void init() { Logging::setDebugEnabled(false); }
 
     void demoLayoutFollowsTheMapping();
+    void viewsAreToldOncePerFrame();
     void demoOutputFrame();
     void processDataWithoutCondition();
     void simpleTypesAndShapesThatDecodeNothing();
@@ -108,6 +110,37 @@ void TestProcessDataWrapper::demoLayoutFollowsTheMapping()
     // The layout that no longer applies keeps its last values.
     QCOMPARE(values(smart), QVariantList({4660u, true, false, true}));
     QCOMPARE(log.problems(), 0);
+}
+
+void TestProcessDataWrapper::viewsAreToldOncePerFrame()
+{
+    auto model = load(demoIodd);
+    model->findVariableWrapper("V_ProcessDataMapping")->setDataFromDevice(0, hex("01"));
+    ProcessDataItemWrapper *smart = ProcessDataFixture::findItem(*model, "PDIN_SmartSensor");
+    ProcessDataRefWrapper *smartRef = ProcessDataFixture::findRef(*model, smart);
+    QVERIFY(smart && smartRef);
+    std::vector<std::unique_ptr<QSignalSpy>> shown;
+    int booleans = 0;
+    for (ProcessDataRecordItemInfoWrapper *info : smartRef->getInfos()) {
+        shown.push_back(
+            std::make_unique<QSignalSpy>(info, &ProcessDataRecordItemInfoWrapper::valueChanged));
+        booleans += info->isBoolean() ? 1 : 0;
+    }
+    QVERIFY(booleans > 0 && booleans < smartRef->getInfos().size());
+
+    // The item tells its reference once for its four values; every view still hears of its
+    // first value.
+    decode(*model, hex("00123405"));
+    for (const auto &spy : shown) {
+        QCOMPARE(spy->count(), 1);
+    }
+    const ProcessDataRecordItemInfoWrapper *number = smartRef->getInfos().first();
+    QCOMPARE(number->getValue().toDouble(), 4660 * number->getGradient());
+    // Booleans follow every frame, numbers only after more than 150 ms of frames.
+    decode(*model, hex("00432105"));
+    for (int i = 0; i < smartRef->getInfos().size(); ++i) {
+        QCOMPARE(shown.at(size_t(i))->count(), smartRef->getInfos().at(i)->isBoolean() ? 2 : 1);
+    }
 }
 
 void TestProcessDataWrapper::demoOutputFrame()
