@@ -3,6 +3,8 @@
 #include "base/nullguards.h"
 #include "menus/menuentry.h"
 
+#include <QEvent>
+
 MenuEntryListModel::MenuEntryListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -13,18 +15,49 @@ void MenuEntryListModel::setEntries(const QList<MenuEntry *> &entries)
 {
     beginResetModel();
     if (entries != getEntries()) {
-        for (const QPointer<MenuEntry> &entry : qAsConst(m_entries)) {
-            if (entry) {
-                disconnect(entry, &QObject::destroyed, this, nullptr);
-            }
-        }
+        stopWatching();
         m_entries.clear();
         for (MenuEntry *entry : entries) {
             m_entries.append(entry);
-            connect(entry, &QObject::destroyed, this, &MenuEntryListModel::onEntryDestroyed);
+            watch(entry);
         }
     }
     endResetModel();
+}
+
+void MenuEntryListModel::watch(MenuEntry *entry)
+{
+    QObject *parent = entry->parent();
+    if (!parent) {
+        connect(entry, &QObject::destroyed, this, &MenuEntryListModel::onEntryDestroyed);
+    } else if (!m_parents.contains(parent)) {
+        parent->installEventFilter(this);
+        m_parents.append(parent);
+    }
+}
+
+void MenuEntryListModel::stopWatching()
+{
+    for (const QPointer<MenuEntry> &entry : qAsConst(m_entries)) {
+        if (entry && !entry->parent()) {
+            disconnect(entry, &QObject::destroyed, this, nullptr);
+        }
+    }
+    for (const QPointer<QObject> &parent : qAsConst(m_parents)) {
+        if (parent) {
+            parent->removeEventFilter(this);
+        }
+    }
+    m_parents.clear();
+}
+
+// A child's parent hears of it when the child is deleted, after its guards are null.
+bool MenuEntryListModel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ChildRemoved) {
+        onEntryDestroyed();
+    }
+    return QAbstractListModel::eventFilter(watched, event);
 }
 
 QList<MenuEntry *> MenuEntryListModel::getEntries() const

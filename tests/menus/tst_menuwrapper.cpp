@@ -20,6 +20,7 @@ private slots:
     void entryByTextId();
     void addEntryLeavesOutEntriesWithoutId();
     void deletedEntriesLeaveTheModels();
+    void entriesOfAnyParentLeaveTheModel();
 };
 
 namespace {
@@ -161,6 +162,37 @@ void TestMenuWrapper::deletedEntriesLeaveTheModels()
     QCOMPARE(model->rowCount(), 0);
     QCOMPARE(bottomUp->rowCount(), 0);
     QCOMPARE(wrapper.getEntry("TN_Count"), nullptr);
+}
+
+// Entries of other parents, or of none, are watched as well as the wrapper's own.
+void TestMenuWrapper::entriesOfAnyParentLeaveTheModel()
+{
+    QObject first;
+    QObject second;
+    auto *a = new MenuEntryUndefined(&first);
+    auto *b = new MenuEntryUndefined(&second);
+    auto *c = new MenuEntryUndefined;
+    auto *d = new MenuEntryUndefined(&first);
+    MenuEntryListModel model;
+    model.setEntries({a, b, c, d});
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    // Another child of a watched parent takes no row with it.
+    delete new QObject(&first);
+    QCOMPARE(rowsOf(&model), (QList<MenuEntry *>{a, b, c, d}));
+    delete b;
+    QCOMPARE(rowsOf(&model), (QList<MenuEntry *>{a, c, d}));
+    delete c;
+    QCOMPARE(rowsOf(&model), (QList<MenuEntry *>{a, d}));
+    delete d;
+    QCOMPARE(rowsOf(&model), QList<MenuEntry *>{a});
+    QCOMPARE(removed.count(), 3);
+
+    auto *e = new MenuEntryUndefined(&second);
+    model.setEntries({e});
+    delete a;
+    QCOMPARE(rowsOf(&model), QList<MenuEntry *>{e});
+    delete e;
+    QCOMPARE(model.rowCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestMenuWrapper)
