@@ -200,7 +200,14 @@ void DevicesListModel::startScan()
     for (DeviceItem *item : SavedSensorStore::readSavedSensors()) {
         addDeviceItem(item);
     }
-    m_discovery->startScan(m_currentDevice);
+    // A port whose device a row still holds need not be identified again while it is unchanged.
+    QStringList listedIds;
+    for (const DeviceItem *item : qAsConst(m_items)) {
+        if (item->hasDevice()) {
+            listedIds << item->getId();
+        }
+    }
+    m_discovery->startScan(m_currentDevice, listedIds);
 }
 
 void DevicesListModel::removeGoneRows(const QStringList &identifiers)

@@ -4,9 +4,8 @@
 #include "devicemodel/iolinkwrapper.h"
 #include "devices/logcategory.h"
 #include "devices/mavrocommconnectionhandler.h"
+#include "devices/portprobe.h"
 #include "devices/sensorevent.h"
-#include "devices/sensoridentification.h"
-#include "devices/serialportaccess.h"
 #include "devices/serialportregistry.h"
 
 #include <QCoreApplication>
@@ -16,17 +15,21 @@
 
 IOLinkSerialDevice::IOLinkSerialDevice(const SerialPortDescription &port, QObject *parent,
                                        LibraryCallWatch *identificationWatch)
-    : IOLinkDevice(parent)
-    , m_port(port)
+    : IOLinkSerialDevice(PortProbe::run(port, identificationWatch), parent)
 {
+}
+
+IOLinkSerialDevice::IOLinkSerialDevice(const PortProbe &probe, QObject *parent)
+    : IOLinkDevice(parent)
+    , m_port(probe.port)
+    , m_portNumber(probe.portNumber)
+    , m_accessProblem(probe.accessProblem)
+    , m_identified(probe.identity.identified)
+{
+    const SerialPortDescription &port = m_port;
     qCDebug(lcDevices) << Q_FUNC_INFO << port.description << port.name << port.serialNumber
                        << port.systemLocation << port.manufacturer << port.vendorIdentifier
                        << port.productIdentifier;
-    QString numberProblem;
-    m_portNumber = SerialPortRegistry::instance().portNumber(port.systemLocation, &numberProblem);
-    m_accessProblem =
-        m_portNumber < 0 ? numberProblem : serialPortAccessProblem(port.systemLocation);
-
     auto *communication = new MavroCommCommunicationHandler(port);
     auto *link = new MavroCommConnectionHandler(port, qint16(m_portNumber));
     // On the worker, as soon as the link opens and before it closes: nothing is sent to a link
@@ -34,11 +37,9 @@ IOLinkSerialDevice::IOLinkSerialDevice(const SerialPortDescription &port, QObjec
     connect(link, &MavroCommConnectionHandler::linkChanged, communication,
             &MavroCommCommunicationHandler::setLink, Qt::DirectConnection);
     setHandlers(communication, link);
-    if (m_accessProblem.isEmpty()) {
-        identify(identificationWatch);
-    } else {
-        qCWarning(lcDevices) << "Serial port not usable:" << port.systemLocation << m_accessProblem;
-    }
+    const SensorIdentity &identity = probe.identity;
+    setIdentity(identity.vendorName, identity.productId, identity.productName,
+                identity.serialNumber, identity.hardwareRevision, identity.firmwareRevision);
     if (!m_accessProblem.isEmpty()) {
         // The row says why it shows no sensor.
         setProductName(tr("%1 (cannot be opened)").arg(nameOfPort(port)));
@@ -71,15 +72,6 @@ QString IOLinkSerialDevice::nameOfPort(const SerialPortDescription &port)
         parts << port.manufacturer;
     }
     return parts.isEmpty() ? port.name : parts.join(QStringLiteral(" - "));
-}
-
-void IOLinkSerialDevice::identify(LibraryCallWatch *watch)
-{
-    const SensorIdentity identity =
-        SensorIdentification::identify(m_portNumber, m_port.manufacturer, watch);
-    m_identified = identity.identified;
-    setIdentity(identity.vendorName, identity.productId, identity.productName,
-                identity.serialNumber, identity.hardwareRevision, identity.firmwareRevision);
 }
 
 bool IOLinkSerialDevice::prepareConnect()

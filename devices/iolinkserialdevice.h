@@ -3,11 +3,13 @@
 #include "communication/serialportdescription.h"
 #include "devices/iolinkdevice.h"
 
+struct PortProbe;
+
 class LibraryCallWatch;
 
 // A sensor behind a mavroInterface adapter on a serial port. The sensor is identified once,
-// when the device is created, on the creating thread (the caller keeps others off the port
-// meanwhile); the link handlers then run on the device's worker thread.
+// before or when the device is created (the caller keeps others off the port meanwhile); the
+// link handlers then run on the device's worker thread.
 class IOLinkSerialDevice : public IOLinkDevice
 {
     Q_OBJECT
@@ -17,6 +19,8 @@ public:
     // given, for a caller on another thread that will not wait for a silent adapter.
     explicit IOLinkSerialDevice(const SerialPortDescription &port, QObject *parent = nullptr,
                                 LibraryCallWatch *identificationWatch = nullptr);
+    // The device of a port identified before (on any thread): no library call is made here.
+    explicit IOLinkSerialDevice(const PortProbe &probe, QObject *parent = nullptr);
     ~IOLinkSerialDevice() override;
 
     // The device path: port names repeat on Linux (pseudo-terminals, links in other folders).
@@ -40,7 +44,6 @@ protected:
     std::function<void()> linkClosedAction() override;
 
 private:
-    void identify(LibraryCallWatch *watch);
     static QString nameOfPort(const SerialPortDescription &port);
 
     const SerialPortDescription m_port;

@@ -58,6 +58,7 @@ SensorIdentity SensorIdentification::identify(int portNumber, const QString &man
                            << textOf(errorText);
         return identity;
     }
+    identity.adapterAnswered = true;
     const auto linkNumber = static_cast<uint16_t>(link);
 
     MstConfig config = {};

@@ -8,7 +8,8 @@ class LibraryCallWatch;
 // What an IO-Link sensor tells about itself through the adapter.
 struct SensorIdentity
 {
-    bool identified = false; // an adapter answered and its port reached communication
+    bool adapterAnswered = false; // an adapter answered the search on the port
+    bool identified = false;      // and its port reached communication with a sensor
     QString vendorName;
     QString productId;
     QString productName;
