@@ -8,6 +8,7 @@
 #include "devices/deviceitem.h"
 #include "devices/deviceslistmodel.h"
 #include "mavrosim/simulator.h"
+#include "tests/devices/silentterminal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,10 +19,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -51,29 +50,6 @@ int identifiedRows(const DevicesListModel &model)
     }
     return count;
 }
-
-// A pseudo-terminal nobody answers on; its device path, empty when none could be made.
-class SilentTerminal
-{
-public:
-    SilentTerminal()
-        : m_master(posix_openpt(O_RDWR | O_NOCTTY))
-    {
-        if (m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0) {
-            path = QString::fromLocal8Bit(ptsname(m_master));
-        }
-    }
-    ~SilentTerminal()
-    {
-        if (m_master >= 0) {
-            close(m_master);
-        }
-    }
-    QString path;
-
-private:
-    int m_master;
-};
 
 struct Round
 {
