@@ -8,8 +8,10 @@
  *
  * The adapter is reached through a link: a COM port (link numbers 0 to 127) or a TCP
  * connection (128 to 255). Every operation is one or more request/confirmation telegram
- * exchanges, in places with a polling wait on the status (every 2 ms during the first 50 ms of
- * the wait, then every 50 ms).
+ * exchanges, in places with a polling wait on the status: during the first 50 ms of the wait
+ * it pauses 2 ms after each of the first two polls, then nine times the line time of a status
+ * exchange at 115200 baud (6 ms for a status without process data), so that a longer wait's
+ * polls take at most a tenth of the serial line; then it polls every 50 ms.
  *
  * Error handling
  *   Every function returns a signed 16-bit result: 0 or a count on success, one of the
