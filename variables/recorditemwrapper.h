@@ -84,6 +84,8 @@ public:
     quint32 getType() const { return m_type; }
     double getLow() const { return m_low; }
     double getHigh() const { return m_high; }
+    // Whether low and high are the IODD's value range rather than the datatype's limits.
+    bool hasValueRange() const { return m_hasValueRange; }
 
 private:
     // The type, length and limits of the datatype; false when it is not supported.

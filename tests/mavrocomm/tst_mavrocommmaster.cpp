@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -36,6 +38,7 @@ private slots:
     void operatingModeZeroPausesAfterTheMatch();
     void withoutSensorThePortNeverOperates();
     void statusCarriesProcessData();
+    void boundedProcessDataStaysWithinItsBounds();
     void statusWithTooSmallBufferKeepsTheStatusByte();
     void readObjectData_data();
     void readObjectData();
@@ -344,6 +347,41 @@ void TestMavrocommMaster::statusCarriesProcessData()
     c.adapter.sim().injectEvent(0xE4, 0x8C10);
     QCOMPARE(mst_GetStatus(51, &status, data, sizeof data, c.text), int16_t{3});
     QCOMPARE(status & MST_STATUS_EVENT_PENDING, MST_STATUS_EVENT_PENDING);
+}
+
+// Over the line as over the sensor: every frame of a bounded ramp and sine lies within the
+// bounds, and over a period the values spread across them.
+void TestMavrocommMaster::boundedProcessDataStaysWithinItsBounds()
+{
+    mavrosim::Options options = quickOptions();
+    std::string error;
+    QVERIFY2(mavrosim::parseSensorText("pd-in ramp:24:1000:100000,sine:16:-50:50\n"
+                                       "pd-period 300\n",
+                                       "test", options.sensor, error),
+             error.c_str());
+    ConnectedAdapter c(62, true, options);
+    QVERIFY2(c.ready, c.text);
+    QSet<qint32> ramps;
+    QSet<qint32> sines;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 900) {
+        uint8_t status = 0;
+        uint8_t data[32] = {};
+        QCOMPARE(mst_GetStatus(62, &status, data, sizeof data, c.text), int16_t{5});
+        const qint32 ramp = qint32(data[0]) << 16 | qint32(data[1]) << 8 | data[2];
+        const qint32 sine = qint16(quint16(data[3] << 8 | data[4]));
+        QVERIFY2(ramp >= 1000 && ramp <= 100000, qPrintable(QString::number(ramp)));
+        QVERIFY2(sine >= -50 && sine <= 50, qPrintable(QString::number(sine)));
+        ramps.insert(ramp);
+        sines.insert(sine);
+    }
+    QVERIFY2(ramps.size() > 5, qPrintable(QString::number(ramps.size())));
+    const auto [lowest, highest] = std::minmax_element(ramps.begin(), ramps.end());
+    QVERIFY2(*lowest < 40000 && *highest > 60000,
+             qPrintable(QStringLiteral("%1 %2").arg(*lowest).arg(*highest)));
+    QVERIFY(std::any_of(sines.begin(), sines.end(), [](qint32 v) { return v < -10; }));
+    QVERIFY(std::any_of(sines.begin(), sines.end(), [](qint32 v) { return v > 10; }));
 }
 
 void TestMavrocommMaster::statusWithTooSmallBufferKeepsTheStatusByte()

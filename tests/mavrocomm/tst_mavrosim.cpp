@@ -91,6 +91,8 @@ private slots:
     void refusalsLocksAndWholeRecordWrites();
     void theTraceNamesTheBlockCommands();
     void processDataFollowsItsWaves();
+    void boundedFieldsMoveWithinTheirBounds_data();
+    void boundedFieldsMoveWithinTheirBounds();
     void helpTellsHowToStartAndConnect();
     void controlCommandsPlayTheExternalMaster();
     void networkOptionsAreChecked_data();
@@ -169,6 +171,29 @@ void TestMavrosim::sensorFileErrorsNameTheLine_data()
     QTest::newRow("too much process data") << "pd-in ramp:32,ramp:32,ramp:32,ramp:32,ramp:32,"
                                               "ramp:32,ramp:32,ramp:32,ramp:8\n"
                                            << "test:1: process data input is longer than 32 bytes";
+    QTest::newRow("bound above the bits") << "pd-in ramp:8:0:256\n"
+                                          << "test:1: ramp:8:0:256: LOW and HIGH must lie within "
+                                             "0 and 255 for 8 bits";
+    QTest::newRow("signed bound below the bits")
+        << "pd-in const:8=1,sine:16:-32769:0\n"
+        << "test:1: sine:16:-32769:0: LOW and HIGH must lie within -32768 and 32767 for 16 "
+           "signed bits";
+    QTest::newRow("signed high above the bits")
+        << "pd-in ramp:8:-1:200\n"
+        << "test:1: ramp:8:-1:200: LOW and HIGH must lie within -128 and 127 for 8 signed bits";
+    QTest::newRow("low above high") << "pd-in ramp:16:10:5\n"
+                                    << "test:1: ramp:16:10:5: LOW must not be above HIGH";
+    QTest::newRow("bound not a number") << "pd-in sine:16:a:5\n"
+                                        << "test:1: sine:16:a:5: LOW and HIGH must be numbers";
+    QTest::newRow("one bound") << "pd-in ramp:16:5\n"
+                               << "test:1: ramp needs BITS or BITS:LOW:HIGH";
+    QTest::newRow("bounds and more") << "pd-in sine:16:0:5:9\n"
+                                     << "test:1: sine needs BITS or BITS:LOW:HIGH";
+    QTest::newRow("bounded constant") << "pd-in const:8:0:1=3\n"
+                                      << "test:1: const needs BITS=VALUE";
+    QTest::newRow("bounds on a width the simulator lacks")
+        << "pd-in ramp:12:0:100\n"
+        << "test:1: field width must be 8, 16, 24 or 32 bits";
     // Subindex 0 reads the whole record, which one confirmation could not carry.
     QTest::newRow("record too long")
         << "isdu 70 1 rw octets 00 max 200\nisdu 70 2 rw u32 0\n"
@@ -383,6 +408,38 @@ void TestMavrosim::processDataFollowsItsWaves()
     QCOMPARE(bytesOf(floats.getProcessDataInput(123456)), hex("BF6147AE"
                                                               "3FA2F017") +
                                                               "1234");
+}
+
+void TestMavrosim::boundedFieldsMoveWithinTheirBounds_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<QByteArray>("frame");
+    // A period of 1000 ms: a ramp is a quarter up at 250 ms, a sine at its top. The frames: 24
+    // bits of ramp, 16 of sine, 8 of signed ramp.
+    const QString layout = "ramp:24:0:100000,sine:16:-50:50,ramp:8:-128:127";
+    QTest::newRow("start") << layout << 0 << hex("000000000080");
+    QTest::newRow("a quarter") << layout << 250 << hex("0061A80032BF");
+    QTest::newRow("three quarters") << layout << 750 << hex("0124F8FFCE3F");
+    QTest::newRow("whole 32 bits as bounds") << "ramp:32:0:4294967295" << 500 << hex("7FFFFFFF");
+    QTest::newRow("signed 32 bits") << "sine:32:-2147483648:2147483647" << 750 << hex("80000000");
+    QTest::newRow("one value") << "ramp:16:7:7,sine:8:-3:-3" << 300 << hex("0007FD");
+    QTest::newRow("unbounded as before") << "ramp:16" << 500 << hex("7FFF");
+}
+
+// The bounds as two's complement in the field's bits where they are signed.
+void TestMavrosim::boundedFieldsMoveWithinTheirBounds()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, ms);
+    QFETCH(QByteArray, frame);
+    mavrosim::SensorConfig config;
+    std::string message;
+    QVERIFY2(mavrosim::parseSensorText("pd-in " + layout.toStdString() + "\npd-period 1000\n",
+                                       "test", config, message),
+             message.c_str());
+    const mavrosim::Sensor sensor(config);
+    QCOMPARE(bytesOf(sensor.getProcessDataInput(ms)).toHex(), frame.toHex());
 }
 
 void TestMavrosim::helpTellsHowToStartAndConnect()

@@ -98,6 +98,7 @@ private slots:
     void demoDefaultsReadBackAsTheIoddSays();
     void demoSensorChecksWritesAndLaysOutItsProcessData();
     void floatsAndStringsMove();
+    void corpusNumbersMoveWithinTheirRanges();
     void refusesWhatIsNoIodd();
 
 private:
@@ -224,6 +225,29 @@ void TestSensorFileCommand::floatsAndStringsMove()
     // A sine passes most of its values twice a period.
     QVERIFY2(floats.size() > 10, qPrintable(QString::number(floats.size())));
     QCOMPARE(texts.size(), 20);
+}
+
+// A corpus sensor whose numbers have value ranges beside single values (ifm VVB001: the first
+// number 0 to 495, the special values 32760 and 32764): they move within the range, so that the
+// views show them, where they moved over all 16 bits before.
+void TestSensorFileCommand::corpusNumbersMoveWithinTheirRanges()
+{
+    const QString iodd = DeviceModelTest::corpusDir() + QStringLiteral("/ifm/VVB001.xml");
+    if (!QFile::exists(iodd)) {
+        QSKIP("the IODD corpus is missing");
+    }
+    const SimulatedSensor sensor(iodd, m_dir.path());
+    QVERIFY2(sensor.failure.isEmpty(), sensor.failure.constData());
+    QVERIFY2(sensor.text.contains("\npd-in ramp:16:0:495,"), sensor.text.constData());
+    const mavrosim::Sensor played(sensor.config);
+    QSet<int> values;
+    for (int ms = 0; ms < sensor.config.pdPeriodMs; ms += 250) {
+        const mavrosim::Bytes frame = played.getProcessDataInput(ms);
+        const int value = qint16(quint16(frame[0] << 8 | frame[1]));
+        QVERIFY2(value >= 0 && value <= 495, qPrintable(QString::number(value)));
+        values.insert(value);
+    }
+    QVERIFY2(values.size() > 10, qPrintable(QString::number(values.size())));
 }
 
 void TestSensorFileCommand::refusesWhatIsNoIodd()

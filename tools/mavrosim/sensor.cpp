@@ -276,14 +276,16 @@ Bytes Sensor::getProcessDataInput(int64_t elapsedMs) const
             data.insert(data.end(), digits.begin(), digits.end());
             continue;
         }
-        const double top = std::ldexp(1.0, field.bits) - 1.0;
+        const double span = field.high - field.low;
         uint32_t value = 0;
         switch (field.kind) {
         case PdField::Kind::Ramp:
-            value = static_cast<uint32_t>(phase * top);
+            // Two's complement in the field's bits where the span is signed.
+            value =
+                static_cast<uint32_t>(static_cast<int64_t>(std::floor(field.low + phase * span)));
             break;
         case PdField::Kind::Sine:
-            value = static_cast<uint32_t>(std::lround(swing * top));
+            value = static_cast<uint32_t>(std::llround(field.low + swing * span));
             break;
         case PdField::Kind::Constant:
             value = field.constant;

@@ -92,6 +92,8 @@ struct PdField
     Kind kind = Kind::Ramp;
     int bits = 16; // 8, 16, 24 or 32; 32 for the floats; 8 to 256 for text
     uint32_t constant = 0;
+    // The span a ramp or sine moves over (the whole of its bits unless bounded, signed in two's
+    // complement where low is negative), or that of a float.
     double low = 0.0;
     double high = 0.0;
 };
@@ -152,8 +154,8 @@ const char *sensorFileFormat();
 bool loadSensorFile(const std::string &path, SensorConfig &config, std::string &error);
 bool parseSensorText(const std::string &text, const std::string &name, SensorConfig &config,
                      std::string &error);
-// "sine:16,ramp:8,const:8=0x55,fsine:-10:10,text:6": the process data input layout, first
-// octet first.
+// "sine:16,ramp:24:0:100000,const:8=0x55,fsine:-10:10,text:6": the process data input
+// layout, first octet first.
 bool parsePdLayout(const std::string &text, std::vector<PdField> &fields, std::string &error);
 
 } // namespace mavrosim

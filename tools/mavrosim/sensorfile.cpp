@@ -14,6 +14,9 @@ const char *sensorFileFormat()
 
   pd-in LAYOUT        process data input fields, first octet first, separated by commas:
                       sine:BITS, ramp:BITS or const:BITS=VALUE, BITS one of 8, 16, 24, 32;
+                      sine:BITS:LOW:HIGH or ramp:BITS:LOW:HIGH, a number swinging or rising
+                      between LOW and HIGH (signed, two's complement, where LOW is negative;
+                      without them over all of BITS);
                       fsine:LOW:HIGH or framp:LOW:HIGH, a Float32 swinging or rising between
                       the two numbers; text:OCTETS, decimal digits that count up (tenths of
                       seconds), as many as OCTETS (1 to 32)
@@ -302,6 +305,54 @@ size_t recordCapacity(const std::vector<IsduEntry> &entries, uint16_t index)
     return total;
 }
 
+std::vector<std::string> splitAt(const std::string &text, char separator)
+{
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    std::string part;
+    while (std::getline(stream, part, separator)) {
+        parts.push_back(part);
+    }
+    if (parts.empty() || text.back() == separator) {
+        parts.emplace_back();
+    }
+    return parts;
+}
+
+// The span of a ramp or sine: BITS alone moves over all of them, BITS:LOW:HIGH between the two,
+// which must fit the bits (as signed numbers where LOW is negative).
+bool parseBounds(const std::vector<std::string> &parts, PdField &field, std::string &error)
+{
+    const int64_t unsignedTop = (int64_t{1} << field.bits) - 1;
+    if (parts.size() == 1) {
+        field.low = 0.0;
+        field.high = static_cast<double>(unsignedTop);
+        return true;
+    }
+    int64_t low = 0;
+    int64_t high = 0;
+    if (!parseNumber(parts[1], low) || !parseNumber(parts[2], high)) {
+        error = "LOW and HIGH must be numbers";
+        return false;
+    }
+    if (low > high) {
+        error = "LOW must not be above HIGH";
+        return false;
+    }
+    const bool isSigned = low < 0;
+    const int64_t lowest = isSigned ? -(int64_t{1} << (field.bits - 1)) : 0;
+    const int64_t highest = isSigned ? (int64_t{1} << (field.bits - 1)) - 1 : unsignedTop;
+    if (low < lowest || high > highest) {
+        error = "LOW and HIGH must lie within " + std::to_string(lowest) + " and " +
+                std::to_string(highest) + " for " + std::to_string(field.bits) +
+                (isSigned ? " signed bits" : " bits");
+        return false;
+    }
+    field.low = static_cast<double>(low);
+    field.high = static_cast<double>(high);
+    return true;
+}
+
 } // namespace
 
 bool parsePdLayout(const std::string &text, std::vector<PdField> &fields, std::string &error)
@@ -362,12 +413,22 @@ bool parsePdLayout(const std::string &text, std::vector<PdField> &fields, std::s
             error = "unknown process data field '" + kind + "'";
             return false;
         }
+        const std::vector<std::string> parts = splitAt(rest, ':');
         int64_t bits = 0;
-        if (!parseNumber(rest, bits) || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
+        if (!parseNumber(parts[0], bits) || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
             error = "field width must be 8, 16, 24 or 32 bits";
             return false;
         }
         field.bits = static_cast<int>(bits);
+        const bool moves = field.kind != PdField::Kind::Constant;
+        if (parts.size() != 1 && (!moves || parts.size() != 3)) {
+            error = moves ? kind + " needs BITS or BITS:LOW:HIGH" : "const needs BITS=VALUE";
+            return false;
+        }
+        if (moves && !parseBounds(parts, field, error)) {
+            error = item + ": " + error;
+            return false;
+        }
         totalBits += static_cast<size_t>(bits);
         fields.push_back(field);
     }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -222,10 +223,43 @@ QString floatField(const RecordItemWrapper &item, bool sine)
         .arg(high, 0, 'g', 9);
 }
 
+// ":LOW:HIGH" for a number of whole octets that the simulator's bounded fields can carry: its
+// value range, or the span of its single values where it has only these; empty otherwise.
+QString integerBounds(const RecordItemWrapper &item)
+{
+    const quint32 type = item.getType();
+    const quint32 bits = item.getBitLength();
+    if ((type != RecordItemWrapper::UInteger && type != RecordItemWrapper::Integer) ||
+        item.getBitOffset() % 8 != 0 || bits % 8 != 0 || bits == 0 || bits > 32) {
+        return QString();
+    }
+    double low = item.getLow();
+    double high = item.getHigh();
+    if (!item.hasValueRange()) {
+        if (item.getSingleValues().isEmpty()) {
+            return QString();
+        }
+        low = std::numeric_limits<double>::infinity();
+        high = -low;
+        for (const auto &single : item.getSingleValues()) {
+            const double value = single.first.toDouble();
+            low = qMin(low, value);
+            high = qMax(high, value);
+        }
+    }
+    // The simulator reads a span with a negative end as signed numbers of the field's bits.
+    const IntegerRange range = integerRange(bits, low < 0);
+    if (!(low <= high) || low < double(range.lowest) || high > double(range.highest)) {
+        return QString();
+    }
+    return QStringLiteral(":%1:%2").arg(qint64(low)).arg(qint64(high));
+}
+
 // The process data input as the simulator's fields, first octet first: the octets of a number
 // move (a ramp or a sine over the octets the number spans), a Float32 swings within its range,
 // a string counts up in decimal digits, the other octets are constant zero. Booleans stay
-// still.
+// still. A number with a value range or single values moves within them, so that the views
+// show its values.
 QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
 {
     const int length = int((input.getBitLength() + 7) / 8);
@@ -243,6 +277,8 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
         int last;
         // The one value of the span; null where values share octets.
         const RecordItemWrapper *item;
+        // The bounds of the span's number, see integerBounds().
+        QString bounds;
     };
     QList<Span> spans;
     for (const RecordItemWrapper *item : input.getRecordItems()) {
@@ -257,7 +293,8 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
         if (!moves || item->getBitLength() == 0 || top >= quint32(length) * 8) {
             continue;
         }
-        spans.append({length - 1 - int(top / 8), length - 1 - int(item->getBitOffset() / 8), item});
+        spans.append({length - 1 - int(top / 8), length - 1 - int(item->getBitOffset() / 8), item,
+                      integerBounds(*item)});
     }
     std::sort(spans.begin(), spans.end(),
               [](const Span &a, const Span &b) { return a.first < b.first; });
@@ -266,6 +303,7 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
         if (!moving.isEmpty() && span.first <= moving.last().last) {
             moving.last().last = qMax(moving.last().last, span.last);
             moving.last().item = nullptr;
+            moving.last().bounds.clear();
         } else {
             moving.append(span);
         }
@@ -273,7 +311,7 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
     // A number whose valid range ends below its width moves in as many low octets as stay
     // within the range (at least one), the octets above stay zero: the views then show it.
     for (Span &span : moving) {
-        if (!span.item ||
+        if (!span.item || !span.bounds.isEmpty() ||
             (span.item->getType() != RecordItemWrapper::UInteger &&
              span.item->getType() != RecordItemWrapper::Integer) ||
             span.item->getBitOffset() % 8 != 0 || span.item->getLow() > 0) {
@@ -306,7 +344,8 @@ QString waveLayout(const ProcessDataItemWrapper &input, QString *error)
         } else if (type == RecordItemWrapper::String) {
             fields.append(QStringLiteral("text:%1").arg(octets));
         } else {
-            addFields(octets, ramp ? QStringLiteral("ramp:%1") : QStringLiteral("sine:%1"));
+            addFields(octets,
+                      (ramp ? QStringLiteral("ramp:%1") : QStringLiteral("sine:%1")) + span.bounds);
         }
         ramp = !ramp;
         next = span.last + 1;
