@@ -205,14 +205,15 @@ void TestSensorFileCommand::demoSensorChecksWritesAndLaysOutItsProcessData()
 }
 
 // Float32 values swing within their range and strings count, so that a simulated sensor shows
-// them moving; an octet string's octets ramp, the Boolean stays.
+// them moving; an octet string's octets ramp, the Boolean stays. The signed 32-bit number
+// rises within its value range.
 void TestSensorFileCommand::floatsAndStringsMove()
 {
     const SimulatedSensor sensor(noRefsIodd, m_dir.path());
     QVERIFY2(sensor.failure.isEmpty(), sensor.failure.constData());
-    QVERIFY2(
-        sensor.text.contains("\npd-in const:8=0,ramp:24,fsine:-100:100,text:4,sine:8,const:8=0\n"),
-        sensor.text.constData());
+    QVERIFY2(sensor.text.contains(
+                 "\npd-in ramp:32:-20000000:20000000,fsine:-100:100,text:4,sine:8,const:8=0\n"),
+             sensor.text.constData());
     const mavrosim::Sensor played(sensor.config);
     QSet<QByteArray> floats;
     QSet<QByteArray> texts;
