@@ -64,6 +64,7 @@ void ConnectionHandler::connectToDevice()
 void ConnectionHandler::disconnectFromDevice()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
+    ++m_disconnectsAsked;
     // Seen at once by a connect sequence that blocks the handler's thread.
     m_connectWanted = false;
     QMetaObject::invokeMethod(this, &ConnectionHandler::followWish, Qt::QueuedConnection);
@@ -71,10 +72,18 @@ void ConnectionHandler::disconnectFromDevice()
 
 void ConnectionHandler::followWish()
 {
+    // The device gives a link up before it asks for a new one (a lost sensor, say, while a
+    // library call held this thread): the link it gave up is no answer to that connect.
+    const bool linkGivenUp =
+        m_state == State::Connected && m_disconnectsAsked != m_disconnectsBeforeLink;
     if (m_connectWanted && m_state == State::NotConnected) {
         emit connecting();
-    } else if (!m_connectWanted && m_state != State::NotConnected) {
+    } else if ((!m_connectWanted || linkGivenUp) && m_state != State::NotConnected) {
         emit disconnecting();
+        if (m_connectWanted) {
+            // Once the machine is back in not connected.
+            QMetaObject::invokeMethod(this, &ConnectionHandler::followWish, Qt::QueuedConnection);
+        }
     }
 }
 
@@ -89,4 +98,5 @@ void ConnectionHandler::shutDown()
 void ConnectionHandler::onStateConnectedEntered()
 {
     qCDebug(lcDevices) << Q_FUNC_INFO;
+    m_disconnectsBeforeLink = m_disconnectsAsked;
 }

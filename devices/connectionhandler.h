@@ -45,7 +45,8 @@ public:
 public slots:
     void connectToDevice();
     // Wins over a connect sequence under way: the sequence stops after the call it is in and
-    // closes what it opened.
+    // closes what it opened. Closes a link that is connected also when a connect is asked for
+    // right after: that connect gets a link of its own.
     void disconnectFromDevice();
 
 signals:
@@ -80,5 +81,9 @@ private:
     QState *m_connected = nullptr;
     std::atomic<State> m_state{State::NotConnected};
     std::atomic<bool> m_connectWanted{false};
+    // Disconnects asked for so far, and how many of them the link in use had seen when it
+    // connected (handler's thread only).
+    std::atomic<quint64> m_disconnectsAsked{0};
+    quint64 m_disconnectsBeforeLink = 0;
     LibraryCallWatch m_callWatch;
 };
