@@ -172,6 +172,7 @@ private slots:
     void noPortNumberEndsInError();
     void portThatNeverOperates();
     void theLatestWishWins();
+    void aLinkGivenUpIsOpenedAnew();
     void neverConnectedDisconnectCallsNothing();
     void twoAdaptersWhosePathsEndAlike();
 };
@@ -358,6 +359,35 @@ void TestConnectionHandler::theLatestWishWins()
     QCOMPARE(device.connection->getState(), ConnectionHandler::State::NotConnected);
     QCOMPARE(adapter.simulator.getRequestCount(), requests);
     QCOMPARE(device.log.count("errorReceived"), 0);
+}
+
+// The device gives a connected link up (its sensor fell silent) and asks for a new one while a
+// call of its own holds the worker: the new connect gets a link of its own, made after the old
+// one was closed, and hears connected again.
+void TestConnectionHandler::aLinkGivenUpIsOpenedAnew()
+{
+    Adapter adapter;
+    QVERIFY(adapter.started);
+    Device device(adapter.path(), 76);
+    listen(device);
+    device.connection->connectToDevice();
+    QTRY_COMPARE_WITH_TIMEOUT(device.log.count("connected"), 1, 10000);
+    QTRY_COMPARE(device.communication->getLink(), qint16(76));
+
+    device.log.clear();
+    QMetaObject::invokeMethod(device.connection, [] { QThread::msleep(300); });
+    device.connection->disconnectFromDevice();
+    device.connection->connectToDevice();
+    QTRY_COMPARE_WITH_TIMEOUT(device.log.count("connected"), 1, 10000);
+    QCOMPARE(device.states(), (QStringList{"notConnected", "connecting", "connected"}));
+    const qint64 closed = device.firstLog("mavroDisconnect\\(\\) Disconnecting");
+    QVERIFY(closed >= 0);
+    QVERIFY(device.firstLog("^Connected IOLink: ") > closed);
+    QCOMPARE(device.connection->getState(), ConnectionHandler::State::Connected);
+    QTRY_COMPARE(device.communication->getLink(), qint16(76));
+    QCOMPARE(adapter.mode(), 5);
+    device.connection->disconnectFromDevice();
+    QTRY_COMPARE_WITH_TIMEOUT(device.connection->getLink(), qint16(-1), 10000);
 }
 
 void TestConnectionHandler::neverConnectedDisconnectCallsNothing()

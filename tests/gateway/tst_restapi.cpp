@@ -786,8 +786,11 @@ void TestRestApi::unansweredRequestsEndInTime()
 void TestRestApi::lostSensorIsConnectedAgain()
 {
     GatewaySensor *sensor = m_fleet->sensors().first();
-    // The adapter falls silent: the poll fails, the sensor is lost and the gateway keeps trying.
+    // The adapter falls silent during a parameter read: the read holds the device's worker up,
+    // the sensor is given up and the gateway keeps trying while the worker is still held.
     m_port->setFaults([](mavrosim::Faults &faults) { faults.silent = mavrosim::Faults::always; });
+    const HttpReply held = m_gateway->get(device("parameters/Zero_point_offset/value"));
+    QCOMPARE(held.status, 500);
     QVERIFY(QTest::qWaitFor([&] { return sensor->state() == "notConnected"; }, 90000));
     HttpReply reply = m_gateway->get(device("processdata/value"));
     QCOMPARE(reply.status, 404);
