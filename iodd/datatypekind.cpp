@@ -22,7 +22,7 @@ DatatypeKind datatypeKindOf(const QString &xsiType)
     return kinds.value(colon < 0 ? xsiType : xsiType.mid(colon + 1), DatatypeKind::Other);
 }
 
-DatatypeCode datatypeCode(DatatypeKind kind, CodeOf of)
+DatatypeCode datatypeCode(DatatypeKind kind)
 {
     switch (kind) {
     case DatatypeKind::Boolean:
@@ -36,7 +36,7 @@ DatatypeCode datatypeCode(DatatypeKind kind, CodeOf of)
     case DatatypeKind::String:
         return StringCode;
     case DatatypeKind::OctetString:
-        return of == CodeOf::Variable ? StringCode : OctetStringCode;
+        return OctetStringCode;
     default:
         return OtherCode;
     }

@@ -41,13 +41,5 @@ enum DatatypeCode : quint32
     OtherCode = 8,
 };
 
-// Whose code is asked for: a variable of an octet-string datatype is shown and edited as text
-// (String), an octet-string record item or array element keeps OctetString.
-enum class CodeOf
-{
-    RecordItem,
-    Variable,
-};
-
-// The one mapping from kinds to codes.
-DatatypeCode datatypeCode(DatatypeKind kind, CodeOf of = CodeOf::RecordItem);
+// The one mapping from kinds to codes, the same for variables, record items and array elements.
+DatatypeCode datatypeCode(DatatypeKind kind);

@@ -85,12 +85,13 @@ void storeText(const QString &text, DatatypeValue *holder)
     holder->octets = text.toUtf8().left(DatatypeValue::capacity - 1);
 }
 
-// "0x12 0x34" or "0x120x34": every piece after a "0x" is one octet, written over the first
-// octets held.
+// "0x12 0x34", "0x12,0x34" or "0x120x34": every piece after a "0x" is one octet, written over
+// the first octets held.
 void storeOctets(const QString &text, DatatypeValue *holder)
 {
     QString compact = text;
     compact.remove(QLatin1Char(' '));
+    compact.remove(QLatin1Char(','));
     int count = 0;
     const QStringList pieces = compact.split(QStringLiteral("0x"));
     for (const QString &piece : pieces) {
@@ -128,11 +129,7 @@ void convertText(const QString &text, DatatypeValue *holder, TextForm form)
         storeText(text, holder);
         break;
     case OctetStringCode:
-        if (form == TextForm::RecordItemDefault) {
-            storeOctets(text, holder);
-        } else {
-            storeText(text, holder);
-        }
+        storeOctets(text, holder);
         break;
     default:
         holder->value.boolean = 0;
@@ -157,8 +154,10 @@ void resetValue(DatatypeValue *holder)
         holder->value.float32 = 0.0f;
         break;
     case StringCode:
-    case OctetStringCode:
         storeText(QStringLiteral("-"), holder);
+        break;
+    case OctetStringCode:
+        holder->octets.clear();
         break;
     default:
         break;
@@ -183,8 +182,13 @@ QString valueText(const DatatypeValue *holder)
     case Float32Code:
         return QString::number(double(holder->value.float32), 'g', 6);
     case StringCode:
-    case OctetStringCode:
         return textOf(*holder);
+    case OctetStringCode:
+        // As IODDs write octets.
+        return holder->octets.isEmpty()
+                   ? QString()
+                   : QStringLiteral("0x") + QString::fromLatin1(holder->octets.toHex(','))
+                                                .replace(QLatin1Char(','), QStringLiteral(",0x"));
     default:
         return QString();
     }

@@ -127,11 +127,11 @@ public:
     bool hasDefault = false;
 };
 
-// How convertText reads the text of an octet-string holder.
+// How convertText reads a text; an octet string is read as its octets ("0x12,0x34") either way.
 enum class TextForm
 {
     Plain,
-    // Record item defaults: "0x12 0x34" as raw octets; an empty text changes nothing.
+    // Record item defaults: an empty text changes nothing.
     RecordItemDefault,
 };
 

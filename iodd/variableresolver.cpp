@@ -212,11 +212,11 @@ bool findBitLength(const IOLinkKlasse *element, QString *found)
 }
 
 void setTypeOf(DatatypeInfo *info, DatatypeValue *value, DatatypeValue *defaultValue,
-               DatatypeKind kind, const QString &typeText, CodeOf of)
+               DatatypeKind kind, const QString &typeText)
 {
     info->typeName = typeText;
     info->kind = kind;
-    const quint32 code = datatypeCode(kind, of);
+    const quint32 code = datatypeCode(kind);
     value->code = code;
     defaultValue->code = code;
     const quint32 bits = code == BooleanCode ? 1 : code == Float32Code ? 32 : 0;
@@ -247,13 +247,12 @@ DatatypeT *lookUpDatatype(const QString &id, IODeviceT *document,
 
 void setType(Variable *variable, DatatypeKind kind, const QString &typeText)
 {
-    setTypeOf(&variable->datatype, variable->value, variable->defaultValue, kind, typeText,
-              CodeOf::Variable);
+    setTypeOf(&variable->datatype, variable->value, variable->defaultValue, kind, typeText);
 }
 
 void setType(myRecordItem *item, DatatypeKind kind, const QString &typeText)
 {
-    setTypeOf(&item->datatype, item->value, item->defaultValue, kind, typeText, CodeOf::RecordItem);
+    setTypeOf(&item->datatype, item->value, item->defaultValue, kind, typeText);
 }
 
 void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODeviceT *document,

@@ -14,6 +14,7 @@ MenuEntryTextEdit::MenuEntryTextEdit(const UIVariableRefT *ref, VariableWrapper 
 {
     setVariableWrapper(variable);
     setId(ref->variableId.value);
+    m_octets = variable->getType(0) == OctetStringCode;
     setMaxLength(variable->getVariable()->datatype.fixedLength);
 }
 

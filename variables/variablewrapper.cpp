@@ -363,8 +363,9 @@ QVariant datatypeValueToVariant(const DatatypeValue &value)
     case Float32Code:
         return value.value.float32;
     case StringCode:
-    case OctetStringCode:
         return textOf(value);
+    case OctetStringCode:
+        return value.octets;
     default:
         return QVariant();
     }

@@ -103,5 +103,6 @@ private:
 // a change (a value of another QVariant type always does).
 bool assignValue(VariableWrapper::Record &record, const QVariant &value);
 
-// A single value, range bound or default of the resolution as a QVariant of its datatype.
+// A single value, range bound or default of the resolution as a QVariant of its datatype (an
+// octet string as its octets).
 QVariant datatypeValueToVariant(const DatatypeValue &value);

@@ -1,10 +1,12 @@
 #include "simulatedioddsensor.h"
 
 #include "communication/communicationmetatypes.h"
+#include "communication/communicationtask.h"
 #include "devicemodel/iolinkwrapper.h"
 #include "menus/menuentry.h"
 #include "menus/menuentryselectionornumber.h"
 #include "menus/menuentrysystemcommand.h"
+#include "menus/menuentrytextedit.h"
 
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -25,6 +27,8 @@ private slots:
     void writeOnlyEntriesWriteOnceAndNeverRead();
     void selectionOrNumberWritesBoth_data();
     void selectionOrNumberWritesBoth();
+    void textEditWritesWhatItShows_data();
+    void textEditWritesWhatItShows();
 };
 
 namespace {
@@ -200,6 +204,58 @@ void TestMenuEntryWrites::selectionOrNumberWritesBoth()
     QTest::qWait(300);
     QCOMPARE(sensor.isduWrites(index), 2);
     QCOMPARE(sensor.isduWritten(index), QList<QByteArray>({singlePayload, numberPayload}));
+}
+
+void TestMenuEntryWrites::textEditWritesWhatItShows_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QString>("shown"); // then, once the sensor holds changed
+    QTest::addColumn<QByteArray>("changed");
+
+    QTest::newRow("octet string") << "V_X_ParamOctetstr"
+                                  << "12 ab 07" << QByteArray::fromHex("12ab070000000000")
+                                  << "00 FF 10 20 30 40 50 0A"
+                                  << QByteArray::fromHex("00ff10203040500a");
+}
+
+// A text edit sends exactly the value typed, in the datatype's encoding, and shows what the
+// sensor then gives back.
+void TestMenuEntryWrites::textEditWritesWhatItShows()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, entered);
+    QFETCH(QByteArray, payload);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, changed);
+    const QString path =
+        corpusIodd("iolinkcommunity/IO-Link-09-AllSimpleDatatypesDevice-20240824-IODD1.1.xml");
+    if (!QFile::exists(path)) {
+        QSKIP(qPrintable("not here: " + path + " (the shared folder is missing)"));
+    }
+    ConnectedSensor connected(path);
+    QVERIFY2(connected.problem.isEmpty(), connected.problem.constData());
+    SimulatedIoddSensor &sensor = connected.sensor;
+    // Its parameter menu's entry (the observation menu only shows it).
+    const QList<MenuEntry *> entries = entriesOf(connected.device.get(), id, [](MenuEntry *entry) {
+        return qobject_cast<MenuEntryTextEdit *>(entry) != nullptr;
+    });
+    QVERIFY2(!entries.isEmpty(), qPrintable("no text edit for " + id));
+    auto *entry = qobject_cast<MenuEntryTextEdit *>(entries.first());
+    const quint16 index = quint16(entry->getIndex());
+
+    sensor.sim().clearExchanges();
+    entry->setDataFromUserInput(entered);
+    QTRY_COMPARE_WITH_TIMEOUT(sensor.isduWrites(index), 1, 10000);
+    QCOMPARE(sensor.isduWritten(index).first().toHex(), payload.toHex());
+    QCOMPARE(sensor.value(index).toHex(), payload.toHex());
+
+    QCOMPARE(sensor.change(index, 0, changed), uint16_t(0));
+    // Read again as a refresh of the page does.
+    emit connected.device->getIOLinkWrapper()->newCommunicationTask(
+        new CommunicationTask(entry->getVariableWrapper(), 0, CommunicationTask::Read));
+    QTRY_COMPARE_WITH_TIMEOUT(entry->getText(), shown, 10000);
 }
 
 QTEST_MAIN(TestMenuEntryWrites)

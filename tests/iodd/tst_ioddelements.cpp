@@ -537,39 +537,35 @@ void TestIoddElements::datatypeKind_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<DatatypeKind>("kind");
-    QTest::addColumn<quint32>("variableCode");
-    QTest::addColumn<quint32>("recordItemCode");
-    QTest::newRow("BooleanT") << "BooleanT" << DatatypeKind::Boolean << 0u << 0u;
-    QTest::newRow("UIntegerT") << "UIntegerT" << DatatypeKind::UInteger << 1u << 1u;
-    QTest::newRow("IntegerT") << "IntegerT" << DatatypeKind::Integer << 2u << 2u;
-    QTest::newRow("Float32T") << "Float32T" << DatatypeKind::Float32 << 3u << 3u;
-    QTest::newRow("StringT") << "StringT" << DatatypeKind::String << 4u << 4u;
-    // A variable shows an octet string as text.
-    QTest::newRow("OctetStringT") << "OctetStringT" << DatatypeKind::OctetString << 4u << 5u;
-    QTest::newRow("TimeT") << "TimeT" << DatatypeKind::Time << 8u << 8u;
-    QTest::newRow("TimeSpanT") << "TimeSpanT" << DatatypeKind::TimeSpan << 8u << 8u;
-    QTest::newRow("ArrayT") << "ArrayT" << DatatypeKind::Array << 8u << 8u;
-    QTest::newRow("RecordT") << "RecordT" << DatatypeKind::Record << 8u << 8u;
+    QTest::addColumn<quint32>("code");
+    QTest::newRow("BooleanT") << "BooleanT" << DatatypeKind::Boolean << 0u;
+    QTest::newRow("UIntegerT") << "UIntegerT" << DatatypeKind::UInteger << 1u;
+    QTest::newRow("IntegerT") << "IntegerT" << DatatypeKind::Integer << 2u;
+    QTest::newRow("Float32T") << "Float32T" << DatatypeKind::Float32 << 3u;
+    QTest::newRow("StringT") << "StringT" << DatatypeKind::String << 4u;
+    QTest::newRow("OctetStringT") << "OctetStringT" << DatatypeKind::OctetString << 5u;
+    QTest::newRow("TimeT") << "TimeT" << DatatypeKind::Time << 8u;
+    QTest::newRow("TimeSpanT") << "TimeSpanT" << DatatypeKind::TimeSpan << 8u;
+    QTest::newRow("ArrayT") << "ArrayT" << DatatypeKind::Array << 8u;
+    QTest::newRow("RecordT") << "RecordT" << DatatypeKind::Record << 8u;
     QTest::newRow("ProcessDataInUnionT")
-        << "ProcessDataInUnionT" << DatatypeKind::ProcessDataIn << 8u << 8u;
+        << "ProcessDataInUnionT" << DatatypeKind::ProcessDataIn << 8u;
     QTest::newRow("ProcessDataOutUnionT")
-        << "ProcessDataOutUnionT" << DatatypeKind::ProcessDataOut << 8u << 8u;
-    QTest::newRow("prefixed") << "iodd:UIntegerT" << DatatypeKind::UInteger << 1u << 1u;
+        << "ProcessDataOutUnionT" << DatatypeKind::ProcessDataOut << 8u;
+    QTest::newRow("prefixed") << "iodd:UIntegerT" << DatatypeKind::UInteger << 1u;
     // Names that only contain a type name are other types (value types of single values).
-    QTest::newRow("contains a name") << "UIntegerValueT" << DatatypeKind::Other << 8u << 8u;
-    QTest::newRow("empty") << "" << DatatypeKind::Other << 8u << 8u;
-    QTest::newRow("lower case") << "booleant" << DatatypeKind::Other << 8u << 8u;
+    QTest::newRow("contains a name") << "UIntegerValueT" << DatatypeKind::Other << 8u;
+    QTest::newRow("empty") << "" << DatatypeKind::Other << 8u;
+    QTest::newRow("lower case") << "booleant" << DatatypeKind::Other << 8u;
 }
 
 void TestIoddElements::datatypeKind()
 {
     QFETCH(QString, type);
     QFETCH(DatatypeKind, kind);
-    QFETCH(quint32, variableCode);
-    QFETCH(quint32, recordItemCode);
+    QFETCH(quint32, code);
     QCOMPARE(datatypeKindOf(type), kind);
-    QCOMPARE(quint32(datatypeCode(kind, CodeOf::Variable)), variableCode);
-    QCOMPARE(quint32(datatypeCode(kind, CodeOf::RecordItem)), recordItemCode);
+    QCOMPARE(quint32(datatypeCode(kind)), code);
 
     // The kind is decided while reading and travels with the element and its copies.
     auto collection = readTree<DatatypeCollectionT>(

@@ -139,8 +139,9 @@ void TestIoddVariables::convertText_data()
                            << "3.14159";
     QTest::newRow("string") << uint(StringCode) << "Grüße"
                             << "Grüße";
-    QTest::newRow("octets as text") << uint(OctetStringCode) << "0x12"
-                                    << "0x12";
+    // Octets as IODDs write them, in any of their spellings, shown in one.
+    QTest::newRow("octets") << uint(OctetStringCode) << "0x55,0xAA, 0x0 0x7F"
+                            << "0x55,0xaa,0x00,0x7f";
     QTest::newRow("other") << uint(OtherCode) << "5"
                            << "";
 }
@@ -165,7 +166,7 @@ void TestIoddVariables::resetAndValueText_data()
     QTest::newRow("int") << uint(IntegerCode) << "0";
     QTest::newRow("float") << uint(Float32Code) << "0";
     QTest::newRow("string") << uint(StringCode) << "-";
-    QTest::newRow("octets") << uint(OctetStringCode) << "-";
+    QTest::newRow("octets") << uint(OctetStringCode) << "";
     QTest::newRow("other") << uint(OtherCode) << "";
 }
 
@@ -295,10 +296,10 @@ void TestIoddVariables::defaults()
 void TestIoddVariables::typeCodesOfOctetStrings()
 {
     const Variable *tag = findVariable(*m_document, "V_Tag");
-    QCOMPARE(tag->value->code, 4u);
+    QCOMPARE(tag->value->code, 5u);
     QCOMPARE(tag->datatype.fixedLength, 16u);
     QCOMPARE(tag->value->fixedLength, 16u);
-    QCOMPARE(valueText(tag->value), QString("-"));
+    QCOMPARE(valueText(tag->value), QString());
 
     const Variable *setup = findVariable(*m_document, "V_Setup");
     const myRecordItem *code = setup->recordItems.at(2);

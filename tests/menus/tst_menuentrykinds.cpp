@@ -54,7 +54,8 @@ private slots:
     void singleValuesThatCoverTheRangeAreASelection();
     void writableArrayGivesAnInputPerElement();
     void reservedRecordItemGivesNoLine();
-    void octetStringItemInHexadecimal();
+    void octetStringInHexadecimal_data();
+    void octetStringInHexadecimal();
 
 private:
     template<class Kind>
@@ -828,30 +829,59 @@ void TestMenuEntryKinds::reservedRecordItemGivesNoLine()
     QCOMPARE(placeholder->metaObject()->className(), "MenuEntryUndefined");
 }
 
-// An octet string record item shows and takes its octets in hexadecimal, within its length;
-// anything else is refused and nothing written.
-void TestMenuEntryKinds::octetStringItemInHexadecimal()
+void TestMenuEntryKinds::octetStringInHexadecimal_data()
 {
-    auto *key = recordItemEntry<MenuEntryTextEdit>("V_Setup", 7);
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("subindex"); // -1: the variable itself
+    QTest::addColumn<QString>("textId");
+    QTest::addColumn<int>("octetCount");
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QStringList>("refused");
+    QTest::newRow("record item") << "V_Setup" << 7 << "TN_Setup_Key" << 2 << octets("12ab")
+                                 << "c0 7f" << octets("c07f")
+                                 << QStringList{"c0 7f 01", "xy", "c0 7"};
+    // Shorter input fills the fixed length with zero octets; text is no octets.
+    QTest::newRow("variable") << "V_Key" << -1 << "TN_Key" << 4 << octets("55aa0007") << "01:02"
+                              << octets("01020000")
+                              << QStringList{"door", "0x55,0xAA", "01 02 03 04 05", "1 23"};
+}
+
+// An octet string shows and takes its octets in hexadecimal, within its length; anything else
+// is refused and nothing written.
+void TestMenuEntryKinds::octetStringInHexadecimal()
+{
+    QFETCH(QString, id);
+    QFETCH(int, subindex);
+    QFETCH(QString, textId);
+    QFETCH(int, octetCount);
+    QFETCH(QByteArray, read);
+    QFETCH(QString, entered);
+    QFETCH(QByteArray, payload);
+    QFETCH(QStringList, refused);
+    auto *key = subindex < 0 ? variableEntry<MenuEntryTextEdit>(id)
+                             : recordItemEntry<MenuEntryTextEdit>(id, quint32(subindex));
     QVERIFY(key);
-    QCOMPARE(key->getTextId(), QStringLiteral("TN_Setup_Key"));
-    QCOMPARE(key->getMaxLength(), 5); // "12 AB"
-    variable("V_Setup")->setDataFromDevice(7, octets("12ab"));
-    QCOMPARE(key->getText(), QStringLiteral("12 AB"));
+    QCOMPARE(key->getTextId(), textId);
+    QCOMPARE(key->getMaxLength(), octetCount * 3 - 1); // "12 AB"
+    variable(id)->setDataFromDevice(quint32(qMax(0, subindex)), read);
+    QCOMPARE(key->getText(), QString::fromLatin1(read.toHex(' ').toUpper()));
     QSignalSpy writes(key, &MenuEntry::writeRequested);
     QSignalSpy refusals(key, &MenuEntry::inputRefused);
-    key->setDataFromUserInput("c0 7f");
+    key->setDataFromUserInput(entered);
     QCOMPARE(writes.count(), 1);
-    QCOMPARE(writes.first().first().toByteArray().toHex(), QByteArray("c07f"));
-    QCOMPARE(key->getText(), QStringLiteral("C0 7F"));
-    for (const char *wrong : {"c0 7f 01", "xy", "c0 7"}) {
-        key->setDataFromUserInput(QString::fromLatin1(wrong));
+    QCOMPARE(writes.first().first().toByteArray().toHex(), payload.toHex());
+    const QString shown = key->getText();
+    for (const QString &wrong : refused) {
+        key->setDataFromUserInput(wrong);
     }
     QCOMPARE(writes.count(), 1);
-    QCOMPARE(refusals.count(), 3);
-    QCOMPARE(refusals.first().first().toString(),
-             QStringLiteral("Enter up to 2 octets in hexadecimal, such as 12 AB 07."));
-    QCOMPARE(key->getText(), QStringLiteral("C0 7F"));
+    QCOMPARE(refusals.count(), refused.size());
+    QCOMPARE(
+        refusals.first().first().toString(),
+        QStringLiteral("Enter up to %1 octets in hexadecimal, such as 12 AB 07.").arg(octetCount));
+    QCOMPARE(key->getText(), shown);
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntryKinds)

@@ -130,8 +130,8 @@ void TestVariableWrapper::construction_data()
                            << QList<uint>{0};
     QTest::newRow("string counts octets")
         << "V_Str8" << 107 << 4u << 64u << true << true << false << QList<uint>{0};
-    QTest::newRow("octet string variable is a string")
-        << "V_Octets" << 109 << 4u << 32u << true << true << false << QList<uint>{0};
+    QTest::newRow("octet string variable")
+        << "V_Octets" << 109 << 5u << 32u << true << true << false << QList<uint>{0};
     QTest::newRow("record") << "V_Settings" << 120 << 8u << 48u << true << true << false
                             << QList<uint>{1, 2, 3, 4};
     QTest::newRow("record by subindex") << "V_SettingsBySubindex" << 121 << 8u << 48u << true
@@ -236,8 +236,9 @@ void TestVariableWrapper::decodeAndEncode_data()
     QTest::newRow("string in UTF-8")
         << "V_Str8" << QByteArray("\xc3\xa4h\0", 4) << QVariant(QString::fromUtf8("\xc3\xa4h"))
         << QByteArray("\xc3\xa4h\0\0\0\0\0", 8);
-    QTest::newRow("octet string variable as text")
-        << "V_Octets" << QByteArray("ABCD") << QVariant(QString("ABCD")) << QByteArray("ABCD");
+    QTest::newRow("octet string variable as octets")
+        << "V_Octets" << QByteArray("\x00\xff\x41\x00", 4)
+        << QVariant(QByteArray("\x00\xff\x41\x00", 4)) << QByteArray("\x00\xff\x41\x00", 4);
 }
 
 void TestVariableWrapper::decodeAndEncode()
@@ -603,7 +604,7 @@ void TestVariableWrapper::datatypeValueToVariant_data()
         << 2u << "-9223372036854775808" << QVariant(qlonglong(-9223372036854775807ll - 1));
     QTest::newRow("float") << 3u << "0.25" << QVariant(0.25f);
     QTest::newRow("string") << 4u << "Hello" << QVariant(QString("Hello"));
-    QTest::newRow("octet string") << 5u << "0x41" << QVariant(QString("0x41"));
+    QTest::newRow("octet string") << 5u << "0x41,0x00" << QVariant(QByteArray("A\0", 2));
     QTest::newRow("other") << 8u << "1" << QVariant();
 }
 
