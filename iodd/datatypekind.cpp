@@ -37,6 +37,10 @@ DatatypeCode datatypeCode(DatatypeKind kind)
         return StringCode;
     case DatatypeKind::OctetString:
         return OctetStringCode;
+    case DatatypeKind::Time:
+        return TimeCode;
+    case DatatypeKind::TimeSpan:
+        return TimeSpanCode;
     default:
         return OtherCode;
     }

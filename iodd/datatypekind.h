@@ -37,6 +37,9 @@ enum DatatypeCode : quint32
     Float32Code = 3,
     StringCode = 4,
     OctetStringCode = 5,
+    // 8 octets each; see iodd/iolinktime.h.
+    TimeCode = 6,
+    TimeSpanCode = 7,
     // Records, arrays and every other datatype: values live in the record items, if anywhere.
     OtherCode = 8,
 };

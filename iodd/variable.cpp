@@ -1,5 +1,7 @@
 #include "iodd/variable.h"
 
+#include "iodd/iolinktime.h"
+
 #include "iodd/logcategory.h"
 
 #include <QDebug>
@@ -131,6 +133,12 @@ void convertText(const QString &text, DatatypeValue *holder, TextForm form)
     case OctetStringCode:
         storeOctets(text, holder);
         break;
+    case TimeCode:
+        holder->value.uinteger = IOLinkTime::parseTime(text).value_or(0);
+        break;
+    case TimeSpanCode:
+        holder->value.integer = IOLinkTime::parseTimeSpan(text).value_or(0);
+        break;
     default:
         holder->value.boolean = 0;
         break;
@@ -145,7 +153,11 @@ void resetValue(DatatypeValue *holder)
         holder->value.boolean = 0;
         break;
     case UIntegerCode:
+    case TimeCode:
         holder->value.uinteger = 0;
+        break;
+    case TimeSpanCode:
+        holder->value.integer = 0;
         break;
     case IntegerCode:
         holder->value.integer = 0;
@@ -183,6 +195,10 @@ QString valueText(const DatatypeValue *holder)
         return QString::number(double(holder->value.float32), 'g', 6);
     case StringCode:
         return textOf(*holder);
+    case TimeCode:
+        return IOLinkTime::timeText(holder->value.uinteger);
+    case TimeSpanCode:
+        return IOLinkTime::timeSpanText(holder->value.integer);
     case OctetStringCode:
         // As IODDs write octets.
         return holder->octets.isEmpty()

@@ -43,6 +43,9 @@ quint32 bitsOf(const SimpleDatatypeT *simple)
         return 1;
     case DatatypeKind::Float32:
         return 32;
+    case DatatypeKind::Time:
+    case DatatypeKind::TimeSpan:
+        return 64;
     case DatatypeKind::UInteger:
         return simple->uintegerT
                    ? limitedLength(simple->uintegerT->bitLength.value, maxNumberBits, "bitLength")
@@ -219,7 +222,10 @@ void setTypeOf(DatatypeInfo *info, DatatypeValue *value, DatatypeValue *defaultV
     const quint32 code = datatypeCode(kind);
     value->code = code;
     defaultValue->code = code;
-    const quint32 bits = code == BooleanCode ? 1 : code == Float32Code ? 32 : 0;
+    const quint32 bits = code == BooleanCode                        ? 1
+                         : code == Float32Code                      ? 32
+                         : code == TimeCode || code == TimeSpanCode ? 64
+                                                                    : 0;
     if (bits) {
         info->bitLength = bits;
         value->bitLength = bits;
@@ -351,6 +357,10 @@ void fillDatatypeInfo(const SimpleDatatypeT *simple, DatatypeInfo *target, IODev
             target->fixedLength =
                 limitedLength(simple->octetStringT->fixedLength.value, maxOctets, "fixedLength");
         }
+        break;
+    case DatatypeKind::Time:
+    case DatatypeKind::TimeSpan:
+        target->bitLength = 64;
         break;
     default:
         break;

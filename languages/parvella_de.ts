@@ -1324,6 +1324,14 @@ ISDU-Fehler: %2, Code: %3.</translation>
         <translation>Geben Sie bis zu %1 Oktette hexadezimal ein, etwa 12 AB 07.</translation>
     </message>
     <message>
+        <source>Enter a date and time in UTC between 1900 and 2036, such as 2027-01-03T11:55:00.25Z.</source>
+        <translation>Geben Sie ein Datum mit Uhrzeit in UTC zwischen 1900 und 2036 ein, etwa 2027-01-03T11:55:00.25Z.</translation>
+    </message>
+    <message>
+        <source>Enter a duration such as PT1H30M, PT0.5S or -P1DT2H.</source>
+        <translation>Geben Sie eine Dauer ein, etwa PT1H30M, PT0.5S oder -P1DT2H.</translation>
+    </message>
+    <message>
         <location filename="../qml/common/MenuEntryTextEdit.qml" line="+16"/>
         <source>Maximum length is </source>
         <translation>Maximale Länge ist </translation>

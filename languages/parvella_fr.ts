@@ -1324,6 +1324,14 @@ Erreur ISDU : %2, code : %3.</translation>
         <translation>Saisissez jusqu’à %1 octets en hexadécimal, par exemple 12 AB 07.</translation>
     </message>
     <message>
+        <source>Enter a date and time in UTC between 1900 and 2036, such as 2027-01-03T11:55:00.25Z.</source>
+        <translation>Saisissez une date et une heure UTC entre 1900 et 2036, par exemple 2027-01-03T11:55:00.25Z.</translation>
+    </message>
+    <message>
+        <source>Enter a duration such as PT1H30M, PT0.5S or -P1DT2H.</source>
+        <translation>Saisissez une durée, par exemple PT1H30M, PT0.5S ou -P1DT2H.</translation>
+    </message>
+    <message>
         <location filename="../qml/common/MenuEntryTextEdit.qml" line="+16"/>
         <source>Maximum length is </source>
         <translation>Maximum length is </translation>

@@ -1,6 +1,7 @@
 #include "menus/menuentry.h"
 
 #include "iodd/documentelements.h"
+#include "iodd/iolinktime.h"
 #include "iodd/userinterfaceelements.h"
 #include "iodd/variable.h"
 #include "menus/logcategory.h"
@@ -46,7 +47,22 @@ QVariant MenuEntry::getValue() const
     if (!m_variable) {
         return QVariant();
     }
-    return scaled(rawValue());
+    return shown(rawValue());
+}
+
+QVariant MenuEntry::shown(const QVariant &value) const
+{
+    if (!value.isValid()) {
+        return value;
+    }
+    switch (m_variable->getType(m_subindex)) {
+    case TimeCode:
+        return IOLinkTime::timeText(value.toULongLong());
+    case TimeSpanCode:
+        return IOLinkTime::timeSpanText(value.toLongLong());
+    default:
+        return scaled(value);
+    }
 }
 
 QVariant MenuEntry::scaled(const QVariant &value) const
@@ -65,7 +81,7 @@ QVariant MenuEntry::scaled(const QVariant &value) const
 
 QVariant MenuEntry::getDefaultValue() const
 {
-    return m_variable ? scaled(m_variable->getDefault(m_subindex)) : QVariant();
+    return m_variable ? shown(m_variable->getDefault(m_subindex)) : QVariant();
 }
 
 bool MenuEntry::differsFromDefault() const

@@ -147,6 +147,9 @@ protected:
 
 private:
     QVariant scaled(const QVariant &value) const;
+    // A raw value as getValue gives it: numbers scaled, points and spans of time as their
+    // text (iodd/iolinktime.h).
+    QVariant shown(const QVariant &value) const;
 
     bool m_valid = false;
     QString m_id = QStringLiteral("not implemented");

@@ -53,7 +53,7 @@ constexpr Set rw = set(Access::ReadWrite);
 constexpr Set boolean = set(Datatype::Boolean);
 constexpr Set integer = set(Datatype::Integer);
 constexpr Set number = set(Datatype::Integer, Datatype::Float32);
-constexpr Set text = set(Datatype::String, Datatype::OctetString);
+constexpr Set text = set(Datatype::String, Datatype::OctetString, Datatype::Time);
 constexpr Set array = set(Datatype::Array);
 constexpr Set none = set(Singles::None);
 constexpr Set one = set(Singles::One);
@@ -91,7 +91,8 @@ constexpr Row rows[] = {
     {variable,    rw,     any,      several,       any,           Kind::VariableSelection},
     {recordItem,  rw,     any,      several,       any,           Kind::RecordSelection},
     {any,         rw,     any,      any,           withRange,     Kind::Slider},
-    // An octet string is entered as its octets in hexadecimal.
+    // An octet string is entered as its octets in hexadecimal, a point or span of time as its
+    // text.
     {any,         rw,     text,     any,           any,           Kind::TextEdit},
     {any,         rw,     boolean,  any,           any,           Kind::Bool},
     // A writable number without single values or value range still takes any value its
@@ -114,6 +115,9 @@ Datatype datatypeOf(quint32 code)
         return Datatype::String;
     case OctetStringCode:
         return Datatype::OctetString;
+    case TimeCode:
+    case TimeSpanCode:
+        return Datatype::Time;
     default:
         return Datatype::Other;
     }

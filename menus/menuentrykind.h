@@ -46,6 +46,7 @@ struct MenuEntryShape
         Float32,
         String,
         OctetString,
+        Time,
         Array,
         Other,
     };

@@ -2,8 +2,9 @@
 
 #include "menus/menuentry.h"
 
-// A string entered as text, at most maxLength octets long. An octet string is shown and entered
-// as its octets in hexadecimal ("12 AB 07"), maxLength then counting the characters of that.
+// A value entered as text: a string of at most maxLength octets; an octet string as its octets
+// in hexadecimal ("12 AB 07"), maxLength then counting the characters of that; a point or span
+// of time in the form of iodd/iolinktime.h.
 class MenuEntryTextEdit : public MenuEntry
 {
     Q_OBJECT
@@ -21,17 +22,25 @@ public:
 
     QString getText() const;
     // Stores the text without writing it to the device; an octet string takes only
-    // hexadecimal octets, within its length (anything else is refused).
+    // hexadecimal octets within its length, a time only its form (anything else is refused).
     void setText(const QString &text);
     int getMaxLength() const { return m_maxLength; }
 
 private:
-    void setMaxLength(quint32 fixedLength);
-    // The text as the datatype holds it: octets from hexadecimal; invalid for a text that is
-    // no octets of the length (an inputRefused is emitted then).
+    enum class Form
+    {
+        Text,
+        Octets,
+        Time,
+        TimeSpan,
+    };
+
+    void setForm(quint32 code, quint32 fixedLength);
+    // The text as the datatype holds it; invalid for a text that is no value of the form
+    // (an inputRefused is emitted then).
     QVariant held(const QString &text);
 
+    Form m_form = Form::Text;
     int m_maxLength = 0;
-    bool m_octets = false;
     int m_octetCount = 0;
 };

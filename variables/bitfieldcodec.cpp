@@ -114,6 +114,10 @@ BitFieldCodec::Reading BitFieldCodec::reading() const
         return holdsWide() ? Reading::Unsigned64 : Reading::Unsigned32;
     case IntegerCode:
         return holdsWide() ? Reading::Signed64 : Reading::Signed32;
+    case TimeCode:
+        return Reading::Unsigned64;
+    case TimeSpanCode:
+        return Reading::Signed64;
     case Float32Code:
         return m_holding == Holding::Parameter ? Reading::Float : Reading::FloatAsDouble;
     case StringCode:
@@ -127,7 +131,7 @@ BitFieldCodec::Reading BitFieldCodec::reading() const
 
 bool BitFieldCodec::carriesValues() const
 {
-    return m_code <= OctetStringCode;
+    return m_code <= TimeSpanCode;
 }
 
 bool BitFieldCodec::holdsWide() const
@@ -228,6 +232,10 @@ bool BitFieldCodec::encode(const QVariant &value, QByteArray &payload, quint32 b
         }
         return true;
     }
+    case TimeCode:
+    case TimeSpanCode:
+        writeInteger<quint64, qint64>(m_code == TimeSpanCode, value, payload, bitOffset, 64);
+        return true;
     case Float32Code:
         PayloadConverter::toPayload<quint32>(PayloadConverter::float32Bits(value.toFloat()),
                                              payload, bitOffset, 32);
@@ -252,6 +260,10 @@ QVariant BitFieldCodec::held(const QVariant &value) const
         return holdsWide() ? QVariant(value.toULongLong()) : QVariant(value.toUInt());
     case IntegerCode:
         return holdsWide() ? QVariant(value.toLongLong()) : QVariant(value.toInt());
+    case TimeCode:
+        return value.toULongLong();
+    case TimeSpanCode:
+        return value.toLongLong();
     case Float32Code:
         return m_holding == Holding::Parameter ? QVariant(value.toFloat())
                                                : QVariant(value.toDouble());

@@ -25,8 +25,9 @@ IntegerRange integerRange(quint32 bitLength, bool isSigned);
 // and high untouched, for every other datatype code.
 bool datatypeLimits(quint32 code, quint32 bitLength, double *low, double *high);
 
-// One typed value in a payload: a Boolean, UInteger, Integer, Float32, String or OctetString
-// (datatype codes 0 to 5) of the given lengths at a bit offset. The one place that turns such
+// One typed value in a payload: a Boolean, UInteger, Integer, Float32, String, OctetString,
+// TimeT or TimeSpanT (datatype codes 0 to 7; the two times as the unsigned and signed 64-bit
+// numbers they are encoded as) of the given lengths at a bit offset. The one place that turns such
 // fields into QVariants and back, so that what the datatype can hold is decided here for
 // device parameters and process data alike.
 class BitFieldCodec

@@ -357,8 +357,10 @@ QVariant datatypeValueToVariant(const DatatypeValue &value)
     case BooleanCode:
         return bool(value.value.boolean);
     case UIntegerCode:
+    case TimeCode:
         return qulonglong(value.value.uinteger);
     case IntegerCode:
+    case TimeSpanCode:
         return qlonglong(value.value.integer);
     case Float32Code:
         return value.value.float32;

@@ -270,12 +270,7 @@ private slots:
                 continue;
             }
             const QString fault = fileFault(reference, resolved);
-            const DatatypeKind kind = resolved->datatype.kind;
-            if (fault.isEmpty() && (kind == DatatypeKind::Time || kind == DatatypeKind::TimeSpan)) {
-                // Not built yet: TimeT and TimeSpanT have no editor of their own. Told apart so
-                // that the figure says what remains.
-                m_withoutInput["TimeT or TimeSpanT, no editor yet"] << where;
-            } else if (fault.isEmpty()) {
+            if (fault.isEmpty()) {
                 unexplained << where;
                 m_withoutInput["no input"] << where;
             } else {

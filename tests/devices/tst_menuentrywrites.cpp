@@ -209,19 +209,26 @@ void TestMenuEntryWrites::selectionOrNumberWritesBoth()
 void TestMenuEntryWrites::textEditWritesWhatItShows_data()
 {
     QTest::addColumn<QString>("id");
+    // Empty: the IODD lets it only be read, and the sensor holds the payload from its default.
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QByteArray>("payload");
-    QTest::addColumn<QString>("shown"); // then, once the sensor holds changed
+    QTest::addColumn<QString>("shown"); // then, once the sensor holds changed (if any)
     QTest::addColumn<QByteArray>("changed");
 
     QTest::newRow("octet string") << "V_X_ParamOctetstr"
                                   << "12 ab 07" << QByteArray::fromHex("12ab070000000000")
                                   << "00 FF 10 20 30 40 50 0A"
                                   << QByteArray::fromHex("00ff10203040500a");
+    QTest::newRow("time") << "V_X_ParamTime"
+                          << "2027-01-03T11:55:00.25Z" << QByteArray::fromHex("eee4b59440000000")
+                          << "2021-02-01T12:13:14.567Z" << QByteArray::fromHex("e3c26eda9126e979");
+    QTest::newRow("time span, read only")
+        << "V_X_ParamTimeSpan" << QString() << QByteArray::fromHex("ffffe1aaffbe76c9")
+        << "-PT2H9M25.001S" << QByteArray();
 }
 
-// A text edit sends exactly the value typed, in the datatype's encoding, and shows what the
-// sensor then gives back.
+// A text edit sends exactly the value typed, in the datatype's encoding, and the entry shows
+// what the sensor then gives back.
 void TestMenuEntryWrites::textEditWritesWhatItShows()
 {
     QFETCH(QString, id);
@@ -238,24 +245,32 @@ void TestMenuEntryWrites::textEditWritesWhatItShows()
     QVERIFY2(connected.problem.isEmpty(), connected.problem.constData());
     SimulatedIoddSensor &sensor = connected.sensor;
     // Its parameter menu's entry (the observation menu only shows it).
-    const QList<MenuEntry *> entries = entriesOf(connected.device.get(), id, [](MenuEntry *entry) {
-        return qobject_cast<MenuEntryTextEdit *>(entry) != nullptr;
-    });
-    QVERIFY2(!entries.isEmpty(), qPrintable("no text edit for " + id));
-    auto *entry = qobject_cast<MenuEntryTextEdit *>(entries.first());
+    const bool writes = !entered.isEmpty();
+    const QList<MenuEntry *> entries =
+        entriesOf(connected.device.get(), id, [writes](MenuEntry *entry) {
+            return !writes || qobject_cast<MenuEntryTextEdit *>(entry) != nullptr;
+        });
+    QVERIFY2(!entries.isEmpty(), qPrintable("no entry for " + id));
+    MenuEntry *entry = entries.first();
+    auto *edit = qobject_cast<MenuEntryTextEdit *>(entry);
+    QCOMPARE(edit != nullptr, writes);
     const quint16 index = quint16(entry->getIndex());
 
-    sensor.sim().clearExchanges();
-    entry->setDataFromUserInput(entered);
-    QTRY_COMPARE_WITH_TIMEOUT(sensor.isduWrites(index), 1, 10000);
-    QCOMPARE(sensor.isduWritten(index).first().toHex(), payload.toHex());
+    if (writes) {
+        sensor.sim().clearExchanges();
+        entry->setDataFromUserInput(entered);
+        QTRY_COMPARE_WITH_TIMEOUT(sensor.isduWrites(index), 1, 10000);
+        QCOMPARE(sensor.isduWritten(index).first().toHex(), payload.toHex());
+    }
     QCOMPARE(sensor.value(index).toHex(), payload.toHex());
 
-    QCOMPARE(sensor.change(index, 0, changed), uint16_t(0));
+    if (!changed.isEmpty()) {
+        QCOMPARE(sensor.change(index, 0, changed), uint16_t(0));
+    }
     // Read again as a refresh of the page does.
     emit connected.device->getIOLinkWrapper()->newCommunicationTask(
         new CommunicationTask(entry->getVariableWrapper(), 0, CommunicationTask::Read));
-    QTRY_COMPARE_WITH_TIMEOUT(entry->getText(), shown, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(edit ? edit->getText() : entry->getValue().toString(), shown, 10000);
 }
 
 QTEST_MAIN(TestMenuEntryWrites)

@@ -544,8 +544,8 @@ void TestIoddElements::datatypeKind_data()
     QTest::newRow("Float32T") << "Float32T" << DatatypeKind::Float32 << 3u;
     QTest::newRow("StringT") << "StringT" << DatatypeKind::String << 4u;
     QTest::newRow("OctetStringT") << "OctetStringT" << DatatypeKind::OctetString << 5u;
-    QTest::newRow("TimeT") << "TimeT" << DatatypeKind::Time << 8u;
-    QTest::newRow("TimeSpanT") << "TimeSpanT" << DatatypeKind::TimeSpan << 8u;
+    QTest::newRow("TimeT") << "TimeT" << DatatypeKind::Time << 6u;
+    QTest::newRow("TimeSpanT") << "TimeSpanT" << DatatypeKind::TimeSpan << 7u;
     QTest::newRow("ArrayT") << "ArrayT" << DatatypeKind::Array << 8u;
     QTest::newRow("RecordT") << "RecordT" << DatatypeKind::Record << 8u;
     QTest::newRow("ProcessDataInUnionT")

@@ -56,6 +56,11 @@ private slots:
     void reservedRecordItemGivesNoLine();
     void octetStringInHexadecimal_data();
     void octetStringInHexadecimal();
+    void timesAsText_data();
+    void timesAsText();
+    void timesRefused_data();
+    void timesRefused();
+    void timeDefaults();
 
 private:
     template<class Kind>
@@ -882,6 +887,129 @@ void TestMenuEntryKinds::octetStringInHexadecimal()
         refusals.first().first().toString(),
         QStringLiteral("Enter up to %1 octets in hexadecimal, such as 12 AB 07.").arg(octetCount));
     QCOMPARE(key->getText(), shown);
+}
+
+void TestMenuEntryKinds::timesAsText_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QString>("shown");
+    const QString time = "V_When";
+    const QString span = "V_During";
+    // Seconds since 1900 in the first four octets, the fraction in units of 2^-32 s after them.
+    QTest::newRow("time as IODDs write it")
+        << time << "2021-02-01T12:13:14.567" << octets("e3c26eda9126e979")
+        << "2021-02-01T12:13:14.567Z";
+    QTest::newRow("time, a quarter second")
+        << time << "2027-01-03T11:55:00.25Z" << octets("eee4b59440000000")
+        << "2027-01-03T11:55:00.25Z";
+    QTest::newRow("earliest time")
+        << time << " 1900-01-01T00:00:00Z " << octets("0000000000000000") << "1900-01-01T00:00:00Z";
+    // Ten decimal places tell every unit apart: the last unit below 2^32 s comes back as itself.
+    QTest::newRow("latest time") << time << "2036-02-07T06:28:15.9999999998Z"
+                                 << octets("ffffffffffffffff") << "2036-02-07T06:28:15.9999999998Z";
+    QTest::newRow("last unit of a second") << time << "2027-01-03T11:55:00.9999999999Z"
+                                           << octets("eee4b59500000000") << "2027-01-03T11:55:01Z";
+    // A signed number of units of 2^-32 s.
+    QTest::newRow("negative span")
+        << span << "-PT7765.001S" << octets("ffffe1aaffbe76c9") << "-PT2H9M25.001S";
+    QTest::newRow("no span") << span << "PT0S" << octets("0000000000000000") << "PT0S";
+    QTest::newRow("a day and a half hour")
+        << span << "P1DT30M" << octets("0001588800000000") << "PT24H30M";
+    QTest::newRow("half a second") << span << "PT0.5S" << octets("0000000080000000") << "PT0.5S";
+    QTest::newRow("longest span") << span << "PT596523H14M7.9999999998S"
+                                  << octets("7fffffffffffffff") << "PT596523H14M7.9999999998S";
+    QTest::newRow("longest negative span")
+        << span << "-PT596523H14M8S" << octets("8000000000000000") << "-PT596523H14M8S";
+}
+
+// Points and spans of time are shown and entered in the form IODDs write their defaults in,
+// written in their 8 octets exactly, and shown again as entered; a text of another form or
+// beyond the encoding is refused with a message and nothing written.
+void TestMenuEntryKinds::timesAsText()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, entered);
+    QFETCH(QByteArray, payload);
+    QFETCH(QString, shown);
+    auto *entry = variableEntry<MenuEntryTextEdit>(id);
+    QVERIFY(entry);
+    QSignalSpy writes(entry, &MenuEntry::writeRequested);
+    QSignalSpy refusals(entry, &MenuEntry::inputRefused);
+    entry->setDataFromUserInput(entered);
+    QCOMPARE(refusals.count(), 0);
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(writes.first().first().toByteArray().toHex(), payload.toHex());
+    QCOMPARE(entry->getText(), shown);
+
+    variable(id)->setDataFromDevice(0, octets("0000000000000000"));
+    variable(id)->setDataFromDevice(0, payload);
+    QCOMPARE(entry->getText(), shown);
+    QCOMPARE(entry->getValue().toString(), shown);
+    entry->setDataFromUserInput(shown);
+    QCOMPARE(writes.count(), 2);
+    QCOMPARE(writes.last().first().toByteArray().toHex(), payload.toHex());
+}
+
+void TestMenuEntryKinds::timesRefused_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("entered");
+    const QString time = "V_When";
+    const QString span = "V_During";
+    QTest::newRow("after the last second") << time << "2036-02-07T06:28:16Z";
+    QTest::newRow("before 1900") << time << "1899-12-31T23:59:59Z";
+    QTest::newRow("no such day") << time << "2027-02-29T00:00:00Z";
+    QTest::newRow("hour 24") << time << "2027-01-03T24:00:00Z";
+    QTest::newRow("time zone") << time << "2027-01-03T11:55:00+01:00";
+    QTest::newRow("blank for T") << time << "2027-01-03 11:55:00";
+    QTest::newRow("eleven decimal places") << time << "2027-01-03T11:55:00.12345678901Z";
+    QTest::newRow("words") << time << "yesterday";
+    QTest::newRow("one unit too long") << span << "PT596523H14M8S";
+    QTest::newRow("one unit too short") << span << "-PT596523H14M8.0000000003S";
+    QTest::newRow("P alone") << span << "P";
+    QTest::newRow("T alone") << span << "-PT";
+    QTest::newRow("fraction of minutes") << span << "PT1.5M";
+    QTest::newRow("clock form") << span << "1:30:00";
+    QTest::newRow("empty") << span << "";
+}
+
+void TestMenuEntryKinds::timesRefused()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, entered);
+    auto *entry = variableEntry<MenuEntryTextEdit>(id);
+    QVERIFY(entry);
+    variable(id)->setDataFromDevice(0, octets("0000000100000000"));
+    const QString before = entry->getText();
+    QSignalSpy writes(entry, &MenuEntry::writeRequested);
+    QSignalSpy refusals(entry, &MenuEntry::inputRefused);
+    entry->setDataFromUserInput(entered);
+    QVERIFY(entry->setProperty("text", entered));
+    QCOMPARE(writes.count(), 0);
+    QCOMPARE(refusals.count(), 2);
+    QCOMPARE(refusals.first().first().toString(),
+             id == "V_When"
+                 ? QStringLiteral("Enter a date and time in UTC between 1900 and 2036, "
+                                  "such as 2027-01-03T11:55:00.25Z.")
+                 : QStringLiteral("Enter a duration such as PT1H30M, PT0.5S or -P1DT2H."));
+    QCOMPARE(entry->getText(), before);
+}
+
+// The IODD's defaults, written as XML Schema texts, are read into the encoding and shown in
+// the entry's form.
+void TestMenuEntryKinds::timeDefaults()
+{
+    auto *time = variableEntry<MenuEntryTextEdit>("V_When");
+    auto *span = variableEntry<MenuEntryTextEdit>("V_During");
+    QVERIFY(time && span);
+    QCOMPARE(time->getDefaultValue().toString(), QStringLiteral("2021-02-01T12:13:14.567Z"));
+    QCOMPARE(span->getDefaultValue().toString(), QStringLiteral("-PT2H9M25.001S"));
+    variable("V_When")->setDataFromDevice(0, octets("e3c26eda9126e979"));
+    QVERIFY(!time->differsFromDefault());
+    variable("V_During")->setDataFromDevice(0, octets("0000000080000000"));
+    QVERIFY(span->differsFromDefault());
 }
 
 QTEST_GUILESS_MAIN(TestMenuEntryKinds)
