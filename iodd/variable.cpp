@@ -1,7 +1,6 @@
 #include "iodd/variable.h"
 
 #include "iodd/iolinktime.h"
-
 #include "iodd/logcategory.h"
 
 #include <QDebug>
@@ -156,10 +155,8 @@ void resetValue(DatatypeValue *holder)
     case TimeCode:
         holder->value.uinteger = 0;
         break;
-    case TimeSpanCode:
-        holder->value.integer = 0;
-        break;
     case IntegerCode:
+    case TimeSpanCode:
         holder->value.integer = 0;
         break;
     case Float32Code:

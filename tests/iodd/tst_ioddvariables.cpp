@@ -183,7 +183,7 @@ void TestIoddVariables::resetAndValueText()
         QCOMPARE(value.value.boolean, quint8(0));
     }
     // Codes the holder does not know stay untouched.
-    DatatypeValue unknown = holder(7);
+    DatatypeValue unknown = holder(9);
     unknown.value.uinteger = 99;
     resetValue(&unknown);
     QCOMPARE(unknown.value.uinteger, 99ull);

@@ -301,6 +301,57 @@ private slots:
         QVERIFY(m_driver.saveScreenshot("write-only-" + language));
         disconnectSensor(port);
     }
+
+    void timeText_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("en") << "en"
+                            << "Enter a date and time in UTC between 1900 and 2036, such as "
+                               "2027-01-03T11:55:00.25Z.";
+        QTest::newRow("de") << "de"
+                            << "Geben Sie ein Datum mit Uhrzeit in UTC zwischen 1900 und 2036 "
+                               "ein, etwa 2027-01-03T11:55:00.25Z.";
+        QTest::newRow("fr") << "fr"
+                            << "Saisissez une date et une heure UTC entre 1900 et 2036, par "
+                               "exemple 2027-01-03T11:55:00.25Z.";
+    }
+
+    // V_X_ParamTime (TimeT): its text field shows the sensor's time, a typed time is one write
+    // of its 8 octets, a text that is no time is refused with a message and not written.
+    void timeText()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, refused);
+        SimulatedPort *port = portOf(simpleDatatypes);
+        QVERIFY(port);
+        // The time of the IODD's default, also after an earlier row wrote another.
+        QCOMPARE(port->changeOnSensor(71, 0, QByteArray::fromHex("e3c26eda9126e979")), uint16_t(0));
+        IOLinkDevice *device = connectSensor(port);
+        QVERIFY(device);
+        setLanguage(device, language);
+        QQuickItem *row = findRow("TN_V_X_ParamTime", [this](QQuickItem *candidate) {
+            return m_driver.item("textEditField", candidate) != nullptr;
+        });
+        QVERIFY(row);
+        QQuickItem *field = m_driver.item("textEditField", row);
+        QTRY_COMPARE(field->property("text").toString(), QString("2021-02-01T12:13:14.567Z"));
+
+        port->sim().clearExchanges();
+        field->setProperty("text", "2027-01-03T11:55:00.25Z");
+        m_driver.click(m_driver.item("textEditOk", row));
+        QTRY_COMPARE_WITH_TIMEOUT(port->isduWrites(71), 1, 10000);
+        QCOMPARE(port->sensorValue(71).toHex(), QByteArray("eee4b59440000000"));
+        QVERIFY(m_driver.saveScreenshot("parameters-time-" + language));
+
+        field->setProperty("text", "2027-01-03 11:55");
+        m_driver.click(m_driver.item("textEditOk", row));
+        QTRY_COMPARE(note(row), refused);
+        QVERIFY(m_driver.saveScreenshot("parameters-time-refused-" + language));
+        QTest::qWait(300);
+        QCOMPARE(port->isduWrites(71), 1);
+        disconnectSensor(port);
+    }
 };
 
 int main(int argc, char *argv[])

@@ -143,6 +143,13 @@ void TestBitFieldCodec::roundTripAtTheTypeLimits_data()
     QTest::newRow("parameter OctetString at offset 8")
         << parameter << quint32(OctetStringCode) << 16u << 8u
         << QVariant(QByteArray::fromHex("ff01")) << QByteArray::fromHex("ff0100");
+    // A TimeT and a TimeSpanT are the unsigned and signed 64-bit numbers of their 8 octets.
+    QTest::newRow("parameter TimeT, latest")
+        << parameter << quint32(TimeCode) << 64u << 0u << QVariant(qulonglong(uint64Max))
+        << QByteArray::fromHex("ffffffffffffffff");
+    QTest::newRow("parameter TimeSpanT, negative")
+        << parameter << quint32(TimeSpanCode) << 64u << 0u << QVariant(qlonglong(-4294967296ll))
+        << QByteArray::fromHex("ffffffff00000000");
 
     QTest::newRow("process data UInteger 32, highest")
         << processData << quint32(UIntegerCode) << 32u << 0u << QVariant(4294967295u)
@@ -212,7 +219,7 @@ void TestBitFieldCodec::roundTripAtTheTypeLimits()
 void TestBitFieldCodec::otherCodesCarryNoValue()
 {
     LogCapture log;
-    for (const quint32 code : {6u, 7u, quint32(OtherCode), 255u}) {
+    for (const quint32 code : {9u, quint32(OtherCode), 255u}) {
         const BitFieldCodec codec(Holding::Parameter, code, 8, 1);
         QVERIFY(!codec.carriesValues());
         QByteArray payload(1, '\0');

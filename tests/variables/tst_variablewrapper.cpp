@@ -236,6 +236,10 @@ void TestVariableWrapper::decodeAndEncode_data()
     QTest::newRow("string in UTF-8")
         << "V_Str8" << QByteArray("\xc3\xa4h\0", 4) << QVariant(QString::fromUtf8("\xc3\xa4h"))
         << QByteArray("\xc3\xa4h\0\0\0\0\0", 8);
+    // A point in time is the unsigned number of its 8 octets.
+    QTest::newRow("time") << "V_Time" << QByteArray::fromHex("e3c26eda9126e979")
+                          << QVariant(qulonglong(0xe3c26eda9126e979ull))
+                          << QByteArray::fromHex("e3c26eda9126e979");
     QTest::newRow("octet string variable as octets")
         << "V_Octets" << QByteArray("\x00\xff\x41\x00", 4)
         << QVariant(QByteArray("\x00\xff\x41\x00", 4)) << QByteArray("\x00\xff\x41\x00", 4);
@@ -471,9 +475,9 @@ void TestVariableWrapper::datatypesWithoutConversion()
 
     // A variable whose datatype has no conversion and no records answers for nothing.
     log.clear();
-    VariableWrapper *time = variable("V_Time");
-    QCOMPARE(time->getType(0), 8u);
-    QVERIFY(time->toByteArray(0).isEmpty());
+    VariableWrapper *unknown = variable("V_Unknown");
+    QCOMPARE(unknown->getType(0), 8u);
+    QVERIFY(unknown->toByteArray(0).isEmpty());
     QCOMPARE(log.count(QtWarningMsg, "^\\*\\* WARNING: subindex out of range:"), 1);
 }
 
