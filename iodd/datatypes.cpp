@@ -9,8 +9,7 @@ Typed *attachTyped(IOLinkKlasse *element, std::unique_ptr<Typed> &holder)
 {
     holder.reset(new Typed);
     Typed *typed = holder.get();
-    element->attributes.append(typed->attributes);
-    element->childSlots.append(typed->childSlots);
+    element->addMembersOf(*typed);
     return typed;
 }
 

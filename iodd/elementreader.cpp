@@ -151,7 +151,7 @@ private:
 
     static ChildSlot *slotFor(const IOLinkKlasse *object, const QStringRef &name)
     {
-        for (ChildSlot *slot : object->childSlots) {
+        for (ChildSlot *slot : object->childSlots()) {
             if (name == slot->tag()) {
                 return slot;
             }
@@ -171,8 +171,8 @@ private:
     {
         const QXmlStreamAttributes attributes = m_reader.attributes();
         // The typed-datatype step appends descriptors while this loop runs.
-        for (int i = 0; i < object->attributes.size(); ++i) {
-            AttributeDescriptor *descriptor = object->attributes.at(i);
+        for (int i = 0; i < object->attributes().size(); ++i) {
+            AttributeDescriptor *descriptor = object->attributes().at(i);
             descriptor->value = attributes.value(descriptor->name).toString();
             if (!descriptor->value.isEmpty() && descriptor->value.size() <= maxSharedValueLength) {
                 const auto shared = sharedValues.constFind(descriptor->value);
@@ -208,8 +208,8 @@ bool readStream(const QByteArray &content, IOLinkKlasse *root, bool withAttribut
         return false;
     }
     QVector<int> sizes;
-    sizes.reserve(root->childSlots.size());
-    for (const ChildSlot *slot : root->childSlots) {
+    sizes.reserve(root->childSlots().size());
+    for (const ChildSlot *slot : root->childSlots()) {
         sizes.append(slot->size());
     }
     ElementStream stream(content, root->tagName);
@@ -218,7 +218,7 @@ bool readStream(const QByteArray &content, IOLinkKlasse *root, bool withAttribut
     sharedValues.squeeze();
     if (!read) {
         for (int i = 0; i < sizes.size(); ++i) {
-            root->childSlots.at(i)->truncate(sizes.at(i));
+            root->childSlots().at(i)->truncate(sizes.at(i));
         }
     }
     return read;

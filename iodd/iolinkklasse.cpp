@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <utility>
 
 AttributeDescriptor::AttributeDescriptor(const QString &attributeName)
@@ -28,13 +29,13 @@ const QString &sharedName(const char *literal)
 AttributeDescriptor::AttributeDescriptor(IOLinkKlasse *owner, const char *attributeName)
     : name(sharedName(attributeName))
 {
-    owner->attributes.append(this);
+    owner->addAttribute(this);
 }
 
 ChildSlot::ChildSlot(IOLinkKlasse *owner, const char *tag)
     : m_tag(tag)
 {
-    owner->childSlots.append(this);
+    owner->addChildSlot(this);
 }
 
 ChildSlot::~ChildSlot()
@@ -129,4 +130,49 @@ void ChildSlot::clear()
     m_more.clear();
 }
 
-IOLinkKlasse::~IOLinkKlasse() = default;
+IOLinkKlasse::~IOLinkKlasse()
+{
+    delete[] m_members;
+}
+
+void IOLinkKlasse::reserveMember()
+{
+    const int count = m_attributeCount + m_slotCount;
+    if (count < m_capacity) {
+        return;
+    }
+    // Most classes declare at most four members; the typed objects of datatypes add theirs.
+    const int capacity = qMax(4, 2 * count);
+    auto **members = new void *[size_t(capacity)];
+    std::copy(m_members, m_members + count, members);
+    delete[] m_members;
+    m_members = members;
+    m_capacity = quint16(capacity);
+}
+
+void IOLinkKlasse::addAttribute(AttributeDescriptor *attribute)
+{
+    reserveMember();
+    // The slots move up by one to make room at the end of the attributes.
+    void **at = m_members + m_attributeCount;
+    std::copy_backward(at, at + m_slotCount, at + m_slotCount + 1);
+    *at = attribute;
+    ++m_attributeCount;
+}
+
+void IOLinkKlasse::addChildSlot(ChildSlot *slot)
+{
+    reserveMember();
+    m_members[m_attributeCount + m_slotCount] = slot;
+    ++m_slotCount;
+}
+
+void IOLinkKlasse::addMembersOf(const IOLinkKlasse &typed)
+{
+    for (AttributeDescriptor *attribute : typed.attributes()) {
+        addAttribute(attribute);
+    }
+    for (ChildSlot *slot : typed.childSlots()) {
+        addChildSlot(slot);
+    }
+}

@@ -8,12 +8,12 @@
 class IOLinkKlasse;
 
 // One XML attribute an element class reads. Descriptors are members of their element; the
-// element's attribute list only points at them.
+// element's block of members only points at them.
 struct AttributeDescriptor
 {
     // A descriptor that no element reads (a copy kept aside, such as a complex datatype's type).
     explicit AttributeDescriptor(const QString &attributeName = QString());
-    // Declares the attribute on owner: appends it to owner's attribute list.
+    // Declares the attribute on owner: appends it to owner's attributes.
     AttributeDescriptor(IOLinkKlasse *owner, const char *attributeName);
 
     AttributeDescriptor(const AttributeDescriptor &) = delete;
@@ -182,6 +182,49 @@ private:
     mutable int m_indexed = 0;
 };
 
+// The attributes or the child slots of an element, in declaration order: a view of the
+// element's one block of members, valid until the element gains members.
+template<class T>
+class ElementMembers
+{
+public:
+    ElementMembers(void *const *members, int size)
+        : m_members(members)
+        , m_size(size)
+    {
+    }
+
+    class Iterator
+    {
+    public:
+        explicit Iterator(void *const *at)
+            : m_at(at)
+        {
+        }
+        T *operator*() const { return static_cast<T *>(*m_at); }
+        Iterator &operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator!=(const Iterator &other) const { return m_at != other.m_at; }
+
+    private:
+        void *const *m_at;
+    };
+
+    int size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    T *at(int i) const { return static_cast<T *>(m_members[i]); }
+    T *first() const { return at(0); }
+    Iterator begin() const { return Iterator(m_members); }
+    Iterator end() const { return Iterator(m_members + m_size); }
+
+private:
+    void *const *m_members;
+    int m_size;
+};
+
 // Base of every IODD element class. A class declares in its constructor (by its members) the
 // attributes it reads and the child tags it accepts; the reader fills any tree from that.
 class IOLinkKlasse
@@ -196,10 +239,30 @@ public:
     // A fresh, empty object of the same class with the same tag name.
     virtual IOLinkKlasse *clone() const = 0;
 
-    QList<AttributeDescriptor *> attributes;
-    QList<ChildSlot *> childSlots;
+    ElementMembers<AttributeDescriptor> attributes() const { return {m_members, m_attributeCount}; }
+    ElementMembers<ChildSlot> childSlots() const
+    {
+        return {m_members + m_attributeCount, m_slotCount};
+    }
+    // The descriptors and slots declare themselves here.
+    void addAttribute(AttributeDescriptor *attribute);
+    void addChildSlot(ChildSlot *slot);
+    // The attributes and slots of typed (a datatype's typed object) are read as the
+    // element's own, after those it has.
+    void addMembersOf(const IOLinkKlasse &typed);
+
     quint32 position = 0;
     QString tagName;
+
+private:
+    void reserveMember();
+
+    // Attributes, then child slots, in one block: an element has a few of each, and a list
+    // of each cost two allocations per element of every document.
+    void **m_members = nullptr;
+    quint16 m_attributeCount = 0;
+    quint16 m_slotCount = 0;
+    quint16 m_capacity = 0;
 };
 
 // clone() of a concrete element class.

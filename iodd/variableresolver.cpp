@@ -200,13 +200,13 @@ void applyStdRecordItemRefs(StdVariableRefT *element, IODeviceT *document)
 bool findBitLength(const IOLinkKlasse *element, QString *found)
 {
     bool any = false;
-    for (const AttributeDescriptor *attribute : element->attributes) {
+    for (const AttributeDescriptor *attribute : element->attributes()) {
         if (attribute->name == QLatin1String("bitLength")) {
             *found = attribute->value;
             any = true;
         }
     }
-    for (const ChildSlot *slot : element->childSlots) {
+    for (const ChildSlot *slot : element->childSlots()) {
         for (int i = 0; i < slot->size(); ++i) {
             any = findBitLength(slot->element(i), found) || any;
         }

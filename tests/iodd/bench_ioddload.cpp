@@ -23,7 +23,7 @@ void countTree(const IOLinkKlasse *object, QSet<const IOLinkKlasse *> *seen)
         return;
     }
     seen->insert(object);
-    for (const ChildSlot *slot : object->childSlots) {
+    for (const ChildSlot *slot : object->childSlots()) {
         for (const IOLinkKlasse *element : slot->elements()) {
             countTree(element, seen);
         }

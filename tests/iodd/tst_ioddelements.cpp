@@ -17,7 +17,7 @@ using Factory = std::function<IOLinkKlasse *()>;
 QString attributeNames(const IOLinkKlasse &object)
 {
     QStringList names;
-    for (const AttributeDescriptor *attribute : object.attributes) {
+    for (const AttributeDescriptor *attribute : object.attributes()) {
         names << attribute->name;
     }
     return names.join(' ');
@@ -26,7 +26,7 @@ QString attributeNames(const IOLinkKlasse &object)
 QString slotTags(const IOLinkKlasse &object)
 {
     QStringList tags;
-    for (const ChildSlot *slot : object.childSlots) {
+    for (const ChildSlot *slot : object.childSlots()) {
         tags << slot->tag();
     }
     return tags.join(' ');
@@ -314,8 +314,8 @@ void TestIoddElements::cloneGivesAnEmptyObjectOfTheSameClass()
     QVERIFY(fresh->index.value.isEmpty());
     QCOMPARE(fresh->name.size(), 0);
     QCOMPARE(fresh->position, 0u);
-    QCOMPARE(fresh->attributes.size(), variable->attributes.size());
-    QVERIFY(fresh->attributes.first() != variable->attributes.first());
+    QCOMPARE(fresh->attributes().size(), variable->attributes().size());
+    QVERIFY(fresh->attributes().first() != variable->attributes().first());
 }
 
 void TestIoddElements::missingChildrenReadAsEmpty()
@@ -382,7 +382,7 @@ void TestIoddElements::tagsAndAttributesMatchExactly()
     QCOMPARE(variables->variable.size(), 1);
     const VariableT *variable = variables->variable.last();
     QCOMPARE(variable->id.value, QString("V"));
-    for (const AttributeDescriptor *attribute : variable->attributes) {
+    for (const AttributeDescriptor *attribute : variable->attributes()) {
         QVERIFY(attribute->name != "mandatory");
     }
 }
