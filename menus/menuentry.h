@@ -37,7 +37,7 @@ class MenuEntry : public QObject
     Q_PROPERTY(QVariant defaultValue READ getDefaultValue CONSTANT)
     Q_PROPERTY(bool differsFromDefault READ differsFromDefault NOTIFY valueChanged)
     Q_PROPERTY(QString description READ getDescription CONSTANT)
-    Q_PROPERTY(bool readable READ isReadable CONSTANT)
+    Q_PROPERTY(bool writeOnly READ isWriteOnly CONSTANT)
     Q_PROPERTY(QString comparisonText READ getComparisonText NOTIFY comparisonChanged)
 
 public:
@@ -56,9 +56,10 @@ public:
     bool differsFromDefault() const;
     // The IODD's description of the record item, else of the variable; empty without one.
     QString getDescription() const { return m_description; }
-    // The device gives the value (false for a write-only variable: the views say it cannot be
-    // read, and only an explicit write sends it).
-    bool isReadable() const { return m_variable && m_variable->isReadable(); }
+    // The bound variable is one the device does not give back: the views say it cannot be
+    // read, and only an explicit write sends it. An entry without a variable (a sub-menu, a
+    // line the IODD leaves unresolved) has no value at all, so it is not write-only.
+    bool isWriteOnly() const { return m_variable && !m_variable->isReadable(); }
 
     // Binds the entry to its variable (not owned); takes the variable's id and name.
     void setVariableWrapper(VariableWrapper *variable);

@@ -57,7 +57,7 @@ Item {
 
     // The input may be used: a value has arrived, or the value is one the sensor does not give
     // back (write-only), which the input only writes.
-    readonly property bool usable: e.valid === true || e.readable === false
+    readonly property bool usable: e.valid === true || e.writeOnly === true
     // The message of the entry's last refused input, shown below its control for a while.
     property string refusal: ""
 
@@ -88,7 +88,7 @@ Item {
         font.pixelSize: 11
         color: refusal !== "" ? "#b00020" : "#6f6f6f"
         text: refusal !== "" ? refusal
-                             : takesValue && e.readable === false
+                             : takesValue && e.writeOnly === true
                                ? qsTr("Write-only: the sensor does not give this value back.")
                                : ""
     }

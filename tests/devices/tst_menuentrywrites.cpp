@@ -126,7 +126,7 @@ void TestMenuEntryWrites::writeOnlyEntriesWriteOnceAndNeverRead()
     });
     QVERIFY2(!entries.isEmpty(), qPrintable("no input for " + id));
     MenuEntry *entry = entries.first();
-    QVERIFY(!entry->isReadable());
+    QVERIFY(entry->isWriteOnly());
     const quint16 index = quint16(entry->getIndex());
     QCOMPARE(sensor.isduReads(index), 0);
 

@@ -490,7 +490,7 @@ void TestMenuEntryFactory::writeOnlyValueGetsItsInput()
     MenuEntry *entry =
         MenuEntryFactory::makeMenuEntry(&ref, fixture.lookup, fixture.units, &parent);
     QCOMPARE(entry->metaObject()->className(), "MenuEntryNumberEdit");
-    QVERIFY(!entry->property("readable").toBool());
+    QVERIFY(entry->property("writeOnly").toBool());
     QSignalSpy writes(entry, &MenuEntry::writeRequested);
     QSignalSpy reads(entry, &MenuEntry::readRequested);
     entry->setDataFromUserInput(200);

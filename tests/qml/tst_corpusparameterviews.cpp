@@ -262,6 +262,13 @@ private slots:
         QQuickItem *password = findRow("TN_V_Production_Password", any);
         QVERIFY(password);
         QTRY_COMPARE(note(password), writeOnly);
+        QQuickItem *page = password;
+        while (page && !page->objectName().endsWith("PageList")) {
+            page = page->parentItem();
+        }
+        QVERIFY(page);
+        const QStringList overlaps = MainWindowDriver::notesOverOtherTexts(page);
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(", ")));
         QQuickItem *field = m_driver.item("textEditField", password);
         QVERIFY(field && field->isEnabled());
         port->sim().clearExchanges();

@@ -129,6 +129,32 @@ private:
         return ids;
     }
 
+    // The demo has no write-only value: no line of the parameters page says so, not even one
+    // of a sub-menu (which has no value of its own); and whatever note there is has a line of
+    // its own.
+    bool notesAreTrueAndApart(const QString &writeOnly) const
+    {
+        QQuickItem *parameters = m_driver.item("parametersPageList");
+        if (!parameters || !parameters->isVisible()) {
+            qWarning() << "the parameters page is not shown";
+            return false;
+        }
+        QStringList noteTexts;
+        for (QQuickItem *note : MainWindowDriver::visibleDescendants(parameters, "entryNote")) {
+            noteTexts << note->property("text").toString();
+        }
+        if (noteTexts.contains(writeOnly)) {
+            qWarning() << "write-only notes:" << noteTexts;
+            return false;
+        }
+        const QStringList overlaps = MainWindowDriver::notesOverOtherTexts(parameters);
+        if (!overlaps.isEmpty()) {
+            qWarning() << "notes over other texts:" << overlaps;
+            return false;
+        }
+        return true;
+    }
+
     int isduWrites(uint16_t index, uint8_t *firstOctet = nullptr) const
     {
         return m_port->isduWrites(index, firstOctet);
@@ -613,11 +639,16 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("writeOnly");
+        const QList<QPair<QString, QString>> languages{
+            {"en", "Write-only: the sensor does not give this value back."},
+            {"de", "Nur schreibbar: Der Sensor gibt diesen Wert nicht zurück."},
+            {"fr", "Écriture seule : le capteur ne renvoie pas cette valeur."}};
         for (const QSize &size : {QSize(1024, 600), QSize(1600, 1000)}) {
-            for (const char *language : {"en", "de", "fr"}) {
+            for (const auto &language : languages) {
                 QTest::newRow(qPrintable(
-                    QString("%1x%2 %3").arg(size.width()).arg(size.height()).arg(language)))
-                    << size << QString(language);
+                    QString("%1x%2 %3").arg(size.width()).arg(size.height()).arg(language.first)))
+                    << size << language.first << language.second;
             }
         }
     }
@@ -626,6 +657,7 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(QString, language);
+        QFETCH(QString, writeOnly);
         QVERIFY(connected());
         setSize(size.width(), size.height());
         ApplicationSettings::instance()->setLanguage(language);
@@ -636,6 +668,9 @@ private slots:
             showTab(tab);
             QTest::qWait(tab == QLatin1String("tabProcessData") ? 1200 : 300);
             QVERIFY(m_driver.saveScreenshot(QString("view-") + tab + suffix));
+            if (tab == QLatin1String("tabParameters")) {
+                QVERIFY(notesAreTrueAndApart(writeOnly));
+            }
         }
         showTab("tabDiagnosis");
         for (const char *shortcut : {"events", "log"}) {

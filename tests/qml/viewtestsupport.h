@@ -113,6 +113,35 @@ public:
         return shown;
     }
 
+    // The visible notes of a list's entries with their texts that are drawn over another
+    // visible text of the list, each as "note | other"; empty when every note has its own line.
+    static QStringList notesOverOtherTexts(QQuickItem *list)
+    {
+        const auto sceneRect = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        QStringList overlaps;
+        for (QQuickItem *note : visibleDescendants(list, QStringLiteral("entryNote"))) {
+            const QString noteText = note->property("text").toString();
+            if (noteText.isEmpty()) {
+                continue;
+            }
+            const QRectF noteRect = sceneRect(note);
+            for (QQuickItem *other : descendants(list)) {
+                const QString otherText = other->property("text").toString();
+                if (other == note || !other->inherits("QQuickText") || !other->isVisible() ||
+                    otherText.isEmpty()) {
+                    continue;
+                }
+                const QRectF common = noteRect.intersected(sceneRect(other));
+                if (common.width() > 1 && common.height() > 1) {
+                    overlaps << noteText + " | " + otherText;
+                }
+            }
+        }
+        return overlaps;
+    }
+
     // The entry component of the first visible row of a list whose entry has this text id.
     static QQuickItem *rowWithText(QQuickItem *list, const QString &textId)
     {
