@@ -349,7 +349,6 @@ bool MavroCommCommunicationHandler::linkAnswers()
     const LibraryCallWatch::Call call(callWatch(), LibraryCallWatch::StatusBudgetMs);
     const int16_t count =
         mst_GetStatus(uint16_t(m_link), &status, bytes(buffer), BufferSize, m_errorText);
-    const qint64 receivedNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
     return count >= 0 && (status & PortStateMask) == OperatingPortState;
 }
 

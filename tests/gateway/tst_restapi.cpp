@@ -715,7 +715,7 @@ void TestRestApi::slowClientsStallNoOne()
     // Garbage instead of a request line.
     const HttpReply garbage = onClientThread([port] {
         const int socket = connectTo(port);
-        sendAll(socket, QByteArray("\x01\x02\x03 nonsense\r\n\r\n", 18));
+        sendAll(socket, QByteArrayLiteral("\x01\x02\x03 nonsense\r\n\r\n"));
         const HttpReply reply = readReply(socket);
         ::close(socket);
         return reply;

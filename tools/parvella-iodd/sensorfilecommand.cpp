@@ -483,7 +483,7 @@ bool writeSensorFile(IOLinkWrapper &model, const QString &ioddPath, QTextStream 
     const QString blockParameter =
         document.deviceFunction()->features.last()->blockParameter.value.toLower();
     if (byIndex.contains(systemCommandIndex) && blockParameter == QLatin1String("true")) {
-        for (const QString &block : {"0x03", "0x04", "0x05", "0x06"}) {
+        for (const char *block : {"0x03", "0x04", "0x05", "0x06"}) {
             if (!commands.contains(block)) {
                 commands.append(block);
             }
