@@ -50,6 +50,12 @@ QVariant MenuEntry::getValue() const
     return shown(rawValue());
 }
 
+QString MenuEntry::getValueText() const
+{
+    const QVariant value = getValue();
+    return isInteger(value) ? value.toString() : QString();
+}
+
 QVariant MenuEntry::shown(const QVariant &value) const
 {
     if (!value.isValid()) {

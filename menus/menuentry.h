@@ -30,6 +30,7 @@ class MenuEntry : public QObject
     Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
     Q_PROPERTY(QString unit READ getUnit CONSTANT)
     Q_PROPERTY(QVariant value READ getValue WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(QString valueText READ getValueText NOTIFY valueChanged)
     Q_PROPERTY(float gradient READ getGradient CONSTANT)
     Q_PROPERTY(int digits READ getDigits CONSTANT)
     Q_PROPERTY(bool valid READ isValid NOTIFY validChanged)
@@ -48,6 +49,9 @@ public:
     virtual bool isVisible() const;
     // The variable's value of the entry's subindex; numbers multiplied by the gradient.
     virtual QVariant getValue() const;
+    // An integer value shown without a gradient as its exact decimal digits (the views read
+    // value as a double, which rounds beyond 2^53); empty for every other value.
+    QString getValueText() const;
     Q_INVOKABLE virtual void setDataFromUserInput(const QVariant &data);
     // The IODD's default of the entry's subindex, scaled like getValue; invalid where the
     // IODD states none.

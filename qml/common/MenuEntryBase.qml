@@ -54,6 +54,15 @@ Item {
         return entry ? Numbers.format(value, entry.digits, entry.significantDecimals, uiLocale)
                      : "?"
     }
+    // The entry's value as text where a number would round it (an integer beyond 2^53 without
+    // gradient), exact and in the locale with the entry's decimals; empty for every other value.
+    readonly property string exactValueText: {
+        if (!e.valueText || Math.abs(Number(e.valueText)) <= 9007199254740991) {
+            return ""
+        }
+        var digits = Numbers.formatDigits(e.valueText, uiLocale)
+        return e.digits > 0 ? digits + uiLocale.decimalPoint + "0".repeat(e.digits) : digits
+    }
 
     // The input may be used: a value has arrived, or the value is one the sensor does not give
     // back (write-only), which the input only writes.

@@ -59,6 +59,7 @@ MenuEntryBase {
                     var value = Number(root.e.value)
                     return isFinite(value) ? value : 0
                 }
+                currentText: root.exactValueText
                 onNumberAccepted: root.entry.setDataFromUserInput(number)
             }
         }

@@ -73,6 +73,7 @@ MenuEntryBase {
         unit: root.unitText(root.e.unit)
         locale: root.uiLocale
         currentValue: slider.value
+        currentText: root.exactValueText
         // The number as typed: one beyond the limits is refused with its message.
         onNumberAccepted: root.entry.setDataFromUserInput(number)
     }

@@ -18,6 +18,9 @@ Row {
     property var locale
     // The number the field falls back to.
     property real currentValue
+    // The current value's exact text where the entry gives one (an integer beyond 2^53): shown
+    // for currentValue while that is its number.
+    property string currentText
     property alias field: field
 
     // A number between the limits was typed and accepted; an integer beyond the 53 bits of a
@@ -34,7 +37,9 @@ Row {
     }
     function showCurrent() {
         refused.close()
-        field.text = Number(currentValue).toLocaleString(locale, "f", decimals)
+        var exact = currentText !== "" && Numbers.parse(currentText, locale) === currentValue
+        field.text = exact ? currentText
+                           : Number(currentValue).toLocaleString(locale, "f", decimals)
     }
     function accept() {
         var number = Numbers.parse(field.text, locale)
@@ -51,6 +56,7 @@ Row {
     }
 
     onCurrentValueChanged: showCurrent()
+    onCurrentTextChanged: showCurrent()
     onDecimalsChanged: showCurrent()
     onLocaleChanged: showCurrent()
     Component.onCompleted: showCurrent()

@@ -32,6 +32,22 @@ function format(value, digits, significantDecimals, locale) {
     return String(value)
 }
 
+// An integer's exact decimal digits (an entry's valueText) in the locale, grouped and signed as
+// toLocaleString writes a number, so that one beyond 2^53 reads like every other integer.
+function formatDigits(digits, locale) {
+    var thousand = Number(1000).toLocaleString(locale, "f", 0)
+    var separator = thousand.length > 4 ? thousand.substring(1, thousand.length - 3) : ""
+    var negative = String(digits).charAt(0) === "-"
+    var rest = negative ? String(digits).substring(1) : String(digits)
+    var grouped = ""
+    while (rest.length > 3) {
+        grouped = separator + rest.substring(rest.length - 3) + grouped
+        rest = rest.substring(0, rest.length - 3)
+    }
+    var minus = negative ? Number(-1).toLocaleString(locale, "f", 0).replace("1", "") : ""
+    return minus + rest + grouped
+}
+
 // A number typed in the locale, or NaN when the text is none. Group separators are left out
 // before it is read, and so is every kind of blank: a French number typed with an ordinary
 // space ("1 234,5") reads as one written with the locale's narrow no-break space.

@@ -27,7 +27,9 @@ MenuEntryBase {
                     return root.t(root.e.singleValue)
                 }
                 var unit = root.unitText(root.e.unit)
-                return root.numberText(root.e.value) + (unit !== "" ? " " + unit : "")
+                var number = root.exactValueText !== "" ? root.exactValueText
+                                                        : root.numberText(root.e.value)
+                return number + (unit !== "" ? " " + unit : "")
             }
         }
     }

@@ -684,6 +684,8 @@ void TestMenuEntryKinds::sliderAtTheLimits()
     variable(variableId)->setDataFromDevice(0, octets("00"));
     variable(variableId)->setDataFromDevice(0, payload);
     QCOMPARE(slider->getValue().toString(), shown);
+    // What the views show exactly: the digits of an integer without gradient.
+    QCOMPARE(slider->getValueText(), gradient == "1" ? shown : QString());
 }
 
 void TestMenuEntryKinds::selectionOrNumber_data()

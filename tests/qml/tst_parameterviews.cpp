@@ -43,6 +43,25 @@ QByteArray fixtureIodd()
         return {};
     }
     text.insert(serviceAt + service.size(), "<MenuRef menuId=\"M_Parameter\"/>");
+    // Integers of 64 bits without gradient, one to enter and one to read.
+    const int parameterMenu = text.indexOf("<Menu id=\"M_Parameter\">");
+    const int parameterMenuEnd = text.indexOf("</Menu>", parameterMenu);
+    const int variablesEnd = text.indexOf("</VariableCollection>");
+    const int texts = text.indexOf("<PrimaryLanguage xml:lang=\"en\">");
+    if (parameterMenu < 0 || parameterMenuEnd < 0 || variablesEnd < 0 || texts < 0) {
+        return {};
+    }
+    text.insert(texts + int(std::strlen("<PrimaryLanguage xml:lang=\"en\">")),
+                "<Text id=\"TN_V_Count64\" value=\"Count\"/>"
+                "<Text id=\"TN_V_Total64\" value=\"Total\"/>");
+    text.insert(parameterMenuEnd, "<VariableRef variableId=\"V_Count64\"/>"
+                                  "<VariableRef variableId=\"V_Total64\"/>");
+    text.insert(variablesEnd, "<Variable id=\"V_Count64\" index=\"230\" accessRights=\"rw\">"
+                              "<Datatype xsi:type=\"UIntegerT\" bitLength=\"64\"/>"
+                              "<Name textId=\"TN_V_Count64\"/></Variable>"
+                              "<Variable id=\"V_Total64\" index=\"231\" accessRights=\"ro\">"
+                              "<Datatype xsi:type=\"UIntegerT\" bitLength=\"64\"/>"
+                              "<Name textId=\"TN_V_Total64\"/></Variable>");
     return text;
 }
 
@@ -432,6 +451,43 @@ private slots:
         QVERIFY(m_driver.saveScreenshot("parameters-" + language));
         showPage(1);
         QVERIFY(m_driver.saveScreenshot("smartadjust-" + language));
+    }
+
+    void wideIntegersShowEveryDigit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<quint64>("value");
+        QTest::newRow("en 2^53 + 1") << "en" << Q_UINT64_C(9007199254740993);
+        QTest::newRow("de 2^64 - 2") << "de" << Q_UINT64_C(18446744073709551614);
+        QTest::newRow("fr 2^64 - 2") << "fr" << Q_UINT64_C(18446744073709551614);
+    }
+
+    // An integer beyond 2^53 without gradient shows every digit, grouped as the views group
+    // any other integer, in the number field of an input and in a display; as a double QML
+    // would show 9007199254740993 as ...992 and 2^64 - 2 as ...616.
+    void wideIntegersShowEveryDigit()
+    {
+        QFETCH(QString, language);
+        QFETCH(quint64, value);
+        setLanguage(language);
+        QByteArray octets(8, '\0');
+        for (int i = 0; i < 8; ++i) {
+            octets[7 - i] = char(value >> (8 * i));
+        }
+        m_model->findVariableWrapper("V_Count64")->setDataFromDevice(0, octets);
+        m_model->findVariableWrapper("V_Total64")->setDataFromDevice(0, octets);
+        const QString shown = QLocale(language).toString(value);
+
+        showPage(4);
+        QQuickItem *parameters = list("parametersPage");
+        QQuickItem *input = nullptr;
+        QTRY_VERIFY((input = MainWindowDriver::rowWithText(parameters, "TN_V_Count64")));
+        QQuickItem *display = MainWindowDriver::rowWithText(parameters, "TN_V_Total64");
+        QVERIFY(display);
+        QTRY_COMPARE(control(input, "numberField")->property("text").toString(), shown);
+        QTRY_COMPARE(control(display, "singleDisplayValue")->property("text").toString(), shown);
+        MainWindowDriver::scrollTo(parameters, display);
+        QVERIFY(m_driver.saveScreenshot("parameters-wide-integers-" + language));
     }
 
     // The pages show another maker's IODD, whose menus come from its role menu sets.
