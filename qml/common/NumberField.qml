@@ -37,7 +37,8 @@ Row {
     }
     function showCurrent() {
         refused.close()
-        var exact = currentText !== "" && Numbers.parse(currentText, locale) === currentValue
+        var exact = currentText !== "" && locale !== undefined
+                && Numbers.parse(currentText, locale) === currentValue
         field.text = exact ? currentText
                            : Number(currentValue).toLocaleString(locale, "f", decimals)
     }
