@@ -44,18 +44,19 @@ QByteArray fixtureIodd()
     }
     text.insert(serviceAt + service.size(), "<MenuRef menuId=\"M_Parameter\"/>");
     // Integers of 64 bits without gradient, one to enter and one to read.
-    const int parameterMenu = text.indexOf("<Menu id=\"M_Parameter\">");
-    const int parameterMenuEnd = text.indexOf("</Menu>", parameterMenu);
+    const QByteArray parameterName = "<Name textId=\"TN_M_Parameter\"/>";
+    const int parameterMenu =
+        text.indexOf(parameterName, text.indexOf("<Menu id=\"M_Parameter\">"));
     const int variablesEnd = text.indexOf("</VariableCollection>");
     const int texts = text.indexOf("<PrimaryLanguage xml:lang=\"en\">");
-    if (parameterMenu < 0 || parameterMenuEnd < 0 || variablesEnd < 0 || texts < 0) {
+    if (parameterMenu < 0 || variablesEnd < 0 || texts < 0) {
         return {};
     }
     text.insert(texts + int(std::strlen("<PrimaryLanguage xml:lang=\"en\">")),
                 "<Text id=\"TN_V_Count64\" value=\"Count\"/>"
                 "<Text id=\"TN_V_Total64\" value=\"Total\"/>");
-    text.insert(parameterMenuEnd, "<VariableRef variableId=\"V_Count64\"/>"
-                                  "<VariableRef variableId=\"V_Total64\"/>");
+    text.insert(parameterMenu + parameterName.size(), "<VariableRef variableId=\"V_Count64\"/>"
+                                                      "<VariableRef variableId=\"V_Total64\"/>");
     text.insert(variablesEnd, "<Variable id=\"V_Count64\" index=\"230\" accessRights=\"rw\">"
                               "<Datatype xsi:type=\"UIntegerT\" bitLength=\"64\"/>"
                               "<Name textId=\"TN_V_Count64\"/></Variable>"
