@@ -17,6 +17,20 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
+namespace {
+
+// Makes the system show a port's device node as changed, as when the kernel makes it anew.
+bool touchNode(const QString &path)
+{
+    struct stat info = {};
+    const QByteArray local = path.toLocal8Bit();
+    return stat(local.constData(), &info) == 0 && chmod(local.constData(), info.st_mode) == 0;
+}
+
+} // namespace
+
 // What a user who sets up sensors every day relies on, in the real program against the
 // simulated adapter at the smallest window: a device list that holds still while it rescans,
 // the event history, confirmed resets, help and limits on every parameter, search, tabs that
@@ -27,10 +41,11 @@ class TestDailyViews : public QObject
     Q_OBJECT
 
 public:
-    TestDailyViews(Application *app, SimulatedPort *port)
+    TestDailyViews(Application *app, SimulatedPort *port, SimulatedPort *slowPort)
         : m_app(app)
         , m_driver(app)
         , m_port(port)
+        , m_slowPort(slowPort)
     {
     }
 
@@ -38,6 +53,7 @@ private:
     Application *m_app;
     MainWindowDriver m_driver;
     SimulatedPort *m_port;
+    SimulatedPort *m_slowPort;
 
     DevicesListModel *devices() const { return m_app->getDevicesModel(); }
     EventHistoryModel *history() const { return devices()->eventHistory(); }
@@ -284,8 +300,11 @@ private slots:
 
         QSignalSpy resets(devices(), &QAbstractItemModel::modelReset);
         QSignalSpy removed(devices(), &QAbstractItemModel::rowsRemoved);
+        // A rescan leaves ports alone that are unchanged since they were identified; the second
+        // adapter's node made anew, as when it is plugged in again, is identified again, and it
+        // answers slowly: the scan takes a while.
+        QVERIFY(touchNode(m_slowPort->path));
         m_driver.click(m_driver.item("deviceRefreshButton"));
-        // The second adapter answers slowly: the scan takes a while.
         QTRY_VERIFY(devices()->isScanning());
         QTest::qWait(100);
         QVERIFY(row && button);
@@ -308,8 +327,10 @@ private slots:
         // A scan while connected: the connected row stays put and selected.
         QTRY_VERIFY(!m_driver.find("connectionDialog")->property("visible").toBool());
         const int before = devices()->getCurrentIndex();
+        QSignalSpy scanning(devices(), &DevicesListModel::scanningChanged);
         m_driver.click(m_driver.item("deviceRefreshButton"));
-        QTRY_VERIFY(devices()->isScanning());
+        // Unchanged ports may make a scan too short to be seen running: it has begun, and ends.
+        QTRY_VERIFY(scanning.count() >= 1);
         QTRY_VERIFY_WITH_TIMEOUT(!devices()->isScanning(), 30000);
         QCOMPARE(devices()->getCurrentIndex(), before);
         QCOMPARE(m_driver.find("devicesList")->property("currentIndex").toInt(), 0);
@@ -756,7 +777,7 @@ int main(int argc, char *argv[])
     qputenv("PARVELLA_EXTRA_PORTS",
             (port.path + ':' + slowPort.path + ':' + emptyPort.path).toLocal8Bit());
     prepareProgram(app, catalogue);
-    TestDailyViews test(&app, &port);
+    TestDailyViews test(&app, &port, &slowPort);
     return QTest::qExec(&test, argc, argv);
 }
 
